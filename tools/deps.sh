@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what the project builds and tests with, from Debian's packages.
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+apt-get install -y --no-install-recommends \
+  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config git \
+  libtinyxml2-dev libminizip-dev libutfcpp-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev \
+  openjdk-17-jdk-headless

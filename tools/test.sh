@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds and runs the whole test suite: plain, then under ASan+UBSan, then a
+# short smoke run of every fuzz target.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+cmake --preset default
+cmake --build --preset default -j "$jobs"
+ctest --preset default
+
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan
+
+fuzz_seconds=${QX_FUZZ_SECONDS:-30}
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs"
+shopt -s nullglob
+for f in build/fuzz/fuzzers/*; do
+  name=$(basename "$f")
+  corpus=$(find fuzz -type d -path "*/corpus/$name" | head -n 1)
+  work=$(mktemp -d)
+  [ -n "$corpus" ] && cp -r "$corpus"/. "$work"/
+  echo "fuzz: $name for ${fuzz_seconds}s"
+  if ! "$f" -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 "$work" >"$work.log" 2>&1; then
+    tail -n 60 "$work.log"
+    echo "fuzz: $name failed"
+    exit 1
+  fi
+  tail -n 1 "$work.log"
+  rm -rf "$work" "$work.log"
+done
+echo "all test stages passed"
