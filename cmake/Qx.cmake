@@ -1,16 +1,27 @@
 # Small helpers shared by every folder's CMakeLists.
 
+set(QX_PROJECT_TARGETS platform_java platform_engine qxapi_foundation qxapi_script content
+    qxapi_library qxapi_workspace scenes)
+
 # qx_library(name DEPS ...): a static library of the *.cpp files beside the
-# calling CMakeLists.txt, with the project root on the include path.
+# calling CMakeLists.txt, with the project root on the include path. A project
+# target named in DEPS that has no sources yet is left out.
 function(qx_library name)
   cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()
+  set(deps)
+  foreach(dep ${Q_DEPS})
+    if(dep IN_LIST QX_PROJECT_TARGETS AND NOT TARGET ${dep})
+      continue()
+    endif()
+    list(APPEND deps ${dep})
+  endforeach()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${Q_DEPS})
+  target_link_libraries(${name} PUBLIC ${deps})
 endfunction()
 
 # qx_test_folder(folder LIBS ...): one GoogleTest executable per test folder,
