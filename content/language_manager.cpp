@@ -1,0 +1,82 @@
+#include "content/language_manager.h"
+
+#include <tinyxml2.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/engine/device_language.h"
+
+namespace LorvaneEngine {
+namespace {
+
+const char* const kLanguageCodes[] = {"en", "zh", "fr", "it", "de", "es", "nl",
+                                      "ru", "ko", "ja", "hu", "pt", "ar", "nb",
+                                      "pl", "tr", "uk", "ro", "bg"};
+
+std::string readWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "";
+  std::ostringstream data;
+  data << in.rdbuf();
+  return data.str();
+}
+
+LorvaneLanguageManager::FileReader& defaultReader() {
+  static LorvaneLanguageManager::FileReader reader = readWholeFile;
+  return reader;
+}
+
+std::string codeForIndex(int index) {
+  if (index < 0 || index >= static_cast<int>(std::size(kLanguageCodes))) return "en";
+  return kLanguageCodes[index];
+}
+
+}  // namespace
+
+void LorvaneLanguageManager::setFileReader(FileReader reader) {
+  defaultReader() = reader ? std::move(reader) : FileReader(readWholeFile);
+}
+
+LorvaneLanguageManager::LorvaneLanguageManager() : LorvaneLanguageManager(defaultReader()) {}
+
+LorvaneLanguageManager::LorvaneLanguageManager(FileReader fileReader)
+    : uiTexts(std::make_unique<LorvaneLanguage::LanguageManager>()),
+      reader(fileReader ? std::move(fileReader) : FileReader(readWholeFile)) {
+  currentLanguage = getDefaultLanguage();
+  const std::string path = languageFilePath(currentLanguage);
+  // Without a usable file for the device language every UI text would be
+  // blank; English is better than nothing.
+  const std::string english = languageFilePath("en");
+  if (!readLanguageFile(path) && path != english) readLanguageFile(english);
+}
+
+void LorvaneLanguageManager::ParseLanguageFile(const std::string& path) { readLanguageFile(path); }
+
+bool LorvaneLanguageManager::readLanguageFile(const std::string& path) {
+  const std::string data = reader(path);
+  if (data.empty()) return false;
+  tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+  if (document.Parse(data.data(), data.size()) != tinyxml2::XML_SUCCESS) return false;
+  if (document.RootElement() == nullptr) return false;
+  uiTexts->Load(&document);
+  return true;
+}
+
+void LorvaneLanguageManager::ChangeLanguage(const std::string& code) {
+  const std::string path = languageFilePath(code);
+  currentLanguage = code;
+  ParseLanguageFile(path);
+}
+
+std::string LorvaneLanguageManager::getDefaultLanguage() const {
+  return codeForIndex(engine::deviceLanguageIndex());
+}
+
+std::string LorvaneLanguageManager::languageFilePath(const std::string& code) {
+  if (code == "en") return "OS/Language/Xml/Lang.xml";
+  return "OS/Language/Xml/Lang-" + code + ".xml";
+}
+
+}  // namespace LorvaneEngine
