@@ -11,9 +11,8 @@
 namespace LorvaneEngine {
 namespace {
 
-const char* const kLanguageCodes[] = {"en", "zh", "fr", "it", "de", "es", "nl",
-                                      "ru", "ko", "ja", "hu", "pt", "ar", "nb",
-                                      "pl", "tr", "uk", "ro", "bg"};
+const char* const kLanguageCodes[] = {"en", "zh", "fr", "it", "de", "es", "nl", "ru", "ko", "ja",
+                                      "hu", "pt", "ar", "nb", "pl", "tr", "uk", "ro", "bg"};
 
 std::string readWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -52,11 +52,12 @@ void LanguageManager::Load(const tinyxml2::XMLDocument* document) {
 
 void LanguageManager::LoadLanguageNodeContent(const tinyxml2::XMLElement* element) {
   if (element == nullptr) return;
-  LanguageMenuGroup* const fixed[] = {mainMenu.get(),      loadingMenu.get(),
+  LanguageMenuGroup* const fixed[] = {mainMenu.get(),           loadingMenu.get(),
                                       levelSelectionMenu.get(), gameLevelMenu.get(),
-                                      finalResultMenu.get(), settingsMenu.get()};
-  static const char* const kFixedNames[] = {"mainMenu",      "loadingMenu",    "levelSelectionMenu",
-                                            "gameLevelMenu", "finalResultMenu", "settingsMenu"};
+                                      finalResultMenu.get(),    settingsMenu.get()};
+  static const char* const kFixedNames[] = {"mainMenu",           "loadingMenu",
+                                            "levelSelectionMenu", "gameLevelMenu",
+                                            "finalResultMenu",    "settingsMenu"};
   for (const tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
        child = child->NextSiblingElement()) {
     if (const char* text = ownText(child)) {
