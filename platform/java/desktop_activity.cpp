@@ -1,0 +1,356 @@
+#include "platform/java/desktop_activity.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// Store text:
+//   quizgame-preferences 1
+//   <type> <key>=<value>     type s, i, f or b; key and value escaped
+//   end <record count>
+// The trailer makes a truncated file detectable.
+constexpr const char kHeader[] = "quizgame-preferences 1";
+
+const char kHex[] = "0123456789abcdef";
+
+std::string escape(const std::string& raw) {
+  std::string out;
+  out.reserve(raw.size());
+  for (unsigned char c : raw) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '=': out += "\\="; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          out += "\\x";
+          out += kHex[c >> 4];
+          out += kHex[c & 15];
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Unescapes text[pos..) up to an unescaped '=' (when stopAtEquals) or the
+// end. Leaves pos after the consumed text. False on a bad escape or a stray
+// control byte.
+bool unescape(const std::string& text, size_t* pos, bool stopAtEquals, std::string* out) {
+  size_t i = *pos;
+  while (i < text.size()) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '=' && stopAtEquals) break;
+    if (c == '=' || c < 0x20 || c == 0x7f) return false;
+    if (c != '\\') {
+      *out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    if (i + 1 >= text.size()) return false;
+    char e = text[i + 1];
+    if (e == '\\' || e == '=') {
+      *out += e;
+      i += 2;
+    } else if (e == 'n') {
+      *out += '\n';
+      i += 2;
+    } else if (e == 'x' && i + 3 < text.size() && hexDigit(text[i + 2]) >= 0 &&
+               hexDigit(text[i + 3]) >= 0) {
+      *out += static_cast<char>(hexDigit(text[i + 2]) * 16 + hexDigit(text[i + 3]));
+      i += 4;
+    } else {
+      return false;
+    }
+  }
+  *pos = i;
+  return true;
+}
+
+template <typename T>
+bool parseNumber(const std::string& text, T* out) {
+  const char* end = text.data() + text.size();
+  auto r = std::from_chars(text.data(), end, *out);
+  return r.ec == std::errc() && r.ptr == end && !text.empty();
+}
+
+template <typename T>
+std::string formatNumber(T value) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, r.ptr);
+}
+
+// Parses a whole store. False on anything that is not exactly our format.
+bool parseStore(const std::string& text, std::map<std::string, std::variant<std::string, int, float, bool>>* values) {
+  if (text.empty() || text.back() != '\n') return false;
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t nl = text.find('\n', start);
+    lines.push_back(text.substr(start, nl - start));
+    start = nl + 1;
+  }
+  if (lines.size() < 2 || lines.front() != kHeader) return false;
+  size_t count = 0;
+  const std::string& trailer = lines.back();
+  if (trailer.compare(0, 4, "end ") != 0 || !parseNumber(trailer.substr(4), &count) ||
+      count != lines.size() - 2) {
+    return false;
+  }
+  for (size_t n = 1; n + 1 < lines.size(); ++n) {
+    const std::string& line = lines[n];
+    if (line.size() < 3 || line[1] != ' ') return false;
+    size_t pos = 2;
+    std::string key;
+    if (!unescape(line, &pos, true, &key) || pos >= line.size()) return false;
+    ++pos;  // the '='
+    std::string raw;
+    if (!unescape(line, &pos, false, &raw)) return false;
+    std::variant<std::string, int, float, bool> value;
+    switch (line[0]) {
+      case 's': value = std::move(raw); break;
+      case 'i': {
+        int i = 0;
+        if (!parseNumber(raw, &i)) return false;
+        value = i;
+        break;
+      }
+      case 'f': {
+        float f = 0;
+        if (!parseNumber(raw, &f)) return false;
+        value = f;
+        break;
+      }
+      case 'b':
+        if (raw != "true" && raw != "false") return false;
+        value = raw == "true";
+        break;
+      default: return false;
+    }
+    if (!values->emplace(std::move(key), std::move(value)).second) return false;  // duplicate
+  }
+  return true;
+}
+
+// Reads the whole file. Returns 1 read, 0 missing, -1 unreadable (why set).
+int readFile(const std::string& path, std::string* out, std::string* why) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return 0;
+    *why = std::strerror(errno);
+    return -1;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *why = "not a regular file";
+    ::close(fd);
+    return -1;
+  }
+  if (static_cast<unsigned long long>(st.st_size) > DesktopActivity::kMaxStoreBytes) {
+    *why = "too large";
+    ::close(fd);
+    return -1;
+  }
+  char buf[8192];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *why = std::strerror(errno);
+      ::close(fd);
+      return -1;
+    }
+    if (n == 0) break;
+    if (out->size() + static_cast<size_t>(n) > DesktopActivity::kMaxStoreBytes) {
+      *why = "too large";
+      ::close(fd);
+      return -1;
+    }
+    out->append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return 1;
+}
+
+bool writeAll(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// mkdir -p; an existing folder is fine.
+bool makeFolders(const std::string& folder) {
+  for (size_t i = 1; i <= folder.size(); ++i) {
+    if (i == folder.size() || folder[i] == '/') {
+      std::string part = folder.substr(0, i);
+      if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+DesktopActivity::DesktopActivity(std::string folder) : folder_(std::move(folder)) {
+  while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
+  path_ = (folder_.empty() ? std::string(".") : folder_) + "/" + kStoreFileName;
+  load();
+}
+
+void DesktopActivity::load() {
+  std::string text, why;
+  int r = readFile(path_, &text, &why);
+  if (r == 0) return;
+  if (r > 0 && parseStore(text, &values_)) return;
+  values_.clear();
+  unreadable_ = true;
+  std::fprintf(stderr, "preferences: cannot read %s (%s); using defaults until the next save\n",
+               path_.c_str(), r < 0 ? why.c_str() : "not a valid store");
+}
+
+bool DesktopActivity::save() {
+  std::string text = kHeader;
+  text += '\n';
+  for (const auto& [key, value] : values_) {
+    std::string line;
+    if (auto* s = std::get_if<std::string>(&value)) {
+      line = "s " + escape(key) + "=" + escape(*s);
+    } else if (auto* i = std::get_if<int>(&value)) {
+      line = "i " + escape(key) + "=" + formatNumber(*i);
+    } else if (auto* f = std::get_if<float>(&value)) {
+      line = "f " + escape(key) + "=" + formatNumber(*f);
+    } else {
+      line = "b " + escape(key) + "=" + (std::get<bool>(value) ? "true" : "false");
+    }
+    text += line;
+    text += '\n';
+  }
+  text += "end " + std::to_string(values_.size()) + "\n";
+
+  const std::string tmp = path_ + ".tmp";
+  const char* step = "create folder";
+  int err = 0;
+  bool ok = makeFolders(folder_.empty() ? "." : folder_);
+  if (ok) {
+    step = "create";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ok = fd >= 0;
+    if (ok) {
+      step = "write";
+      ok = writeAll(fd, text) && ::fsync(fd) == 0;
+      if (::close(fd) != 0) ok = false;
+    }
+    if (ok) {
+      step = "rename";
+      ok = ::rename(tmp.c_str(), path_.c_str()) == 0;
+    }
+    if (!ok) {
+      err = errno;
+      ::unlink(tmp.c_str());
+    }
+  } else {
+    err = errno;
+  }
+  if (ok) {
+    // Make the rename itself durable; failing here loses nothing already written.
+    int dir = ::open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+    unreadable_ = false;
+    saveFailing_ = false;
+    return true;
+  }
+  if (!saveFailing_) {
+    std::fprintf(stderr, "preferences: cannot save %s (%s: %s); the last good store is kept\n",
+                 path_.c_str(), step, std::strerror(err));
+    saveFailing_ = true;
+  }
+  return false;
+}
+
+// Floats compare by their text form so -0 replaces 0 and NaN equals NaN.
+static bool sameValue(const std::variant<std::string, int, float, bool>& a,
+                      const std::variant<std::string, int, float, bool>& b) {
+  if (a.index() != b.index()) return false;
+  if (auto* f = std::get_if<float>(&a)) return formatNumber(*f) == formatNumber(std::get<float>(b));
+  return a == b;
+}
+
+void DesktopActivity::put(const std::string& key, Value value) {
+  auto it = values_.find(key);
+  if (it != values_.end()) {
+    if (sameValue(it->second, value)) return;  // nothing to save
+    it->second = std::move(value);
+  } else {
+    values_.emplace(key, std::move(value));
+  }
+  save();
+}
+
+void DesktopActivity::adRequest(const char* name, AdRequest request) {
+  calls_.push_back(name);
+  if (adHandler_) adHandler_(request);
+}
+
+void DesktopActivity::onLevelEnd() { adRequest("onLevelEnd", AdRequest::LevelEnd); }
+void DesktopActivity::onGameOverRetry() { adRequest("onGameOverRetry", AdRequest::GameOverRetry); }
+void DesktopActivity::onGameResume() { adRequest("onGameResume", AdRequest::GameResume); }
+void DesktopActivity::onSecondHomeVisit() {
+  adRequest("onSecondHomeVisit", AdRequest::SecondHomeVisit);
+}
+
+std::string DesktopActivity::getAppVersionInJava() {
+  calls_.push_back("getAppVersionInJava");
+  return version_;
+}
+
+void DesktopActivity::setStringPreference(const std::string& key, const std::string& value) {
+  put(key, value);
+}
+void DesktopActivity::setIntPreference(const std::string& key, int value) { put(key, value); }
+void DesktopActivity::setFloatPreference(const std::string& key, float value) { put(key, value); }
+void DesktopActivity::setBooleanPreference(const std::string& key, bool value) { put(key, value); }
+
+template <typename T>
+static T lookup(const std::map<std::string, std::variant<std::string, int, float, bool>>& values,
+                const std::string& key) {
+  auto it = values.find(key);
+  if (it == values.end()) return T();
+  const T* v = std::get_if<T>(&it->second);
+  return v ? *v : T();
+}
+
+std::string DesktopActivity::getStringPreference(const std::string& key) {
+  return lookup<std::string>(values_, key);
+}
+int DesktopActivity::getIntPreference(const std::string& key) { return lookup<int>(values_, key); }
+float DesktopActivity::getFloatPreference(const std::string& key) {
+  return lookup<float>(values_, key);
+}
+bool DesktopActivity::getBooleanPreference(const std::string& key) {
+  return lookup<bool>(values_, key);
+}
+
+}  // namespace platform

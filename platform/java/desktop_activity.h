@@ -1,0 +1,83 @@
+// The desktop stand-in for the Java activity: typed preferences kept in one
+// text file under a writable folder, and a record of every ad request and
+// version query so tests and the host can see them.
+// The activity owns its in-memory store; the file is rewritten whole on each
+// change (temporary file, then rename), so a crash mid-write loses nothing.
+// Engine thread only.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/java/activity.h"
+
+namespace platform {
+
+class DesktopActivity final : public Activity {
+ public:
+  static constexpr const char* kStoreFileName = "preferences.txt";
+  // A store larger than this is not ours; it is reported as unreadable.
+  static constexpr size_t kMaxStoreBytes = 16u << 20;
+
+  enum class AdRequest { LevelEnd, GameOverRetry, GameResume, SecondHomeVisit };
+
+  // Loads `folder`/preferences.txt. A missing file is an empty store; a file
+  // that cannot be read or parsed is reported once on stderr, reads give the
+  // defaults, and the file is left as it is until the next successful save.
+  explicit DesktopActivity(std::string folder);
+
+  void onLevelEnd() override;
+  void onGameOverRetry() override;
+  void onGameResume() override;
+  void onSecondHomeVisit() override;
+  std::string getAppVersionInJava() override;
+
+  // Each setter that changes the store saves it at once; a failed save is
+  // reported on stderr and keeps the value in memory for this run.
+  void setStringPreference(const std::string& key, const std::string& value) override;
+  void setIntPreference(const std::string& key, int value) override;
+  void setFloatPreference(const std::string& key, float value) override;
+  void setBooleanPreference(const std::string& key, bool value) override;
+  std::string getStringPreference(const std::string& key) override;
+  int getIntPreference(const std::string& key) override;
+  float getFloatPreference(const std::string& key) override;
+  bool getBooleanPreference(const std::string& key) override;
+
+  // The text getAppVersionInJava returns; "1.0" until set.
+  void setAppVersion(std::string version) { version_ = std::move(version); }
+
+  // Where the answers to ad requests plug in: called after each request is
+  // recorded. None by default (no answer comes back).
+  void setAdRequestHandler(std::function<void(AdRequest)> handler) { adHandler_ = std::move(handler); }
+
+  // Method names of the ad requests and version queries, in call order.
+  const std::vector<std::string>& calls() const { return calls_; }
+  void clearCalls() { calls_.clear(); }
+
+  const std::string& storePath() const { return path_; }
+  // True when the file on disk could not be read at start and has not been
+  // replaced by a good save since.
+  bool storeUnreadable() const { return unreadable_; }
+
+ private:
+  using Value = std::variant<std::string, int, float, bool>;
+
+  void load();
+  void put(const std::string& key, Value value);
+  bool save();
+  void adRequest(const char* name, AdRequest request);
+
+  std::string folder_;
+  std::string path_;
+  std::map<std::string, Value> values_;
+  std::vector<std::string> calls_;
+  std::function<void(AdRequest)> adHandler_;
+  std::string version_ = "1.0";
+  bool unreadable_ = false;
+  bool saveFailing_ = false;  // reported already; report again after a success
+};
+
+}  // namespace platform

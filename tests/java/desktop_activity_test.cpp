@@ -1,0 +1,246 @@
+#include "platform/java/desktop_activity.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using platform::Activity;
+using platform::DesktopActivity;
+
+namespace {
+
+std::string readBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+class DesktopActivityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "qx_prefs_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  fs::path store() const { return dir / DesktopActivity::kStoreFileName; }
+
+  fs::path dir;
+};
+
+std::string allBytes() {
+  std::string s;
+  for (int c = 0; c < 256; ++c) s += static_cast<char>(c);
+  return s;
+}
+
+TEST_F(DesktopActivityTest, ValuesSurviveANewInstance) {
+  const std::string kStrings[] = {"", "plain", "a=b=c", "line\nbreak\r\n", "back\\slash\\",
+                                  "\\x41", "end 0", "h\xc3\xa9llo \xf0\x9f\x98\x80", allBytes()};
+  const int kInts[] = {0, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+  const float kFloats[] = {0.1f, -0.0f, 1e-45f, 3.4028235e38f,
+                           std::numeric_limits<float>::infinity()};
+  {
+    DesktopActivity a(dir.string());
+    for (const std::string& s : kStrings) a.setStringPreference("s:" + s, s);
+    for (int i : kInts) a.setIntPreference("i:" + std::to_string(i), i);
+    for (size_t n = 0; n < std::size(kFloats); ++n) a.setFloatPreference("f" + std::to_string(n), kFloats[n]);
+    a.setFloatPreference("nan", std::nanf(""));
+    a.setBooleanPreference("yes", true);
+    a.setBooleanPreference("no", false);
+  }
+  testing::internal::CaptureStderr();
+  DesktopActivity b(dir.string());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  for (const std::string& s : kStrings) EXPECT_EQ(b.getStringPreference("s:" + s), s) << s;
+  for (int i : kInts) EXPECT_EQ(b.getIntPreference("i:" + std::to_string(i)), i);
+  for (size_t n = 0; n < std::size(kFloats); ++n) {
+    float f = b.getFloatPreference("f" + std::to_string(n));
+    EXPECT_EQ(f, kFloats[n]) << n;
+    EXPECT_EQ(std::signbit(f), std::signbit(kFloats[n])) << n;
+  }
+  EXPECT_TRUE(std::isnan(b.getFloatPreference("nan")));
+  EXPECT_TRUE(b.getBooleanPreference("yes"));
+  EXPECT_FALSE(b.getBooleanPreference("no"));
+  EXPECT_FALSE(fs::exists(dir / "preferences.txt.tmp"));
+}
+
+TEST_F(DesktopActivityTest, MissingKeysAndOtherTypesReadAsDefaults) {
+  DesktopActivity a(dir.string());
+  EXPECT_EQ(a.getStringPreference("none"), "");
+  EXPECT_EQ(a.getIntPreference("none"), 0);
+  EXPECT_EQ(a.getFloatPreference("none"), 0.0f);
+  EXPECT_FALSE(a.getBooleanPreference("none"));
+  EXPECT_FALSE(fs::exists(store())) << "reads alone write nothing";
+
+  a.setStringPreference("k", "12");
+  EXPECT_EQ(a.getIntPreference("k"), 0);
+  EXPECT_FALSE(a.getBooleanPreference("k"));
+  a.setIntPreference("k", 7);  // a key holds one value: the newer type wins
+  EXPECT_EQ(a.getStringPreference("k"), "");
+  EXPECT_EQ(DesktopActivity(dir.string()).getIntPreference("k"), 7);
+}
+
+// Pins the stored text: stores from earlier runs must stay readable.
+TEST_F(DesktopActivityTest, ReadsAndWritesTheStoreFormat) {
+  const std::string good = readBytes(fs::path(QX_FIXTURES) / "good.txt");
+  writeBytes(store(), good);
+  DesktopActivity a(dir.string());
+  EXPECT_TRUE(a.getBooleanPreference("Rirarir_state"));
+  EXPECT_EQ(a.getIntPreference("count"), -42);
+  EXPECT_EQ(a.getStringPreference("key=with\nnewline"), "value\\with\x01=");
+  EXPECT_EQ(a.getStringPreference("plain"), "h\xc3\xa9llo");
+  EXPECT_EQ(a.getFloatPreference("volume"), 0.5f);
+
+  a.setIntPreference("count", -42);  // unchanged: no rewrite
+  a.setIntPreference("count", 3);
+  a.setIntPreference("count", -42);
+  EXPECT_EQ(readBytes(store()), good);
+}
+
+TEST_F(DesktopActivityTest, CreatesAMissingFolder) {
+  fs::path nested = dir / "a" / "b";
+  DesktopActivity(nested.string()).setIntPreference("x", 5);
+  EXPECT_EQ(DesktopActivity(nested.string()).getIntPreference("x"), 5);
+}
+
+TEST_F(DesktopActivityTest, LeftoverTemporaryFileIsIgnored) {
+  DesktopActivity(dir.string()).setStringPreference("k", "v");
+  writeBytes(dir / "preferences.txt.tmp", "half a sto");  // a crash mid-write
+  testing::internal::CaptureStderr();
+  DesktopActivity a(dir.string());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(a.getStringPreference("k"), "v");
+  a.setStringPreference("k", "w");
+  EXPECT_EQ(DesktopActivity(dir.string()).getStringPreference("k"), "w");
+  EXPECT_FALSE(fs::exists(dir / "preferences.txt.tmp"));
+}
+
+// A write that fails part way (file size limit) must leave the old store as
+// it was and no temporary file behind.
+TEST_F(DesktopActivityTest, FailedSaveKeepsTheOldStore) {
+  DesktopActivity a(dir.string());
+  a.setStringPreference("keep", "old");
+  const std::string before = readBytes(store());
+
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  testing::internal::CaptureStderr();
+  a.setStringPreference("big", std::string(64 * 1024, 'x'));
+  a.setStringPreference("big2", std::string(64 * 1024, 'y'));
+  std::string err = testing::internal::GetCapturedStderr();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(readBytes(store()), before);
+  EXPECT_FALSE(fs::exists(dir / "preferences.txt.tmp"));
+  EXPECT_NE(err.find("cannot save"), std::string::npos) << err;
+  EXPECT_EQ(err.find("cannot save"), err.rfind("cannot save")) << "reported once: " << err;
+  EXPECT_EQ(a.getStringPreference("big").size(), 64u * 1024) << "kept in memory";
+
+  a.setBooleanPreference("later", true);  // the next save writes everything
+  DesktopActivity b(dir.string());
+  EXPECT_EQ(b.getStringPreference("keep"), "old");
+  EXPECT_EQ(b.getStringPreference("big2").size(), 64u * 1024);
+  EXPECT_TRUE(b.getBooleanPreference("later"));
+}
+
+TEST_F(DesktopActivityTest, UnreadableStoreGivesDefaultsOneMessageAndStaysUntilAGoodSave) {
+  const char* kFiles[] = {"no_trailer.txt",    "bad_int.txt",    "bad_bool.txt",
+                          "bad_escape.txt",    "duplicate_key.txt", "wrong_count.txt",
+                          "unknown_type.txt",  "int_overflow.txt", "other_format.txt",
+                          "binary.txt"};
+  for (const char* name : kFiles) {
+    const std::string bytes = readBytes(fs::path(QX_FIXTURES) / name);
+    ASSERT_FALSE(bytes.empty()) << name;
+    writeBytes(store(), bytes);
+
+    testing::internal::CaptureStderr();
+    DesktopActivity a(dir.string());
+    EXPECT_EQ(a.getIntPreference("count"), 0) << name;
+    EXPECT_EQ(a.getIntPreference("a"), 0) << name;
+    EXPECT_FALSE(a.getBooleanPreference("Rirarir_state")) << name;
+    EXPECT_EQ(a.getStringPreference("key"), "") << name;
+    a.onLevelEnd();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(a.storeUnreadable()) << name;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << name << ": " << err;
+    EXPECT_NE(err.find(store().string()), std::string::npos) << name;
+    EXPECT_EQ(readBytes(store()), bytes) << name;
+
+    a.setIntPreference("fresh", 1);
+    EXPECT_FALSE(a.storeUnreadable()) << name;
+    EXPECT_EQ(DesktopActivity(dir.string()).getIntPreference("fresh"), 1) << name;
+  }
+}
+
+TEST_F(DesktopActivityTest, EveryTruncationOfAStoreIsRejected) {
+  const std::string good = readBytes(fs::path(QX_FIXTURES) / "good.txt");
+  for (size_t len = 1; len < good.size(); ++len) {
+    writeBytes(store(), good.substr(0, len));
+    testing::internal::CaptureStderr();
+    DesktopActivity a(dir.string());
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(a.storeUnreadable()) << len;
+    EXPECT_FALSE(a.getBooleanPreference("Rirarir_state")) << len;
+  }
+}
+
+TEST_F(DesktopActivityTest, RecordsRequestsAndHandsAdsToTheHandler) {
+  DesktopActivity a(dir.string());
+  std::vector<DesktopActivity::AdRequest> handled;
+  a.setAdRequestHandler([&](DesktopActivity::AdRequest r) { handled.push_back(r); });
+  a.setAppVersion("2.3.1");
+  a.onLevelEnd();
+  a.onGameOverRetry();
+  EXPECT_EQ(a.getAppVersionInJava(), "2.3.1");
+  a.onGameResume();
+  a.onSecondHomeVisit();
+  const std::vector<std::string> kCalls = {"onLevelEnd", "onGameOverRetry", "getAppVersionInJava",
+                                           "onGameResume", "onSecondHomeVisit"};
+  EXPECT_EQ(a.calls(), kCalls);
+  using R = DesktopActivity::AdRequest;
+  EXPECT_EQ(handled, (std::vector<R>{R::LevelEnd, R::GameOverRetry, R::GameResume,
+                                     R::SecondHomeVisit}));
+  a.clearCalls();
+  EXPECT_TRUE(a.calls().empty());
+}
+
+TEST_F(DesktopActivityTest, CurrentActivityFallsBackToDefaults) {
+  Activity::setCurrent(nullptr);
+  Activity::current().setIntPreference("x", 3);
+  Activity::current().onLevelEnd();
+  EXPECT_EQ(Activity::current().getIntPreference("x"), 0);
+  EXPECT_EQ(Activity::current().getAppVersionInJava(), "");
+
+  DesktopActivity a(dir.string());
+  Activity::setCurrent(&a);
+  Activity::current().setIntPreference("x", 3);
+  Activity::current().onLevelEnd();
+  EXPECT_EQ(a.getIntPreference("x"), 3);
+  EXPECT_EQ(a.calls(), std::vector<std::string>{"onLevelEnd"});
+  Activity::setCurrent(nullptr);
+}
+
+}  // namespace
