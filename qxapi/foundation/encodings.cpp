@@ -36,20 +36,28 @@ std::string UTF8toISO8859_1(const char* data) {
   if (data == nullptr) return out;
   const auto* p = reinterpret_cast<const unsigned char*>(data);
   uint32_t acc = 0;  // unsigned: long runs of continuation bytes just wrap
+  int pending = 0;   // continuation bytes the current lead byte still expects
   for (; *p != 0; ++p) {
     const unsigned char c = *p;
     if (c < 0x80) {
       acc = c;
+      pending = 0;
     } else if (c <= 0xBF) {
       acc = (acc << 6) | (c & 0x3F);
+      if (pending > 0) --pending;
     } else if (c <= 0xDF) {
       acc = c & 0x1F;
+      pending = 1;
     } else if (c <= 0xEF) {
       acc = c & 0x0F;
+      pending = 2;
     } else {
       acc = c & 0x07;
+      pending = 3;
     }
     if (acc > 0xFF || isContinuation(p[1])) continue;
+    // A character cut short by the end of the text is dropped.
+    if (p[1] == 0 && pending > 0) break;
     out.push_back(static_cast<char>(acc));
   }
   return out;
