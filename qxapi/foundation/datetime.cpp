@@ -82,8 +82,8 @@ QX_Interval::QX_Interval(int y, int mo, int d, int h, int mi, int s)
     : seconds(s), minutes(mi), hours(h), days(d), months(mo), years(y) {}
 
 int64_t QX_Interval::getAsTimeStamp() const {
-  return int64_t{seconds} + 60 * int64_t{minutes} + 3600 * int64_t{hours} +
-         86400 * int64_t{days} + 2592000 * int64_t{months} + 31536000 * int64_t{years};
+  return int64_t{seconds} + 60 * int64_t{minutes} + 3600 * int64_t{hours} + 86400 * int64_t{days} +
+         2592000 * int64_t{months} + 31536000 * int64_t{years};
 }
 
 QX_TimePoint::QX_TimePoint(int day, int month, int year, int hour, int minute, int second,
@@ -103,19 +103,15 @@ int64_t QX_TimePoint::getTimeStamp() { return static_cast<int64_t>(mktime(&tm_))
 
 std::string QX_TimePoint::getAsString() const {
   char buf[96];
-  snprintf(buf, sizeof buf, "%d-%d-%d %d:%d:%d", tm_.tm_year + 1900, tm_.tm_mon + 1,
-           tm_.tm_mday, tm_.tm_hour, tm_.tm_min, tm_.tm_sec);
+  snprintf(buf, sizeof buf, "%d-%d-%d %d:%d:%d", tm_.tm_year + 1900, tm_.tm_mon + 1, tm_.tm_mday,
+           tm_.tm_hour, tm_.tm_min, tm_.tm_sec);
   return buf;
 }
 
 int QX_TimePoint::isGreater(QX_TimePoint& p) { return getTimeStamp() > p.getTimeStamp(); }
-int QX_TimePoint::isGreaterOrEqual(QX_TimePoint& p) {
-  return getTimeStamp() >= p.getTimeStamp();
-}
+int QX_TimePoint::isGreaterOrEqual(QX_TimePoint& p) { return getTimeStamp() >= p.getTimeStamp(); }
 int QX_TimePoint::isEqual(QX_TimePoint& p) { return getTimeStamp() == p.getTimeStamp(); }
-int QX_TimePoint::isLesserOrEqual(QX_TimePoint& p) {
-  return getTimeStamp() <= p.getTimeStamp();
-}
+int QX_TimePoint::isLesserOrEqual(QX_TimePoint& p) { return getTimeStamp() <= p.getTimeStamp(); }
 int QX_TimePoint::isLesser(QX_TimePoint& p) { return getTimeStamp() < p.getTimeStamp(); }
 
 void QX_TimePoint::addInterval(const QX_Interval& i) {
@@ -215,20 +211,13 @@ QX_Interval QX_TimePoint::operator-=(const QX_TimePoint& p) const {
   borrowDown(&minutes, &hours, 60);
   borrowDown(&hours, &days, 24);
   return QX_Interval(static_cast<int>(years), static_cast<int>(months), static_cast<int>(days),
-                     static_cast<int>(hours), static_cast<int>(minutes),
-                     static_cast<int>(seconds));
+                     static_cast<int>(hours), static_cast<int>(minutes), static_cast<int>(seconds));
 }
 
 bool operator<(QX_TimePoint& a, QX_TimePoint& b) { return a.getTimeStamp() < b.getTimeStamp(); }
-bool operator<=(QX_TimePoint& a, QX_TimePoint& b) {
-  return a.getTimeStamp() <= b.getTimeStamp();
-}
-bool operator==(QX_TimePoint& a, QX_TimePoint& b) {
-  return a.getTimeStamp() == b.getTimeStamp();
-}
-bool operator>=(QX_TimePoint& a, QX_TimePoint& b) {
-  return a.getTimeStamp() >= b.getTimeStamp();
-}
+bool operator<=(QX_TimePoint& a, QX_TimePoint& b) { return a.getTimeStamp() <= b.getTimeStamp(); }
+bool operator==(QX_TimePoint& a, QX_TimePoint& b) { return a.getTimeStamp() == b.getTimeStamp(); }
+bool operator>=(QX_TimePoint& a, QX_TimePoint& b) { return a.getTimeStamp() >= b.getTimeStamp(); }
 bool operator>(QX_TimePoint& a, QX_TimePoint& b) { return a.getTimeStamp() > b.getTimeStamp(); }
 
 QX_TimePoint operator+(const QX_TimePoint& p, const QX_Interval& i) {
@@ -258,16 +247,26 @@ int64_t QX_Clock::now(QX_ClockMode mode) {
       if (localtime_r(&now, &t) == nullptr) return -1;
       return mode == QX_CLOCK_YEAR ? t.tm_year + 1900 : t.tm_mon + 1;
     }
-    case QX_CLOCK_HALF_WEEKS: return s / 302400;
-    case QX_CLOCK_HALF_DAYS: return s / 43200;
-    case QX_CLOCK_HOURS: return s / 3600;
-    case QX_CLOCK_MINUTES: return s / 60;
-    case QX_CLOCK_SECONDS: return s;
-    case QX_CLOCK_MILLISECONDS: return (s * 1000000 + us) / 1000;
-    case QX_CLOCK_MICROSECONDS: return s * 1000000 + us;
-    case QX_CLOCK_NANOSECONDS: return s * 1000000000 + us * 1000;
-    case QX_CLOCK_EPOCH: return s;
-    default: return -1;
+    case QX_CLOCK_HALF_WEEKS:
+      return s / 302400;
+    case QX_CLOCK_HALF_DAYS:
+      return s / 43200;
+    case QX_CLOCK_HOURS:
+      return s / 3600;
+    case QX_CLOCK_MINUTES:
+      return s / 60;
+    case QX_CLOCK_SECONDS:
+      return s;
+    case QX_CLOCK_MILLISECONDS:
+      return (s * 1000000 + us) / 1000;
+    case QX_CLOCK_MICROSECONDS:
+      return s * 1000000 + us;
+    case QX_CLOCK_NANOSECONDS:
+      return s * 1000000000 + us * 1000;
+    case QX_CLOCK_EPOCH:
+      return s;
+    default:
+      return -1;
   }
 }
 
@@ -276,8 +275,8 @@ QX_TimePoint QX_Clock::makeNowTimePoint() { return localPoint(time(nullptr)); }
 QX_TimePoint QX_Clock::makeTimePoint(int day, int month, int year, int hour, int minute,
                                      int second) {
   // -1: a summer date must not be read as winter time and move by an hour.
-  return QX_TimePoint(day, static_cast<int>(int64_t{month} + 1), year, hour, minute, second, 0,
-                      0, -1);
+  return QX_TimePoint(day, static_cast<int>(int64_t{month} + 1), year, hour, minute, second, 0, 0,
+                      -1);
 }
 
 QX_TimePoint QX_Clock::makeTimePoint(const std::string& s) {

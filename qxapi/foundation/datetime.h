@@ -82,13 +82,13 @@ QX_Interval operator-(const QX_TimePoint& a, const QX_TimePoint& b);
 
 // Selector of QX_Clock::now.
 using QX_ClockMode = int32_t;
-constexpr QX_ClockMode QX_CLOCK_YEAR = 1;          // local year, e.g. 2016
-constexpr QX_ClockMode QX_CLOCK_MONTH = 2;         // local month, 1-12
-constexpr QX_ClockMode QX_CLOCK_HALF_WEEKS = 3;    // seconds / 302400
-constexpr QX_ClockMode QX_CLOCK_HALF_DAYS = 4;     // seconds / 43200
-constexpr QX_ClockMode QX_CLOCK_HOURS = 5;         // seconds / 3600
-constexpr QX_ClockMode QX_CLOCK_MINUTES = 6;       // seconds / 60
-constexpr QX_ClockMode QX_CLOCK_SECONDS = 7;       // seconds since the epoch
+constexpr QX_ClockMode QX_CLOCK_YEAR = 1;        // local year, e.g. 2016
+constexpr QX_ClockMode QX_CLOCK_MONTH = 2;       // local month, 1-12
+constexpr QX_ClockMode QX_CLOCK_HALF_WEEKS = 3;  // seconds / 302400
+constexpr QX_ClockMode QX_CLOCK_HALF_DAYS = 4;   // seconds / 43200
+constexpr QX_ClockMode QX_CLOCK_HOURS = 5;       // seconds / 3600
+constexpr QX_ClockMode QX_CLOCK_MINUTES = 6;     // seconds / 60
+constexpr QX_ClockMode QX_CLOCK_SECONDS = 7;     // seconds since the epoch
 constexpr QX_ClockMode QX_CLOCK_MILLISECONDS = 8;
 constexpr QX_ClockMode QX_CLOCK_MICROSECONDS = 9;
 constexpr QX_ClockMode QX_CLOCK_NANOSECONDS = 10;  // microsecond resolution
@@ -100,8 +100,7 @@ class QX_Clock {
   static int64_t now(QX_ClockMode mode);
   static QX_TimePoint makeNowTimePoint();
   // Month 0-11, full year; the C library decides daylight saving.
-  static QX_TimePoint makeTimePoint(int day, int month, int year, int hour, int minute,
-                                    int second);
+  static QX_TimePoint makeTimePoint(int day, int month, int year, int hour, int minute, int second);
   // Reads "year-month-day hour:minute:second" (month 1-12); ' ', '-' and ':'
   // separate, missing fields are 0.
   static QX_TimePoint makeTimePoint(const std::string& s);

@@ -51,8 +51,8 @@ int32_t QX_Arch::addKey(const std::string& name, const std::string& value, std::
 }
 
 void QX_Arch::deleteKey(int id) {
-  auto it = std::find_if(entries_.begin(), entries_.end(),
-                         [id](const QX_Key& k) { return k.id == id; });
+  auto it =
+      std::find_if(entries_.begin(), entries_.end(), [id](const QX_Key& k) { return k.id == id; });
   if (it == entries_.end()) return;
   entries_.erase(it);
   freed_.push_back(id);

@@ -13,8 +13,7 @@ int32_t compress_numbers(const int* digits, int count, int base);
 // P of a, b, c, d; prints the running values after b, c and d ("%d %d %d \n").
 int32_t compress_4numbers(int a, int b, int c, int d, int base);
 int64_t compress_8bits_numbers(const long long* digits, int count, long long base);
-int64_t compress_8bits_4numbers(long long a, long long b, long long c, long long d,
-                                long long base);
+int64_t compress_8bits_4numbers(long long a, long long b, long long c, long long d, long long base);
 
 // Fills digits[0 .. count-1] from `packed`. Digits 1 .. count-1 come out in
 // 1 .. base (a remainder of 0 is the digit base, borrowing one from above);

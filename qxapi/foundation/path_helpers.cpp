@@ -120,9 +120,7 @@ int isFileExist(const std::string& path) {
 int isFileAbsolutePath(const std::string& path) { return io::isFileAbsolutePath(path); }
 int deleteFileFirstDirName(std::string& path) { return io::deleteFileFirstDirName(path); }
 int deleteFileFolderName(std::string& path) { return io::deleteFileFolderName(path); }
-int deleteFileFileName(std::string& path, int index) {
-  return io::deleteFileFileName(path, index);
-}
+int deleteFileFileName(std::string& path, int index) { return io::deleteFileFileName(path, index); }
 std::string getFileFileName(const std::string& path) { return io::getFileFileName(path); }
 std::string getFileFolderName(const std::string& path) { return io::getFileFolderName(path); }
 std::string getFileExtension(const std::string& path) { return io::getFileExtension(path); }

@@ -36,7 +36,7 @@ class TimeZone : public ::testing::Test {
   // A zone with daylight saving: Paris, from the zone files when present.
   void pinParis() {
     pin(access("/usr/share/zoneinfo/Europe/Paris", R_OK) == 0 ? "Europe/Paris"
-                                                               : "CET-1CEST,M3.5.0,M10.5.0/3");
+                                                              : "CET-1CEST,M3.5.0,M10.5.0/3");
   }
   void pinUtc() { pin("UTC0"); }
 
@@ -287,8 +287,8 @@ TEST_F(TimeZone, DifferenceOfPoints) {
   expectInterval(difference(point(2017, 1, 1), point(2016, 12, 1)), 0, 1, 0, 0, 0, 0);
   expectInterval(difference(point(2017, 3, 1), point(2016, 1, 31)), 1, 1, 0, 0, 0, 0);
   expectInterval(difference(point(2016, 3, 1), point(2016, 2, 5)), 0, 0, 26, 0, 0, 0);
-  expectInterval(difference(point(2017, 1, 1, 0, 0, 0), point(2016, 12, 31, 23, 59, 59)), 0, 0,
-                 -1, 0, 0, 1);
+  expectInterval(difference(point(2017, 1, 1, 0, 0, 0), point(2016, 12, 31, 23, 59, 59)), 0, 0, -1,
+                 0, 0, 1);
 
   testing::internal::CaptureStdout();
   QX_Interval d = p - q;

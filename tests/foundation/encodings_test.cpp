@@ -44,14 +44,15 @@ TEST_F(Utf8Files, ValidAndInvalidFiles) {
       {"plain ascii\n", 1},
       {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", 1},
       {std::string("a\0b", 3), 1},
-      {"\xC3", 0},                  // cut short
-      {"\x80", 0},                  // lone continuation
-      {"\xC0\xAF", 0},              // overlong '/'
-      {"\xED\xA0\x80", 0},          // surrogate
-      {"\xF4\x90\x80\x80", 0},      // above U+10FFFF
+      {"\xC3", 0},              // cut short
+      {"\x80", 0},              // lone continuation
+      {"\xC0\xAF", 0},          // overlong '/'
+      {"\xED\xA0\x80", 0},      // surrogate
+      {"\xF4\x90\x80\x80", 0},  // above U+10FFFF
       {"\xFF", 0},
   };
-  for (const Case& c : kCases) EXPECT_EQ(check(c.bytes), c.valid) << testing::PrintToString(c.bytes);
+  for (const Case& c : kCases)
+    EXPECT_EQ(check(c.bytes), c.valid) << testing::PrintToString(c.bytes);
   // Large enough to span several read chunks, with a bad byte at the end.
   std::string big(100000, 'x');
   EXPECT_EQ(check(big), 1);
@@ -71,13 +72,19 @@ TEST(Encodings, Utf8ToLatin1) {
   };
   const Case kCases[] = {
       {"\xC3\xA9", "\xE9"},
-      {"\xE2\x82\xAC", ""},                  // above U+00FF: dropped
+      {"\xE2\x82\xAC", ""},  // above U+00FF: dropped
       {"plain", "plain"},
-      {"a\xC3\xA9\xE2\x82\xAC" "b", "a\xE9" "b"},
+      {"a\xC3\xA9\xE2\x82\xAC"
+       "b",
+       "a\xE9"
+       "b"},
       {"\xC2\xA0\xC3\xBF", "\xA0\xFF"},
-      {"\xC3", ""},                          // cut short at the end: dropped
+      {"\xC3", ""},  // cut short at the end: dropped
       {"a\xE2\x82", "a"},
-      {"\xC3" "A", "\x03" "A"},                // cut short inside: folded
+      {"\xC3"
+       "A",
+       "\x03"
+       "A"},  // cut short inside: folded
       {"\xF0\x9F\x98\x80!", "!"},
       {"", ""},
   };

@@ -30,9 +30,9 @@ std::string withBackslashes(std::string p) {
 
 TEST(FolderHelpers, DeleteDirLastDirName) {
   const Case kCases[] = {
-      {"a/b/c", "a/b", 1}, {"a/b/c/", "a/b/", 1}, {"/usr", "/", 1}, {"/usr/", "/", 1},
-      {"abc", "", 0},      {"abc/", "", 0},       {"/", "/", 0},    {"", "", 0},
-      {"a//", "a/", 1},
+      {"a/b/c", "a/b", 1}, {"a/b/c/", "a/b/", 1}, {"/usr", "/", 1},
+      {"/usr/", "/", 1},   {"abc", "", 0},        {"abc/", "", 0},
+      {"/", "/", 0},       {"", "", 0},           {"a//", "a/", 1},
   };
   for (const Case& c : kCases) {
     for (const std::string& in : {std::string(c.path), withBackslashes(c.path)}) {
@@ -45,8 +45,13 @@ TEST(FolderHelpers, DeleteDirLastDirName) {
 
 TEST(FolderHelpers, GetDirDirName) {
   const Case kCases[] = {
-      {"a/b/c", "c", 0}, {"a/b/c/", "c/", 0}, {"abc", "abc", 0},  {"/", "", 0},
-      {"", "", 0},       {"abc/", "abc/", 0}, {"/a/very-long-folder-name", "very-long-folder-name", 0},
+      {"a/b/c", "c", 0},
+      {"a/b/c/", "c/", 0},
+      {"abc", "abc", 0},
+      {"/", "", 0},
+      {"", "", 0},
+      {"abc/", "abc/", 0},
+      {"/a/very-long-folder-name", "very-long-folder-name", 0},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(getDirDirName(c.path), c.expected) << c.path;
@@ -70,8 +75,8 @@ TEST(FolderHelpers, DeleteDirFirstDirName) {
 }
 
 TEST(FolderHelpers, AbsoluteDirPathAnswersLikeFilePaths) {
-  const Case kCases[] = {{"\\x", "", 1}, {"/x", "", 1}, {"C:\\x", "", 1}, {"x\\y", "", 0},
-                         {"C:", "", 0},  {"", "", 0}};
+  const Case kCases[] = {{"\\x", "", 1},  {"/x", "", 1}, {"C:\\x", "", 1},
+                         {"x\\y", "", 0}, {"C:", "", 0}, {"", "", 0}};
   for (const Case& c : kCases) EXPECT_EQ(isAbsoluteDirPath(c.path), c.result) << c.path;
 }
 

@@ -114,8 +114,8 @@ TEST(KeyTable, FreedListEdges) {
 TEST(KeyTable, LookupsTakeTheFirstMatch) {
   QX_Arch t;
   FILE* f = fileWith(le32(0) + le32(3) + le32(4) + record("n") + record("v1") + record("c1") +
-                     le32(4) + record("n") + record("v2") + record("c2") + le32(-3) +
-                     record("m") + record("v1") + record(""));
+                     le32(4) + record("n") + record("v2") + record("c2") + le32(-3) + record("m") +
+                     record("v1") + record(""));
   ASSERT_EQ(t.loadData(f), 1);
   fclose(f);
   EXPECT_EQ(t.getId("n"), 4);
@@ -248,8 +248,8 @@ TEST(KeyTable, EmptyFileIsAnEmptyTable) {
 }
 
 TEST(KeyTable, DamagedFilesFailAndKeepTheTable) {
-  const std::string good = le32(1) + le32(2) + le32(1) + le32(1) + record("a") + record("b") +
-                           record("c");
+  const std::string good =
+      le32(1) + le32(2) + le32(1) + le32(1) + record("a") + record("b") + record("c");
   struct Case {
     const char* what;
     std::string bytes;
@@ -264,8 +264,8 @@ TEST(KeyTable, DamagedFilesFailAndKeepTheTable) {
       {"huge freed count", le32(INT32_MAX) + le32(1)},
       {"huge entry count", le32(0) + le32(INT32_MAX) + le32(1) + record("a")},
       {"huge text count", le32(0) + le32(1) + le32(1) + le32(INT32_MAX) + "abc"},
-      {"second entry missing", le32(0) + le32(2) + le32(1) + record("a") + record("b") +
-                                   record("c")},
+      {"second entry missing",
+       le32(0) + le32(2) + le32(1) + record("a") + record("b") + record("c")},
   };
   for (const Case& c : kCases) {
     QX_Arch t;

@@ -46,11 +46,21 @@ std::string backslashed(std::string p) {
 
 TEST(PathHelpers, RebuildPath) {
   const Case kCases[] = {
-      {"a\\b\\..\\c", "a\\c"}, {"C:\\dir\\..\\file", "C:\\file"}, {"a/./b", "a/b"},
-      {"x/../y", "y"},         {"/a", "a"},                       {"/ab", "/ab"},
-      {"../a", "../a"},        {"a//b", "a//b"},                  {"a\\b/..\\c", "a\\c"},
-      {"", ""},                {"a/b/../../c", "c"},             {"a/b/", "a/b/"},
-      {"..", ".."},            {"/..", ""},                       {"a\\.\\.\\b\\.", "a\\b"},
+      {"a\\b\\..\\c", "a\\c"},
+      {"C:\\dir\\..\\file", "C:\\file"},
+      {"a/./b", "a/b"},
+      {"x/../y", "y"},
+      {"/a", "a"},
+      {"/ab", "/ab"},
+      {"../a", "../a"},
+      {"a//b", "a//b"},
+      {"a\\b/..\\c", "a\\c"},
+      {"", ""},
+      {"a/b/../../c", "c"},
+      {"a/b/", "a/b/"},
+      {"..", ".."},
+      {"/..", ""},
+      {"a\\.\\.\\b\\.", "a\\b"},
   };
   for (const Case& c : kCases) EXPECT_EQ(qxapi::io::rebuildPath(c.path), c.expected) << c.path;
 }
@@ -63,11 +73,15 @@ TEST(PathHelpers, RebuildPathDoesNotContain) {
 
 TEST(PathHelpers, FileNameFolderExtensionRoot) {
   using namespace qxapi::io;
-  const Case kNames[] = {{"dir\\name.ext", "name.ext"}, {"name", "name"}, {"dir\\", ""},
-                         {"a/b\\c", "c"},               {"a\\b/c", "c"},  {"", ""}};
+  const Case kNames[] = {{"dir\\name.ext", "name.ext"},
+                         {"name", "name"},
+                         {"dir\\", ""},
+                         {"a/b\\c", "c"},
+                         {"a\\b/c", "c"},
+                         {"", ""}};
   for (const Case& c : kNames) EXPECT_EQ(getFileFileName(c.path), c.expected) << c.path;
-  const Case kFolders[] = {{"dir\\sub\\name", "dir\\sub\\"}, {"name", ""},     {"a/b\\c", "a/b\\"},
-                           {"dir/sub/name", "dir/sub/"},     {"/x", "/"},      {"", ""}};
+  const Case kFolders[] = {{"dir\\sub\\name", "dir\\sub\\"}, {"name", ""}, {"a/b\\c", "a/b\\"},
+                           {"dir/sub/name", "dir/sub/"},     {"/x", "/"},  {"", ""}};
   for (const Case& c : kFolders) EXPECT_EQ(getFileFolderName(c.path), c.expected) << c.path;
   const Case kExtensions[] = {
       {"a.tar.gz", "gz"}, {"README", "README"}, {"dir.d\\file", "d\\file"}, {"x.", ""}};
@@ -88,9 +102,8 @@ TEST(PathHelpers, AbsolutePaths) {
     const char* path;
     int expected;
   };
-  const AbsCase kCases[] = {{"\\x", 1},  {"/x", 1},   {"C:\\x", 1}, {"file:/x", 1},
-                            {"a:/b", 1}, {"x\\y", 0}, {"C:", 0},    {"", 0},
-                            {"C:x", 0},  {"x", 0}};
+  const AbsCase kCases[] = {{"\\x", 1},  {"/x", 1}, {"C:\\x", 1}, {"file:/x", 1}, {"a:/b", 1},
+                            {"x\\y", 0}, {"C:", 0}, {"", 0},      {"C:x", 0},     {"x", 0}};
   for (const AbsCase& c : kCases) {
     EXPECT_EQ(qxapi::io::isFileAbsolutePath(c.path), c.expected) << c.path;
     EXPECT_EQ(qxapi::path::isFileAbsolutePath(c.path), c.expected) << c.path;

@@ -43,7 +43,10 @@ TEST(StringRecord, WriteStopsAtFirstNul) {
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(writeString(f, std::string("ab\0cd", 5)), 3u);
   EXPECT_EQ(writeString(f, ""), 1u);
-  EXPECT_EQ(contents(f), std::string("\x02\x00\x00\x00" "ab" "\x00\x00\x00\x00", 10));
+  EXPECT_EQ(contents(f), std::string("\x02\x00\x00\x00"
+                                     "ab"
+                                     "\x00\x00\x00\x00",
+                                     10));
   fclose(f);
 }
 
