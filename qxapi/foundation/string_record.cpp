@@ -11,7 +11,7 @@ namespace {
 
 // Bytes are read in pieces of this size, so that a damaged count larger than
 // the file never allocates more than the file holds.
-constexpr size_t kReadChunk = 16 * 1024;
+constexpr size_t kReadChunk = size_t{16} * 1024;
 
 size_t writeCount(FILE* file, uint32_t count) {
   int32_t value = static_cast<int32_t>(count);
@@ -46,7 +46,7 @@ size_t readRecord(FILE* file, std::string& s, bool* complete) {
   }
   *complete = *complete && bytes.size() == static_cast<size_t>(count);
   size_t got = bytes.size();
-  s.assign(bytes.c_str());  // the text ends at its first NUL
+  s.assign(bytes, 0, bytes.find('\0'));  // the text ends at its first NUL
   return 1 + got;
 }
 
