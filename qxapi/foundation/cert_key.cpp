@@ -252,6 +252,7 @@ int QX_CertKey::loadFromMemory(const char* p, size_t available) {
   if (!signs.loadFromMemory(p + used, available - used)) return 0;
   values_ = std::move(values);
   signs_ = std::move(signs);
+  valid_ = true;
   return 1;
 }
 
