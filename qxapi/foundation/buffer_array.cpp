@@ -26,6 +26,36 @@ bool readBlock(FILE* f, size_t width, std::vector<int32_t>* out) {
   return io::readEntries(f, static_cast<size_t>(n) * width, out);
 }
 
+// Reverses [first, last), eight bytes from each end at a time.
+void reverseBytes(char* first, char* last) {
+  while (last - first >= 16) {
+    uint64_t a, b;
+    std::memcpy(&a, first, 8);
+    std::memcpy(&b, last - 8, 8);
+    a = __builtin_bswap64(a);
+    b = __builtin_bswap64(b);
+    std::memcpy(first, &b, 8);
+    std::memcpy(last - 8, &a, 8);
+    first += 8;
+    last -= 8;
+  }
+  std::reverse(first, last);
+}
+
+// Exchanges n bytes at a and b, ranges that do not overlap.
+void exchangeBytes(char* a, char* b, size_t n) {
+  char tmp[256];
+  while (n > 0) {
+    size_t step = n < sizeof tmp ? n : sizeof tmp;
+    std::memcpy(tmp, a, step);
+    std::memcpy(a, b, step);
+    std::memcpy(b, tmp, step);
+    a += step;
+    b += step;
+    n -= step;
+  }
+}
+
 }  // namespace
 
 // ---- QX_ShakedArray ----
@@ -179,7 +209,7 @@ void QX_BufferArray::set(int line, int col, char c) {
 void QX_BufferArray::reverseRange(int64_t from, int64_t to) {
   from = std::max<int64_t>(from, 0);
   to = std::min<int64_t>(to, size_);
-  if (from < to) std::reverse(buffer_ + from, buffer_ + to);
+  if (from < to) reverseBytes(buffer_ + from, buffer_ + to);
 }
 
 void QX_BufferArray::reverseWithin(int64_t start, int64_t len) {
@@ -187,7 +217,7 @@ void QX_BufferArray::reverseWithin(int64_t start, int64_t len) {
   // Mirrored pairs with one side outside the buffer are skipped; the pairs
   // that remain are exactly the reversal of a centred sub-range.
   int64_t skip = std::max<int64_t>({0, -start, start + len - size_});
-  if (2 * skip < len) std::reverse(buffer_ + start + skip, buffer_ + start + len - skip);
+  if (2 * skip < len) reverseBytes(buffer_ + start + skip, buffer_ + start + len - skip);
 }
 
 QX_BufferArray& QX_BufferArray::swap() {
@@ -223,7 +253,16 @@ void QX_BufferArray::inverseLine(int a, int b) {
   // Only offsets where both bytes lie inside the buffer are exchanged.
   const int64_t from = std::max<int64_t>({0, -sa, -sb});
   const int64_t to = std::min<int64_t>({len, size_ - sa, size_ - sb});
-  if (from < to) std::swap_ranges(buffer_ + sa + from, buffer_ + sa + to, buffer_ + sb + from);
+  if (from >= to) return;
+  char* pa = buffer_ + sa + from;
+  char* pb = buffer_ + sb + from;
+  const int64_t n = to - from;
+  // Lines of a table without negative lengths never overlap.
+  if (pa + n <= pb || pb + n <= pa) {
+    exchangeBytes(pa, pb, static_cast<size_t>(n));
+  } else {
+    std::swap_ranges(pa, pa + n, pb);
+  }
 }
 
 // ---- Scrambles ----

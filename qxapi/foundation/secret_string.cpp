@@ -14,6 +14,9 @@ namespace {
 // Longest combined period of the two key indexes worth a table of terms;
 // beyond it (or for short texts) the two indexes are stepped one by one.
 constexpr size_t kMaxTermPeriod = 4096;
+// Positions coded per inner loop; a constant trip count lets the compiler
+// vectorise it.
+constexpr size_t kChunk = 32;
 
 // The additive term of one position: +v when the sign is 1, else -v,
 // wrapping in 32 bits.
@@ -22,33 +25,58 @@ inline uint32_t term(const QX_CertKey& key, size_t vi, size_t si) {
   return key.getIterator(si) == 1 ? v : 0u - v;
 }
 
-// Calls op(i, term) for positions start ... start + n - 1 (i counted from 0).
-// A long run uses a table of the terms over one period of both indexes, so
-// the inner loop is a plain add the compiler can keep in registers.
-template <typename Op>
-void forEachTerm(const QX_CertKey& key, size_t start, size_t n, Op op) {
+inline uint32_t widen(unsigned char b) {
+  return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(b)));
+}
+
+void codeChunk(const unsigned char* __restrict in, uint32_t* __restrict out,
+               const uint32_t* __restrict t) {
+  for (size_t j = 0; j < kChunk; ++j) out[j] = widen(in[j]) + t[j];
+}
+
+void decodeChunk(const uint32_t* __restrict in, char* __restrict out,
+                 const uint32_t* __restrict t) {
+  for (size_t j = 0; j < kChunk; ++j) out[j] = static_cast<char>(static_cast<uint8_t>(in[j] - t[j]));
+}
+
+// Codes (or, with Decode, decodes) positions start ... start + n - 1 from
+// `in` to `out`, both indexed from 0.
+template <bool Decode, typename In, typename Out>
+void transform(const QX_CertKey& key, size_t start, size_t n, const In* in, Out* out) {
   const size_t nv = key.getLength();
   const size_t ns = key.getItrLength();
   const size_t period = std::lcm(nv, ns);
-  if (period <= kMaxTermPeriod && n >= 2 * period) {
-    std::vector<uint32_t> terms(period);
+  size_t i = 0;
+  if (period <= kMaxTermPeriod && n >= 4 * kChunk) {
+    // Terms of one period from the starting phase, repeated for kChunk more
+    // so that every chunk reads one contiguous window.
+    std::vector<uint32_t> terms(period + kChunk);
     const size_t phase = start % period;
-    for (size_t j = 0; j < period; ++j) {
-      size_t p = phase + j;
+    for (size_t j = 0; j < terms.size(); ++j) {
+      size_t p = (phase + j) % period;
       terms[j] = term(key, p % nv, p % ns);
     }
-    const uint32_t* t = terms.data();
-    size_t i = 0;
-    for (; i + period <= n; i += period) {
-      for (size_t j = 0; j < period; ++j) op(i + j, t[j]);
+    size_t p = 0;
+    for (; i + kChunk <= n; i += kChunk) {
+      if constexpr (Decode) {
+        decodeChunk(in + i, out + i, terms.data() + p);
+      } else {
+        codeChunk(in + i, out + i, terms.data() + p);
+      }
+      p += kChunk;
+      while (p >= period) p -= period;
     }
-    for (size_t j = 0; i < n; ++i, ++j) op(i, t[j]);
-    return;
+    start += i;
   }
   size_t vi = start % nv;
   size_t si = start % ns;
-  for (size_t i = 0; i < n; ++i) {
-    op(i, term(key, vi, si));
+  for (; i < n; ++i) {
+    uint32_t t = term(key, vi, si);
+    if constexpr (Decode) {
+      out[i] = static_cast<char>(static_cast<uint8_t>(in[i] - t));
+    } else {
+      out[i] = widen(in[i]) + t;
+    }
     if (++vi == nv) vi = 0;
     if (++si == ns) si = 0;
   }
@@ -64,9 +92,7 @@ bool decode(const std::vector<int32_t>& codes, const QX_CertKey* key, std::strin
   out->resize(codes.size());
   const uint32_t* in = reinterpret_cast<const uint32_t*>(codes.data());
   char* dst = out->data();
-  forEachTerm(*key, 0, codes.size(), [in, dst](size_t i, uint32_t t) {
-    dst[i] = static_cast<char>(static_cast<uint8_t>(in[i] - t));
-  });
+  transform<true>(*key, 0, codes.size(), in, dst);
   return true;
 }
 
@@ -92,9 +118,7 @@ int QX_SecretString::append(std::string_view s) {
   codes_.resize(start + n);
   const unsigned char* in = reinterpret_cast<const unsigned char*>(s.data());
   uint32_t* out = reinterpret_cast<uint32_t*>(codes_.data() + start);
-  forEachTerm(*key_, start, n, [in, out](size_t i, uint32_t t) {
-    out[i] = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(in[i]))) + t;
-  });
+  transform<false>(*key_, start, n, in, out);
   return 1;
 }
 

@@ -260,6 +260,12 @@ TEST(BufferArray, WholeBufferSwap) {
     swap(reinterpret_cast<unsigned char*>(raw.data()), raw.size(), nullptr);
     EXPECT_EQ(raw, c.out);
   }
+  for (size_t n = 0; n < 70; ++n) {
+    std::string text = pattern(n);
+    QX_BufferArray b(mallocCopy(text), static_cast<int>(n), false, true);
+    b.swap();
+    EXPECT_EQ(bytesOf(b), std::string(text.rbegin(), text.rend())) << n;
+  }
 }
 
 TEST(BufferArray, LineGeometry) {
