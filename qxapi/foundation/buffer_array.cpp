@@ -109,8 +109,7 @@ QX_BufferArray::QX_BufferArray(char* buf, int size, bool detached, bool mallocAl
   setLines({});
 }
 
-QX_BufferArray::QX_BufferArray(char* buf, int size, int lines, bool detached,
-                               bool mallocAllocated)
+QX_BufferArray::QX_BufferArray(char* buf, int size, int lines, bool detached, bool mallocAllocated)
     : QX_BufferArray(buf, size, detached, mallocAllocated) {
   if (lines <= 0) lines = 1;
   lineLength_ = size_ / lines + size_ % lines;

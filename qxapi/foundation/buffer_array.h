@@ -131,13 +131,13 @@ class QX_BufferArray {
   void setLines(std::vector<int32_t> lengths);
   // Start of `line` (0 ... table size) as a byte offset; -1 when out of range.
   int64_t lineStart(int line) const;
-  void reverseRange(int64_t from, int64_t to);      // [from, to) clipped to the buffer
-  void reverseWithin(int64_t start, int64_t len);   // mirrored pairs inside the buffer
-  void walkSteps();                                  // the swaps of the kept steps
+  void reverseRange(int64_t from, int64_t to);     // [from, to) clipped to the buffer
+  void reverseWithin(int64_t start, int64_t len);  // mirrored pairs inside the buffer
+  void walkSteps();                                // the swaps of the kept steps
 
   char* buffer_ = nullptr;
   int32_t size_ = 0;
-  std::vector<int32_t> lines_;  // line table; empty when there is none
+  std::vector<int32_t> lines_;   // line table; empty when there is none
   std::vector<int64_t> starts_;  // lines_.size() + 1 prefix sums of lines_
   int32_t lineCount_ = 1;
   int32_t lineLength_ = 1;  // -1 once the block cut replaced the table

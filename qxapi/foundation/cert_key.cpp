@@ -33,9 +33,7 @@ void SignTraits::print(std::ostream& os, Entry e) { os << e; }
 MonoValueTraits::Entry MonoValueTraits::draw() { return 'A'; }
 void MonoValueTraits::print(std::ostream& os, Entry e) { os << e; }
 
-MonoSignTraits::Entry MonoSignTraits::draw() {
-  return static_cast<unsigned char>(std::rand() % 2);
-}
+MonoSignTraits::Entry MonoSignTraits::draw() { return static_cast<unsigned char>(std::rand() % 2); }
 void MonoSignTraits::print(std::ostream& os, Entry e) { os << static_cast<char>(e); }
 
 // ---- KeyTable ----

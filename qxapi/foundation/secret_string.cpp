@@ -36,7 +36,8 @@ void codeChunk(const unsigned char* __restrict in, uint32_t* __restrict out,
 
 void decodeChunk(const uint32_t* __restrict in, char* __restrict out,
                  const uint32_t* __restrict t) {
-  for (size_t j = 0; j < kChunk; ++j) out[j] = static_cast<char>(static_cast<uint8_t>(in[j] - t[j]));
+  for (size_t j = 0; j < kChunk; ++j)
+    out[j] = static_cast<char>(static_cast<uint8_t>(in[j] - t[j]));
 }
 
 // Codes (or, with Decode, decodes) positions start ... start + n - 1 from

@@ -91,8 +91,8 @@ TEST(BufferArray, RecordBytesAreExact) {
   QX_BufferArray b(mallocCopy("abcde"), 5, 2, false, true);
   b.getShakedIterator() = {1, 2};
   b.getSwapedLine().push_back({0, 1});
-  std::vector<char> expected = concat(words({1, 2, 1, 2, 1, 1, 0, 1, 1, 2, 3, 3, 5, 0}),
-                                      {'a', 'b', 'c', 'd', 'e'});
+  std::vector<char> expected =
+      concat(words({1, 2, 1, 2, 1, 1, 0, 1, 1, 2, 3, 3, 5, 0}), {'a', 'b', 'c', 'd', 'e'});
   EXPECT_EQ(record(b), expected);
 
   FILE* f = fileWith(expected);
@@ -304,21 +304,27 @@ TEST(BufferArray, LineReversalAndExchange) {
   };
   const Case kCases[] = {
       {"middle line", {2, 5, 9}, [](QX_BufferArray& b) { b.swap(1); }, "abgfedch"},
-      {"line past the end is clipped", {2, 8, 1}, [](QX_BufferArray& b) { b.swap(1); },
-       "abcdhgfe"},
-      {"last line starting past the end", {2, 8, 1}, [](QX_BufferArray& b) { b.swap(2); },
+      {"line past the end is clipped", {2, 8, 1}, [](QX_BufferArray& b) { b.swap(1); }, "abcdhgfe"},
+      {"last line starting past the end",
+       {2, 8, 1},
+       [](QX_BufferArray& b) { b.swap(2); },
        "abcdefgh"},
       {"last line runs to the end", {3, 2}, [](QX_BufferArray& b) { b.swap(1); }, "abchgfed"},
       {"swapLastLine", {3, 2}, [](QX_BufferArray& b) { b.swapLastLine(); }, "abchgfed"},
-      {"swapLine keeps the last line's length", {3, 2}, [](QX_BufferArray& b) { b.swapLine(1); },
+      {"swapLine keeps the last line's length",
+       {3, 2},
+       [](QX_BufferArray& b) { b.swapLine(1); },
        "abcedfgh"},
       {"zero-length line", {0, 8}, [](QX_BufferArray& b) { b.swap(0); }, "abcdefgh"},
-      {"exchange equal lines", {3, 3, 2}, [](QX_BufferArray& b) { b.inverseLine(0, 1); },
+      {"exchange equal lines",
+       {3, 3, 2},
+       [](QX_BufferArray& b) { b.inverseLine(0, 1); },
        "defabcgh"},
-      {"exchange clipped at the end", {3, 3, 3}, [](QX_BufferArray& b) { b.inverseLine(1, 2); },
+      {"exchange clipped at the end",
+       {3, 3, 3},
+       [](QX_BufferArray& b) { b.inverseLine(1, 2); },
        "abcghfde"},
-      {"unequal lines stay", {3, 2, 3}, [](QX_BufferArray& b) { b.inverseLine(0, 1); },
-       "abcdefgh"},
+      {"unequal lines stay", {3, 2, 3}, [](QX_BufferArray& b) { b.inverseLine(0, 1); }, "abcdefgh"},
       {"free swap of a line", {3, 5}, [](QX_BufferArray& b) { swap(b, 0); }, "cbadefgh"},
   };
   for (const Case& c : kCases) {

@@ -312,6 +312,19 @@ TEST(BuiltInKey, HasFixedNonTrivialTables) {
   EXPECT_EQ(makeBuiltInCertKey(nullptr, nullptr) == key, 1);
 }
 
+TEST(BuiltInKey, TablesArePinned) {
+  // Stored data coded with the built-in key depends on these entries.
+  const QX_CertKey key = makeBuiltInCertKey(nullptr, nullptr);
+  EXPECT_EQ(key.getValue(0), 128103253);
+  EXPECT_EQ(key.getValue(1), 614246104);
+  EXPECT_EQ(key.getValue(99), 1579481394);
+  uint32_t sum = 0;
+  for (unsigned long i = 0; i < 100; ++i) sum = sum * 31u + static_cast<uint32_t>(key.getValue(i));
+  EXPECT_EQ(sum, 3898041050u);
+  const int32_t signs[] = {1, 0, 1, 1, 0};
+  for (unsigned long i = 0; i < 5; ++i) EXPECT_EQ(key.getIterator(i), signs[i]);
+}
+
 TEST(BuiltInKey, SettingFileReplacesTheTables) {
   cipher_test::ScratchDir dir;
   const std::string path = dir.file("string.key");

@@ -112,8 +112,8 @@ TEST(SecretString, PositionsContinueAcrossAppends) {
 }
 
 TEST(SecretString, EveryByteRoundTripsOnLongTexts) {
-  for (const QX_CertKey& key : {QX_CertKey(100, 5), QX_CertKey(1, 1), QX_CertKey(1024, 64),
-                                QX_CertKey(4099, 7)}) {
+  for (const QX_CertKey& key :
+       {QX_CertKey(100, 5), QX_CertKey(1, 1), QX_CertKey(1024, 64), QX_CertKey(4099, 7)}) {
     std::string text = allBytes();
     QX_SecretString s(&key, text);
     ASSERT_EQ(s.size(), static_cast<int32_t>(text.size()));
