@@ -19,10 +19,10 @@ class AudioEngine {
   struct Record {
     enum class Kind { Preload, Play, SetVolume, Pause, Resume, Stop, StopAll };
     Kind kind;
-    std::string file;     // Preload and Play
-    int id;               // the id acted on, or the id Play returned
-    bool loop;            // Play
-    float volume;         // Play and SetVolume, as asked
+    std::string file;  // Preload and Play
+    int id;            // the id acted on, or the id Play returned
+    bool loop;         // Play
+    float volume;      // Play and SetVolume, as asked
   };
 
   // Preloads `file`. The callback, when given, runs before the call returns,

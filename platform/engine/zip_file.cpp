@@ -1,6 +1,7 @@
 #include "platform/engine/zip_file.h"
 
 #include <minizip/unzip.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,7 +10,7 @@
 namespace engine {
 namespace {
 
-constexpr size_t kReadChunk = 32 * 1024;
+constexpr size_t kReadChunk = size_t{32} * 1024;
 // Growth is by what actually inflates, not by the size the header claims.
 constexpr uint64_t kMaxReserve = 1u << 20;
 
@@ -32,7 +33,9 @@ bool isEmptyArchive(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<ZipFile> ZipFile::open(const std::string& path, const std::string& filter) {
-  if (path.empty()) return nullptr;
+  // Only regular files: opening a FIFO or a device could block for ever.
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
   unzFile archive = unzOpen64(path.c_str());
   if (!archive) {
     if (!isEmptyArchive(path)) return nullptr;
@@ -63,8 +66,8 @@ bool ZipFile::readDirectory(const std::string& filter) {
     }
     // size_filename comes from a 16-bit field: at most 64 KiB.
     std::string name(info.size_filename, '\0');
-    if (unzGetCurrentFileInfo64(zf, &info, name.data(), static_cast<uLong>(name.size()), nullptr,
-                                0, nullptr, 0) != UNZ_OK) {
+    if (unzGetCurrentFileInfo64(zf, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0,
+                                nullptr, 0) != UNZ_OK) {
       return false;
     }
     unz64_file_pos pos;

@@ -56,7 +56,9 @@ class DesktopActivity final : public Activity {
 
   // Where the answers to ad requests plug in: called after each request is
   // recorded. None by default (no answer comes back).
-  void setAdRequestHandler(std::function<void(AdRequest)> handler) { adHandler_ = std::move(handler); }
+  void setAdRequestHandler(std::function<void(AdRequest)> handler) {
+    adHandler_ = std::move(handler);
+  }
 
   // The answer every later request gets; NoAnswer until set.
   void setAdAnswerPolicy(AdAnswer answer) { adAnswer_ = answer; }

@@ -52,8 +52,8 @@ TEST_F(AudioEngineTest, RecordsEveryCallInOrder) {
 
   const auto& r = AudioEngine::records();
   ASSERT_EQ(r.size(), 7u);
-  const Kind kKinds[] = {Kind::Preload, Kind::Play,  Kind::SetVolume, Kind::Pause,
-                         Kind::Resume,  Kind::Stop,  Kind::StopAll};
+  const Kind kKinds[] = {Kind::Preload, Kind::Play, Kind::SetVolume, Kind::Pause,
+                         Kind::Resume,  Kind::Stop, Kind::StopAll};
   for (size_t i = 0; i < r.size(); ++i) EXPECT_EQ(r[i].kind, kKinds[i]) << i;
   EXPECT_EQ(r[0].file, "Audio/click.mp3");
   EXPECT_EQ(r[1].file, "Audio/metro_generique.mp3");

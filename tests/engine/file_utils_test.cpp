@@ -122,12 +122,13 @@ TEST_F(FileUtilsTest, ReadsWholeFilesAndGivesNothingOtherwise) {
   writeFile(dir / "bin.dat", bytes);
   writeFile(dir / "empty.txt", "");
   fs::create_directories(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
   files().setSearchPaths({dir.string()});
 
   EXPECT_EQ(files().getStringFromFile("bin.dat"), bytes);
   EXPECT_EQ(files().getDataFromFile("bin.dat"),
             std::vector<unsigned char>(bytes.begin(), bytes.end()));
-  for (const char* name : {"empty.txt", "missing.txt", "folder", ""}) {
+  for (const char* name : {"empty.txt", "missing.txt", "folder", "fifo", ""}) {
     EXPECT_TRUE(files().getStringFromFile(name).empty()) << name;
     EXPECT_TRUE(files().getDataFromFile(name).empty()) << name;
   }
@@ -182,7 +183,7 @@ TEST_F(FileUtilsTest, CreatesFoldersWithTheirParents) {
   EXPECT_FALSE(files().isDirectoryExist(deep.string()));
   EXPECT_TRUE(files().createDirectory(deep.string()));
   EXPECT_TRUE(files().isDirectoryExist(deep.string()));
-  EXPECT_TRUE(files().createDirectory(deep.string()));          // already there
+  EXPECT_TRUE(files().createDirectory(deep.string()));              // already there
   EXPECT_TRUE(files().createDirectory((dir / "a/b/d/").string()));  // trailing slash
   EXPECT_TRUE(fs::is_directory(dir / "a/b/d"));
 
@@ -208,7 +209,8 @@ TEST_F(FileUtilsTest, WritablePathFollowsTheUserDataFolder) {
   for (const char* value : {static_cast<const char*>(nullptr), "", "relative/data"}) {
     ScopedEnv x("XDG_DATA_HOME", value);
     files().setWritablePath("");
-    EXPECT_EQ(files().getWritablePath(), home + "/.local/share/quizgame") << (value ? value : "unset");
+    EXPECT_EQ(files().getWritablePath(), home + "/.local/share/quizgame")
+        << (value ? value : "unset");
   }
   struct stat st;
   ASSERT_EQ(::stat((home + "/.local/share/quizgame").c_str(), &st), 0);

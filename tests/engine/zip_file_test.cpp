@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -48,7 +49,9 @@ void writeFile(const fs::path& p, const std::string& bytes) {
   out << bytes;
 }
 
-std::string asString(const std::vector<unsigned char>& v) { return std::string(v.begin(), v.end()); }
+std::string asString(const std::vector<unsigned char>& v) {
+  return std::string(v.begin(), v.end());
+}
 
 // Offset of the central directory record of entry `index`.
 size_t centralRecord(const std::string& zip, int index) {
@@ -109,7 +112,8 @@ TEST_F(ZipFileTest, MissingEntriesGiveNothing) {
   auto zip = ZipFile::open(path().string());
   ASSERT_NE(zip, nullptr);
   std::vector<unsigned char> data = {1, 2, 3};
-  for (const char* name : {"Assets/MarketData.xml", "lorvanemanifest.xml", "Assets", "", "/LorvaneManifest.xml"}) {
+  for (const char* name :
+       {"Assets/MarketData.xml", "lorvanemanifest.xml", "Assets", "", "/LorvaneManifest.xml"}) {
     EXPECT_FALSE(zip->fileExists(name)) << name;
     EXPECT_FALSE(zip->getFileData(name, &data)) << name;
     EXPECT_TRUE(data.empty()) << name;
@@ -147,8 +151,8 @@ TEST_F(ZipFileTest, WhatIsNotAnArchiveDoesNotOpen) {
   writeFile(dir / "empty.bin", "");
   writeFile(dir / "text.zip", "this is not a zip archive at all");
   fs::create_directories(dir / "folder.zip");
-  for (const fs::path& p : {dir / "missing.zip", dir / "empty.bin", dir / "text.zip",
-                            dir / "folder.zip", fs::path()}) {
+  for (const fs::path& p :
+       {dir / "missing.zip", dir / "empty.bin", dir / "text.zip", dir / "folder.zip", fs::path()}) {
     EXPECT_EQ(ZipFile::open(p.string()), nullptr) << p;
   }
 }
@@ -156,7 +160,8 @@ TEST_F(ZipFileTest, WhatIsNotAnArchiveDoesNotOpen) {
 TEST_F(ZipFileTest, EveryTruncationFailsCleanly) {
   const std::string whole = readFile(path());
   const fs::path cut = dir / "cut.zip";
-  for (size_t len = 0; len < whole.size(); len += (len < 2000 || len > whole.size() - 2000) ? 1 : 997) {
+  for (size_t len = 0; len < whole.size();
+       len += (len < 2000 || len > whole.size() - 2000) ? 1 : 997) {
     writeFile(cut, whole.substr(0, len));
     auto zip = ZipFile::open(cut.string());
     if (!zip) continue;

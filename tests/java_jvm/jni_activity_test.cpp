@@ -1,5 +1,7 @@
 // Drives JniActivity against a real JVM running the test activity of
 // java/org/quizgame/app, and reads back what the Java side recorded.
+#include "platform/java/jni_activity.h"
+
 #include <gtest/gtest.h>
 #include <jni.h>
 
@@ -8,7 +10,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/java/jni_activity.h"
 #include "platform/java/jni_helper.h"
 
 namespace {
@@ -131,12 +132,12 @@ TEST_F(JniActivityTest, TextCrossesAsUnicodeBothWays) {
   const Case kCases[] = {
       {"", 0, 0, ""},
       {"plain", 5, 5, "plain"},
-      {"\xC3\xA9t\xC3\xA9", 3, 3, "\xC3\xA9t\xC3\xA9"},                   // été
-      {std::string("a\0b", 3), 3, 3, std::string("a\0b", 3)},              // embedded NUL
-      {"\xF0\x9F\x98\x80!", 3, 2, "\xF0\x9F\x98\x80!"},                    // U+1F600
-      {"\xE4\xB8\xAD\xE6\x96\x87", 2, 2, "\xE4\xB8\xAD\xE6\x96\x87"},      // 中文
-      {"x\xFFy", 3, 3, "x\xEF\xBF\xBDy"},                                  // bad byte
-      {"\xED\xA0\x80", 1, 1, "\xEF\xBF\xBD"},                              // encoded surrogate
+      {"\xC3\xA9t\xC3\xA9", 3, 3, "\xC3\xA9t\xC3\xA9"},                // été
+      {std::string("a\0b", 3), 3, 3, std::string("a\0b", 3)},          // embedded NUL
+      {"\xF0\x9F\x98\x80!", 3, 2, "\xF0\x9F\x98\x80!"},                // U+1F600
+      {"\xE4\xB8\xAD\xE6\x96\x87", 2, 2, "\xE4\xB8\xAD\xE6\x96\x87"},  // 中文
+      {"x\xFFy", 3, 3, "x\xEF\xBF\xBDy"},                              // bad byte
+      {"\xED\xA0\x80", 1, 1, "\xEF\xBF\xBD"},                          // encoded surrogate
   };
   JniActivity a;
   for (const Case& c : kCases) {
