@@ -72,7 +72,9 @@ bool writeWhole(const char* data, size_t size, const std::string& path) {
   std::string tmp = path + ".tmp.XXXXXX";
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) return false;
-  bool ok = true;
+  // mkstemp makes the file 0600; a replaced file keeps its own mode.
+  struct stat old;
+  bool ok = ::stat(path.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
   size_t done = 0;
   while (ok && done < size) {
     ssize_t n = ::write(fd, data + done, size - done);

@@ -147,8 +147,12 @@ TEST_F(FileUtilsTest, WriteReplacesTheFileWholeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(readFile(target), "first");
   ASSERT_TRUE(files().writeDataToFile({'n', 0, 'w'}, target.string()));
   EXPECT_EQ(readFile(target), std::string("n\0w", 3));
+  ::chmod(target.c_str(), 0644);
   ASSERT_TRUE(files().writeStringToFile("", target.string()));
   EXPECT_EQ(readFile(target), "");
+  struct stat st;
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
   size_t count = 0;
   for (const auto& e : fs::directory_iterator(dir)) {
     (void)e;
