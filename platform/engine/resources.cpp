@@ -33,9 +33,16 @@ std::string defaultResolve(const std::string& name) {
   if (name.empty()) return std::string();
   if (isRegularFile(name)) return name;
   if (name[0] == '/') return std::string();
+  // Names that already carry the "res/" folder are also tried under the roots.
+  static const std::string kResPrefix = "res/";
+  const bool carriesRes = name.compare(0, kResPrefix.size(), kResPrefix) == 0;
   for (const std::string& root : searchRoots()) {
     std::string path = root.empty() ? name : root + "/" + name;
     if (isRegularFile(path)) return path;
+    if (carriesRes) {
+      path = root + "/" + name.substr(kResPrefix.size());
+      if (isRegularFile(path)) return path;
+    }
   }
   return std::string();
 }
