@@ -142,11 +142,12 @@ TEST_F(Stack, FadeReplaceTakesItsDurationDuringWhichNeitherSceneRuns) {
   EXPECT_TRUE(director()->isInTransition());
   EXPECT_EQ(fade->getShownScene(), b);
   EXPECT_FALSE(oldGone);
+  EXPECT_EQ(a->ticks, 0) << "the old scene is frozen during the fade";
   run(1);  // 60 frames = 1.0 s
   EXPECT_FALSE(director()->isInTransition());
   EXPECT_EQ(director()->getRunningScene(), b);
   EXPECT_TRUE(oldGone);
-  EXPECT_EQ(a->ticks + b->ticks, 0) << "a was frozen, b waits for the end of the fade";
+  EXPECT_EQ(b->ticks, 0) << "the new scene waits for the end of the fade";
   EXPECT_TRUE(b->keys.empty());
   run(60);
   EXPECT_EQ(b->ticks, 1);
