@@ -27,7 +27,8 @@ struct Screen : Layer {
     // Like the scenery: touch every sprite of the background once a frame.
     Node* bg = getChildByName("layout")->getChildByName("Background");
     for (Node* layer : bg->getChildren()) {
-      for (Node* s : layer->getChildren()) s->setPosition(s->getPositionX() - dt, s->getPositionY());
+      for (Node* s : layer->getChildren())
+        s->setPosition(s->getPositionX() - dt, s->getPositionY());
     }
     moved += dt;
   }
@@ -69,12 +70,15 @@ Scene* buildScene() {
     Sprite* s = frames.empty() ? Sprite::create() : Sprite::createWithSpriteFrame(frames[0]);
     layout->addChild(s);
     if (i < 2 && !frames.empty()) {
-      s->runAction(RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(frames, 1.0f / 30))));
+      s->runAction(RepeatForever::create(
+          Animate::create(Animation::createWithSpriteFrames(frames, 1.0f / 30))));
     } else {
-      s->runAction(RepeatForever::create(Sequence::create(FadeIn::create(0.5f), FadeOut::create(0.5f), nullptr)));
+      s->runAction(RepeatForever::create(
+          Sequence::create(FadeIn::create(0.5f), FadeOut::create(0.5f), nullptr)));
     }
   }
-  const char* kKeys[] = {"globalLevelTimer", "questionTimerSlider", "wrongAnswerEffect", "lifeGadgetEffect"};
+  const char* kKeys[] = {"globalLevelTimer", "questionTimerSlider", "wrongAnswerEffect",
+                         "lifeGadgetEffect"};
   for (const char* key : kKeys) screen->schedule([](float) {}, 0.1f, key);
   screen->scheduleUpdate();
   return scene;
@@ -94,7 +98,8 @@ void BM_EngineFrame(benchmark::State& state) {
   if (state.iterations() > 0) {
     const double frameSeconds = spent.count() / static_cast<double>(state.iterations());
     char label[64];
-    std::snprintf(label, sizeof label, "%.4f%% of the 16.7 ms frame budget", frameSeconds * 60.0 * 100.0);
+    std::snprintf(label, sizeof label, "%.4f%% of the 16.7 ms frame budget",
+                  frameSeconds * 60.0 * 100.0);
     state.SetLabel(label);
   }
   const Screen* screen = static_cast<const Screen*>(d->getRunningScene()->getChildren()[0]);

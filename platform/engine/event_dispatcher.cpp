@@ -34,8 +34,9 @@ void EventDispatcher::removeEventListener(EventListenerKeyboard* listener) {
 
 void EventDispatcher::removeEventListenersForTarget(const Node* node) {
   std::vector<EventListenerKeyboard*> removed;
-  auto keep = std::stable_partition(listeners_.begin(), listeners_.end(),
-                                    [node](const EventListenerKeyboard* l) { return l->node_ != node; });
+  auto keep =
+      std::stable_partition(listeners_.begin(), listeners_.end(),
+                            [node](const EventListenerKeyboard* l) { return l->node_ != node; });
   removed.assign(keep, listeners_.end());
   listeners_.erase(keep, listeners_.end());
   for (EventListenerKeyboard* l : removed) {

@@ -36,8 +36,8 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
 Size GLView::getVisibleSize() const {
   // Policies that crop show the part of the design area the frame covers.
   if (policy_ == ResolutionPolicy::NO_BORDER && frameSize_.width > 0 && frameSize_.height > 0) {
-    const float scale = std::max(frameSize_.width / designSize_.width,
-                                 frameSize_.height / designSize_.height);
+    const float scale =
+        std::max(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
     return Size(frameSize_.width / scale, frameSize_.height / scale);
   }
   return designSize_;

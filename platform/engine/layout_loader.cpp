@@ -45,7 +45,8 @@ void applyCommon(const XMLElement* e, Node* n) {
   n->setTag(e->IntAttribute("tag", n->getTag()));
   n->setPosition(e->FloatAttribute("x", 0.0f), e->FloatAttribute("y", 0.0f));
   const Size size = n->getContentSize();
-  n->setContentSize(Size(e->FloatAttribute("width", size.width), e->FloatAttribute("height", size.height)));
+  n->setContentSize(
+      Size(e->FloatAttribute("width", size.width), e->FloatAttribute("height", size.height)));
   if (isFalse(e, "visible")) n->setVisible(false);
   n->setRotation(e->FloatAttribute("rotation", 0.0f));
   const int opacity = e->IntAttribute("opacity", 255);
@@ -122,7 +123,8 @@ bool Builder::include(const XMLElement* e, Node* parent, int depth, int includes
 
 bool Builder::addChildren(const XMLElement* element, Node* parent, int depth, int includes) {
   if (depth >= kMaxNodeDepth) return false;
-  for (const XMLElement* e = element->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
+  for (const XMLElement* e = element->FirstChildElement(); e != nullptr;
+       e = e->NextSiblingElement()) {
     if (std::strcmp(e->Name(), "Include") == 0) {
       if (!include(e, parent, depth, includes)) return false;
       continue;

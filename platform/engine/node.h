@@ -87,7 +87,7 @@ class Node : public Ref {
   bool isActive() const;
   EventDispatcher* getEventDispatcher() const;
 
- Node() = default;
+  Node() = default;
 
  protected:
   bool activeRoot_ = false;  // set by the director on the scene it runs

@@ -92,7 +92,8 @@ bool readImageSize(const std::string& name, Size* size) {
     if (head[i] != kSignature[i]) return false;
   }
   if (head[12] != 'I' || head[13] != 'H' || head[14] != 'D' || head[15] != 'R') return false;
-  *size = Size(static_cast<float>(bigEndian32(head + 16)), static_cast<float>(bigEndian32(head + 20)));
+  *size =
+      Size(static_cast<float>(bigEndian32(head + 16)), static_cast<float>(bigEndian32(head + 20)));
   return true;
 }
 

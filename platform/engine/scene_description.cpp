@@ -17,7 +17,8 @@ namespace engine {
 
 namespace {
 
-// Class name of a node's dynamic type ("HomeScene"), "" for engine classes.
+// Class name of a node's dynamic type without its namespaces ("HomeScene"),
+// "" for engine classes.
 std::string gameClassName(const Node* node) {
   const char* mangled = typeid(*node).name();
   int status = 0;
@@ -25,7 +26,8 @@ std::string gameClassName(const Node* node) {
   std::string name = (status == 0 && plain != nullptr) ? plain : mangled;
   std::free(plain);
   if (name.compare(0, 8, "engine::") == 0) return std::string();
-  return name;
+  const size_t scope = name.rfind("::");
+  return scope == std::string::npos ? name : name.substr(scope + 2);
 }
 
 std::string number(double v) {
@@ -43,12 +45,23 @@ std::string quoted(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out += c;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += c;
     }
   }
   return out + "\"";

@@ -1,6 +1,7 @@
 #include "platform/engine/scheduler.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/engine/node.h"
 
@@ -29,8 +30,10 @@ void Scheduler::schedule(Node* target, std::function<void(float)> fn, float inte
     live->interval = interval;
     return;
   }
-  timers_.push_back(std::unique_ptr<Timer>(
-      new Timer{target, key, std::move(fn), static_cast<double>(interval), 0.0, false}));
+  Timer* timer = new (std::nothrow)
+      Timer{target, key, std::move(fn), static_cast<double>(interval), 0.0, false};
+  if (timer == nullptr) return;  // no memory: the schedule is not made
+  timers_.push_back(std::unique_ptr<Timer>(timer));
 }
 
 void Scheduler::unschedule(Node* target, const std::string& key) {
@@ -88,9 +91,9 @@ void Scheduler::compact() {
   timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
                                [](const std::unique_ptr<Timer>& t) { return t->dead; }),
                 timers_.end());
-  updates_.erase(std::remove_if(updates_.begin(), updates_.end(),
-                                [](const UpdateEntry& u) { return u.dead; }),
-                 updates_.end());
+  updates_.erase(
+      std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& u) { return u.dead; }),
+      updates_.end());
 }
 
 void Scheduler::update(float dt) {

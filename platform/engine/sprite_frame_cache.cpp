@@ -73,7 +73,8 @@ bool SpriteFrameCache::addSpriteFramesWithText(const std::string& text,
   std::string image = textureFile;
   if (const tinyxml2::XMLElement* meta = valueOf(root, "metadata")) {
     const tinyxml2::XMLElement* name = valueOf(meta, "textureFileName");
-    if (name != nullptr && name->GetText() != nullptr) image = folderOf(textureFile) + name->GetText();
+    if (name != nullptr && name->GetText() != nullptr)
+      image = folderOf(textureFile) + name->GetText();
   }
 
   for (const tinyxml2::XMLElement* k = frames->FirstChildElement("key"); k != nullptr;

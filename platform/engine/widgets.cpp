@@ -105,7 +105,9 @@ void TextField::deleteBackward() {
 
 Slider* Slider::create() { return createAutoreleased<Slider>(); }
 
-void Slider::setPercent(int percent) { percent_ = percent < 0 ? 0 : (percent > 100 ? 100 : percent); }
+void Slider::setPercent(int percent) {
+  percent_ = percent < 0 ? 0 : (percent > 100 ? 100 : percent);
+}
 
 }  // namespace ui
 }  // namespace engine

@@ -69,7 +69,8 @@ TEST_F(Actions, RockingSwingsForeverAndKeepsItsAngleWhenStopped) {
 
 TEST_F(Actions, FadeOutThenInRepeats) {
   Node* n = add(Node::create());
-  n->runAction(RepeatForever::create(Sequence::create(FadeIn::create(0.5f), FadeOut::create(0.5f), nullptr)));
+  n->runAction(RepeatForever::create(
+      Sequence::create(FadeIn::create(0.5f), FadeOut::create(0.5f), nullptr)));
   run(30);
   EXPECT_EQ(n->getOpacity(), 255);
   run(15);
@@ -105,7 +106,8 @@ TEST_F(Actions, FrameAnimationShowsEachFrameForItsDelayAndLoops) {
     frames.push_back(SpriteFrame::create("f" + std::to_string(i), "sheet.png", Rect(0, 0, 8, 8)));
   }
   Sprite* s = add(Sprite::createWithSpriteFrame(frames[0]));
-  s->runAction(RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(frames, 1.0f / 30))));
+  s->runAction(
+      RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(frames, 1.0f / 30))));
   struct Case {
     int frames;
     const char* shown;

@@ -30,7 +30,7 @@ TEST_F(Layouts, BackgroundHoldsEveryLayerAndSpriteTheScenerySeeks) {
     const char* layer;
     const char* sprite;
   };
-  const Row kRows[] = {{"GradientLayer", "Sprite_"},      {"LayerLevel_1", "MountainsSprite_"},
+  const Row kRows[] = {{"GradientLayer", "Sprite_"},     {"LayerLevel_1", "MountainsSprite_"},
                        {"LayerLevel_2", "CloudSprite_"}, {"LayerLevel_3", "CloudSprite_"},
                        {"LayerLevel_4", "CloudSprite_"}, {"LayerLevel_5", "CloudSprite_"}};
   for (const Row& r : kRows) {
@@ -62,14 +62,16 @@ TEST_F(Layouts, NodesCarryTheirTypesAndAttributes) {
   EXPECT_TRUE(start->isEnabled());
   EXPECT_FALSE(start->getChildByName("squaredButtonFocus")->isVisible());
   EXPECT_FALSE(dynamic_cast<ui::Button*>(root->getChildByName("exitButton"))->isEnabled());
-  EXPECT_EQ(dynamic_cast<ui::Text*>(root->getChildByName("appTitleLabel"))->getString(), "Quiz & more");
+  EXPECT_EQ(dynamic_cast<ui::Text*>(root->getChildByName("appTitleLabel"))->getString(),
+            "Quiz & more");
   auto* loading = dynamic_cast<Sprite*>(root->getChildByName("loading"));
   ASSERT_NE(loading, nullptr);
   EXPECT_EQ(loading->getImageName(), "loading_frame_00.png");
   EXPECT_EQ(loading->getTag(), 7);
   EXPECT_FLOAT_EQ(loading->getRotation(), 5);
   EXPECT_EQ(loading->getOpacity(), 128);
-  EXPECT_EQ(dynamic_cast<ui::TextField*>(root->getChildByName("answerTextField"))->getString(), "ab");
+  EXPECT_EQ(dynamic_cast<ui::TextField*>(root->getChildByName("answerTextField"))->getString(),
+            "ab");
   EXPECT_EQ(dynamic_cast<ui::Slider*>(root->getChildByName("timerSlider"))->getPercent(), 100);
   EXPECT_NE(dynamic_cast<Layer*>(root->getChildByName("MenusLayer")), nullptr);
   EXPECT_EQ(root->getChildByName("unknownType"), nullptr);
@@ -132,7 +134,8 @@ TEST_F(Layouts, DescriptionListsTheVisibleTreeOneNodePerLine) {
             "screen SampleScene\n"
             "layer SampleScene at 0,0\n"
             "  node Sample at 0,0\n"
-            "    button startButton at 568,200.50 \"Say \\\"go\\\"\" enabled focused image=Sprites/favicon.png\n"
+            "    button startButton at 568,200.50 \"Say \\\"go\\\"\" enabled focused "
+            "image=Sprites/favicon.png\n"
             "      sprite squaredButtonFocus at 0,0 image=Sprites/favicon.png\n"
             "    button exitButton at 0,0 disabled\n"
             "    text appTitleLabel at 0,0 \"Quiz\" size=50\n"

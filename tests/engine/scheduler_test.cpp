@@ -32,10 +32,10 @@ struct FiringCase {
 };
 
 const FiringCase kFiring[] = {
-    {1.0f, 1.0f / 60, 59, 0},  {1.0f, 1.0f / 60, 60, 1},  {1.0f, 1.0f / 60, 119, 1},
-    {1.0f, 1.0f / 60, 120, 2}, {1.5f, 1.0f / 60, 89, 0},  {1.5f, 1.0f / 60, 90, 1},
-    {0.5f, 0.25f, 1, 0},       {0.5f, 0.25f, 2, 1},       {0.5f, 0.25f, 8, 4},
-    {0.1f, 1.0f / 60, 60, 10}, {0.25f, 1.0f, 1, 4},       {601.0f, 1.0f, 601, 1},
+    {1.0f, 1.0f / 60, 59, 0},  {1.0f, 1.0f / 60, 60, 1}, {1.0f, 1.0f / 60, 119, 1},
+    {1.0f, 1.0f / 60, 120, 2}, {1.5f, 1.0f / 60, 89, 0}, {1.5f, 1.0f / 60, 90, 1},
+    {0.5f, 0.25f, 1, 0},       {0.5f, 0.25f, 2, 1},      {0.5f, 0.25f, 8, 4},
+    {0.1f, 1.0f / 60, 60, 10}, {0.25f, 1.0f, 1, 4},      {601.0f, 1.0f, 601, 1},
 };
 
 TEST_F(Schedules, RepeatsAndFirstRunComesOneIntervalAfterScheduling) {
@@ -43,7 +43,8 @@ TEST_F(Schedules, RepeatsAndFirstRunComesOneIntervalAfterScheduling) {
     int runs = 0;
     node->schedule([&runs](float) { ++runs; }, c.interval, "t");
     run(c.frames, c.dt);
-    EXPECT_EQ(runs, c.runs) << "interval " << c.interval << " dt " << c.dt << " frames " << c.frames;
+    EXPECT_EQ(runs, c.runs) << "interval " << c.interval << " dt " << c.dt << " frames "
+                            << c.frames;
     node->unschedule("t");
   }
 }
@@ -53,7 +54,7 @@ TEST_F(Schedules, ReschedulingALiveKeyOnlyChangesTheInterval) {
   node->schedule([&first](float) { ++first; }, 1.0f, "k");
   run(30);  // half a second counted
   node->schedule([&second](float) { ++second; }, 0.25f, "k");
-  run(1);   // 0.52 s counted: two runs of 0.25 s are due, with the first callback
+  run(1);  // 0.52 s counted: two runs of 0.25 s are due, with the first callback
   EXPECT_EQ(first, 2);
   EXPECT_EQ(second, 0);
   run(15);  // another 0.25 s
