@@ -12,7 +12,7 @@ namespace {
 
 // Resources are small text sheets and layouts; anything larger is refused
 // rather than read whole into memory.
-constexpr std::streamoff kMaxResourceBytes = 64 * 1024 * 1024;
+constexpr std::streamoff kMaxResourceBytes = std::streamoff{64} * 1024 * 1024;
 
 std::vector<std::string>& searchRoots() {
   static std::vector<std::string>* roots = new std::vector<std::string>{"res"};

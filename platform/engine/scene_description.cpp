@@ -79,6 +79,7 @@ std::string describeNode(const Node* n) {
     kind = "button";
     if (!b->getTitleText().empty()) extra += " " + quoted(b->getTitleText());
     extra += b->isEnabled() ? " enabled" : " disabled";
+    if (b->isHighlighted()) extra += " pressed";
     if (b->isFocused() || hasShownFocusFrame(b)) extra += " focused";
     const std::string& image = b->isEnabled() || b->getDisabledTextureFile().empty()
                                    ? b->getNormalTextureFile()

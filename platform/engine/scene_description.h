@@ -12,7 +12,8 @@
 //     slider timerSlider at 0,0 40%
 //     particles rain at 568,650
 //
-// A node without a name shows "-". A button is "focused" when it holds the
+// A node without a name shows the class of a game node, else "-". A button
+// shows "pressed" while highlighted and is "focused" when it holds the
 // focus or its focus frame child "squaredButtonFocus" is shown. During a fade
 // the first line is "fade <elapsed>/<duration>" and the scene shown follows.
 #pragma once

@@ -129,12 +129,13 @@ TEST_F(Layouts, DescriptionListsTheVisibleTreeOneNodePerLine) {
   ASSERT_NE(root, nullptr);
   screen->addChild(root);
   static_cast<ui::TextField*>(root->getChildByName("answer"))->attachWithIME();
+  static_cast<ui::Button*>(root->getChildByName("startButton"))->setHighlighted(true);
   director()->runWithScene(scene);
   EXPECT_EQ(describeRunningScene(),
             "screen SampleScene\n"
             "layer SampleScene at 0,0\n"
             "  node Sample at 0,0\n"
-            "    button startButton at 568,200.50 \"Say \\\"go\\\"\" enabled focused "
+            "    button startButton at 568,200.50 \"Say \\\"go\\\"\" enabled pressed focused "
             "image=Sprites/favicon.png\n"
             "      sprite squaredButtonFocus at 0,0 image=Sprites/favicon.png\n"
             "    button exitButton at 0,0 disabled\n"
