@@ -44,9 +44,10 @@ void LorvaneApplication::loadState() {
   focusArticle = readInt32(MobilePlatform::getStringPreference(id + "_focusArticle"));
   // A focus saved against other content must still name a real level.
   focusChapter = clampIndex(focusChapter, chapters.size());
-  focusArticle = chapters.empty()
-                     ? 0
-                     : clampIndex(focusArticle, chapters[static_cast<size_t>(focusChapter)]->articles.size());
+  focusArticle =
+      chapters.empty()
+          ? 0
+          : clampIndex(focusArticle, chapters[static_cast<size_t>(focusChapter)]->articles.size());
 
   const int64_t now = static_cast<int64_t>(std::time(nullptr));
   if (manifest->resetTimeStamp != 0 && now > manifest->resetTimeStamp) {
@@ -57,7 +58,8 @@ void LorvaneApplication::loadState() {
   if (!MobilePlatform::getBooleanPreference(id + "_appState")) return;
   for (LorvaneChapter* chapter : chapters) {
     for (LorvaneArticle* article : chapter->articles) {
-      article->locked = MobilePlatform::getBooleanPreference(levelKey(id, chapter, article)) ? 1 : 0;
+      article->locked =
+          MobilePlatform::getBooleanPreference(levelKey(id, chapter, article)) ? 1 : 0;
     }
   }
 }
@@ -65,7 +67,8 @@ void LorvaneApplication::loadState() {
 // Writes the lock flags, focus and reset time to the typed preferences.
 void LorvaneApplication::saveState() {
   const std::string& id = manifest->id;
-  MobilePlatform::setStringPreference(id + "_resetTimeStamp", std::to_string(manifest->resetTimeStamp));
+  MobilePlatform::setStringPreference(id + "_resetTimeStamp",
+                                      std::to_string(manifest->resetTimeStamp));
   MobilePlatform::setBooleanPreference(id + "_appState", true);
   MobilePlatform::setStringPreference(id + "_focusChapter", std::to_string(focusChapter));
   MobilePlatform::setStringPreference(id + "_focusArticle", std::to_string(focusArticle));

@@ -24,7 +24,8 @@ class LorvaneAudioManager {
   // `packagePath` + "/Assets/" + name (a name that would leave the package's
   // "Assets" folder keeps the built-in path), then the volumes and switches
   // are copied. Null keeps everything as it is.
-  void applyMediasData(const LorvaneRuntime::LorvaneMediasData* medias, const std::string& packagePath);
+  void applyMediasData(const LorvaneRuntime::LorvaneMediasData* medias,
+                       const std::string& packagePath);
 
   // Preloads the nine files in slot order.
   void preloadSounds();

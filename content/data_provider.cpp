@@ -186,8 +186,9 @@ void LorvaneDataProvider::createLocalApplicationInstance(
     auto full = [](const std::string& path) {
       return path.empty() ? path : files().fullPathForFilename(path);
     };
-    haveMain = loadDocumentFile(full(under(base + name + "-" + language + ".xml")), &mainDocument) ||
-               loadDocumentFile(full(under(base + name + ".xml")), &mainDocument);
+    haveMain =
+        loadDocumentFile(full(under(base + name + "-" + language + ".xml")), &mainDocument) ||
+        loadDocumentFile(full(under(base + name + ".xml")), &mainDocument);
     haveTable = loadDocumentFile(full(under(base + "Values/StringsTable-" + language + ".xml")),
                                  &tableDocument) ||
                 loadDocumentFile(full(under(base + "Values/StringsTable.xml")), &tableDocument);
@@ -222,7 +223,8 @@ bool LorvaneDataProvider::isApplicationInMapList(const std::string& id) {
 }
 
 void LorvaneDataProvider::SaveAppsList() {
-  LorvaneRuntime::LorvaneApplicationsList::writeEmptyList(files().getWritablePath() + "/appsList.xml");
+  LorvaneRuntime::LorvaneApplicationsList::writeEmptyList(files().getWritablePath() +
+                                                          "/appsList.xml");
 }
 
 }  // namespace LorvaneEngine

@@ -89,9 +89,9 @@ class LorvaneDataProvider {
   // Replaces "appsList.xml" in the writable path by the empty list.
   void SaveAppsList();
 
-  LorvaneRuntime::LorvaneApplicationsList* applicationsList;  // owned
+  LorvaneRuntime::LorvaneApplicationsList* applicationsList;         // owned
   LorvaneRuntime::LorvaneApplication* currentApplication = nullptr;  // owned
-  LorvaneLevelProgressionManager* progressionManager;  // owned
+  LorvaneLevelProgressionManager* progressionManager;                // owned
   std::string runtimeName = "system.lorvane.runtime";
   LorvaneLanguageManager* languageManager;  // not owned
 

@@ -202,12 +202,10 @@ TEST(ApplicationState, SavedFocusOutsideTheContentIsClamped) {
     int wantArticle;
   };
   const Case cases[] = {
-      {"1", "1", 1, 1},
-      {"9", "0", 1, 0},
+      {"1", "1", 1, 1},   {"9", "0", 1, 0},
       {"1", "5", 1, 1},   // chapter 2 has two levels
       {"0", "99", 0, 2},  // chapter 1 has three
-      {"-3", "-1", 0, 0},
-      {"99999999999999", "x", 1, 0},
+      {"-3", "-1", 0, 0}, {"99999999999999", "x", 1, 0},
       {"", "", 0, 0},
   };
   for (const Case& c : cases) {

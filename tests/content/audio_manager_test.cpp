@@ -22,14 +22,24 @@ std::vector<std::string> recorded() {
     char volume[16];
     std::snprintf(volume, sizeof volume, "%.2f", r.volume);
     switch (r.kind) {
-      case Kind::Preload: out.push_back("preload " + r.file); break;
+      case Kind::Preload:
+        out.push_back("preload " + r.file);
+        break;
       case Kind::Play:
         out.push_back("play " + r.file + " loop=" + (r.loop ? "1" : "0") + " v=" + volume);
         break;
-      case Kind::SetVolume: out.push_back("volume " + std::to_string(r.id) + " " + volume); break;
-      case Kind::Pause: out.push_back("pause " + std::to_string(r.id)); break;
-      case Kind::Resume: out.push_back("resume " + std::to_string(r.id)); break;
-      default: out.push_back("other"); break;
+      case Kind::SetVolume:
+        out.push_back("volume " + std::to_string(r.id) + " " + volume);
+        break;
+      case Kind::Pause:
+        out.push_back("pause " + std::to_string(r.id));
+        break;
+      case Kind::Resume:
+        out.push_back("resume " + std::to_string(r.id));
+        break;
+      default:
+        out.push_back("other");
+        break;
     }
   }
   return out;
@@ -82,12 +92,15 @@ TEST_F(AudioManagerTest, EachSoundStartsAtItsOwnVolumeWithItsSwitch) {
   audio.playNormalEnd();
   audio.playFirework();
   audio.playEndStageMusic();
-  const std::vector<std::string> expected = {
-      "play Audio/metro_generique.mp3 loop=1 v=0.70",   "play Audio/click.mp3 loop=0 v=0.30",
-      "play Audio/correct.mp3 loop=0 v=0.30",           "play Audio/wrong.mp3 loop=0 v=0.30",
-      "play Audio/bonus_lorvane.mp3 loop=0 v=0.30",     "play Audio/end_light_lesson.mp3 loop=0 v=0.70",
-      "play Audio/end_normal_lesson.mp3 loop=0 v=0.70", "play Audio/feu_artifice.mp3 loop=0 v=0.30",
-      "play Audio/fin_stage.mp3 loop=0 v=0.70"};
+  const std::vector<std::string> expected = {"play Audio/metro_generique.mp3 loop=1 v=0.70",
+                                             "play Audio/click.mp3 loop=0 v=0.30",
+                                             "play Audio/correct.mp3 loop=0 v=0.30",
+                                             "play Audio/wrong.mp3 loop=0 v=0.30",
+                                             "play Audio/bonus_lorvane.mp3 loop=0 v=0.30",
+                                             "play Audio/end_light_lesson.mp3 loop=0 v=0.70",
+                                             "play Audio/end_normal_lesson.mp3 loop=0 v=0.70",
+                                             "play Audio/feu_artifice.mp3 loop=0 v=0.30",
+                                             "play Audio/fin_stage.mp3 loop=0 v=0.70"};
   // Started at their volume: no call ever plays one louder first.
   EXPECT_EQ(recorded(), expected);
   EXPECT_NE(audio.gameMusicId, AudioEngine::kInvalidAudioId);
@@ -100,10 +113,8 @@ TEST_F(AudioManagerTest, SwitchesGateTheirSlots) {
     const char* sounding;  // slots 1..9 that play: M music, C click, N noise
   };
   const Case cases[] = {
-      {true, true, true, "MCNNNNNNM"},
-      {true, true, false, "M-NNNNNNM"},
-      {true, false, true, "MC------M"},
-      {false, true, true, "-CNNNNNN-"},
+      {true, true, true, "MCNNNNNNM"},    {true, true, false, "M-NNNNNNM"},
+      {true, false, true, "MC------M"},   {false, true, true, "-CNNNNNN-"},
       {false, false, false, "---------"},
   };
   for (const Case& c : cases) {
@@ -182,9 +193,9 @@ TEST_F(AudioManagerTest, OverlappingEffectsKeepTheLaterId) {
 TEST_F(AudioManagerTest, MediaRecordReplacesNamedSoundsAndSettings) {
   LorvaneRuntime::LorvaneMediasData medias;
   medias.sounds.gameMusicPath = "Sounds/theme.mp3";
-  medias.sounds.clickSoundPath = "";              // keeps the built-in one
-  medias.sounds.wrongSoundPath = "../../etc/x";   // would leave the package
-  medias.sounds.bonusSoundPath = "/abs.mp3";      // likewise
+  medias.sounds.clickSoundPath = "";             // keeps the built-in one
+  medias.sounds.wrongSoundPath = "../../etc/x";  // would leave the package
+  medias.sounds.bonusSoundPath = "/abs.mp3";     // likewise
   medias.sounds.chapterEndPath = "end.mp3";
   medias.settings.musicVolume = 0.0f;
   medias.settings.effectVolume = 1.0f;

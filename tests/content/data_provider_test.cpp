@@ -91,7 +91,8 @@ std::string body(const std::string& kind, const std::string& marker, bool table)
   if (kind == "malformed") return table ? "<resources><string name=\"which\">" : "<application";
   if (kind == "noroot") return "<?xml version=\"1.0\"?>\n<!-- nothing here -->\n";
   if (table) return "<resources><string name=\"which\">" + marker + "</string></resources>";
-  return "<application name=\"" + marker + "\"><src><chapter id=\"1\"><article id=\"1\"/>"
+  return "<application name=\"" + marker +
+         "\"><src><chapter id=\"1\"><article id=\"1\"/>"
          "</chapter></src></application>";
 }
 
@@ -108,31 +109,52 @@ TEST_F(DataProviderTest, LanguageFallbacksChooseMainDocumentAndTableApart) {
     const char* table;  // the chosen string table, "" for none
   };
   const Case cases[] = {
-      {"fr", "en",
-       {{"Quiz-en.xml", "good"}, {"Values/StringsTable-fr.xml", "good"},
+      {"fr",
+       "en",
+       {{"Quiz-en.xml", "good"},
+        {"Values/StringsTable-fr.xml", "good"},
         {"Values/StringsTable.xml", "good"}},
-       "Quiz-en.xml", "Values/StringsTable-fr.xml"},
-      {"fr", "en",
+       "Quiz-en.xml",
+       "Values/StringsTable-fr.xml"},
+      {"fr",
+       "en",
        {{"Quiz-fr.xml", "malformed"}, {"Quiz-en.xml", "good"}, {"Quiz.xml", "good"}},
-       "Quiz-en.xml", ""},
-      {"fr", "en",
-       {{"Quiz-fr.xml", "good"}, {"Quiz-en.xml", "good"}, {"Values/StringsTable-fr.xml", "empty"},
-        {"Values/StringsTable-en.xml", "good"}, {"Values/StringsTable.xml", "good"}},
-       "Quiz-fr.xml", "Values/StringsTable-en.xml"},
-      {"fr", "en",
-       {{"Quiz-fr.xml", "noroot"}, {"Quiz-en.xml", "noroot"}, {"Quiz.xml", "good"},
-        {"Values/StringsTable-fr.xml", "noroot"}, {"Values/StringsTable.xml", "good"}},
-       "Quiz.xml", "Values/StringsTable.xml"},
-      {"--", "en",
+       "Quiz-en.xml",
+       ""},
+      {"fr",
+       "en",
+       {{"Quiz-fr.xml", "good"},
+        {"Quiz-en.xml", "good"},
+        {"Values/StringsTable-fr.xml", "empty"},
+        {"Values/StringsTable-en.xml", "good"},
+        {"Values/StringsTable.xml", "good"}},
+       "Quiz-fr.xml",
+       "Values/StringsTable-en.xml"},
+      {"fr",
+       "en",
+       {{"Quiz-fr.xml", "noroot"},
+        {"Quiz-en.xml", "noroot"},
+        {"Quiz.xml", "good"},
+        {"Values/StringsTable-fr.xml", "noroot"},
+        {"Values/StringsTable.xml", "good"}},
+       "Quiz.xml",
+       "Values/StringsTable.xml"},
+      {"--",
+       "en",
        {{"Quiz.xml", "good"}, {"Quiz-en.xml", "good"}, {"Values/StringsTable-en.xml", "good"}},
-       "Quiz.xml", "Values/StringsTable-en.xml"},
-      {"--", "en",
-       {{"Quiz-fr.xml", "good"}, {"Values/StringsTable-fr.xml", "good"}}, "", ""},
+       "Quiz.xml",
+       "Values/StringsTable-en.xml"},
+      {"--", "en", {{"Quiz-fr.xml", "good"}, {"Values/StringsTable-fr.xml", "good"}}, "", ""},
       {"--", "en", {{"Quiz.xml", "malformed"}, {"Quiz-en.xml", "good"}}, "Quiz-en.xml", ""},
-      {"", "en",
+      {"",
+       "en",
        {{"Quiz-.xml", "good"}, {"Quiz.xml", "good"}, {"Values/StringsTable-.xml", "good"}},
-       "Quiz-.xml", "Values/StringsTable-.xml"},
-      {"de", "", {{"Quiz-.xml", "good"}, {"Values/StringsTable.xml", "good"}}, "Quiz-.xml",
+       "Quiz-.xml",
+       "Values/StringsTable-.xml"},
+      {"de",
+       "",
+       {{"Quiz-.xml", "good"}, {"Values/StringsTable.xml", "good"}},
+       "Quiz-.xml",
        "Values/StringsTable.xml"},
       {"de", "en", {{"Quiz-fr.xml", "good"}}, "", ""},
   };
@@ -190,8 +212,11 @@ TEST_F(DataProviderTest, ManifestGivesPackagePathAndAWritableFolderNamedByItsId)
 }
 
 TEST_F(DataProviderTest, NoFolderForAMissingManifestOrAnUnusableId) {
-  const char* manifests[] = {nullptr, "", "<LorvaneManifest name=\"Quiz\"/>",
-                             "<LorvaneManifest id=\"../up\"/>", "<LorvaneManifest id=\"a/b\"/>",
+  const char* manifests[] = {nullptr,
+                             "",
+                             "<LorvaneManifest name=\"Quiz\"/>",
+                             "<LorvaneManifest id=\"../up\"/>",
+                             "<LorvaneManifest id=\"a/b\"/>",
                              "<LorvaneManifest id=\"..\"/>"};
   for (const char* text : manifests) {
     std::remove((package + "/LorvaneManifest.xml").c_str());
@@ -279,7 +304,9 @@ TEST_F(DataProviderTest, BundledContentLoadsWithItsLanguagesAndKeepsProgressAcro
   };
   // German has no files of its own and the default English neither: the
   // plain documents are used.
-  const Case cases[] = {{"fr", "Quiz Rirarir"}, {"en", "Rirarir Quiz"}, {"de", "Rirarir Quiz"},
+  const Case cases[] = {{"fr", "Quiz Rirarir"},
+                        {"en", "Rirarir Quiz"},
+                        {"de", "Rirarir Quiz"},
                         {"--", "Rirarir Quiz"}};
   for (const Case& c : cases) {
     languages->currentLanguage = c.language;
@@ -327,7 +354,8 @@ TEST_F(DataProviderTest, ApplicationsListFormLoadsFromApps) {
   entry.name = "../Apps/Rirarir";  // a list entry cannot name another folder
   provider.createLocalApplicationInstance(&entry);
   EXPECT_TRUE(provider.currentApplication->chapters.empty());
-  provider.createLocalApplicationInstance(static_cast<LorvaneRuntime::LorvaneApplicationMap*>(nullptr));
+  provider.createLocalApplicationInstance(
+      static_cast<LorvaneRuntime::LorvaneApplicationMap*>(nullptr));
   EXPECT_NE(provider.currentApplication, nullptr);
 }
 

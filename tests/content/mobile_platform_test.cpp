@@ -62,7 +62,8 @@ TEST(MobilePlatform, RegistryStoresAndClearsEachEntry) {
   MobilePlatform::setCurrentGameOverScene(reinterpret_cast<GameOverScene*>(&c));
   MobilePlatform::setCurrentPauseMenuScene(reinterpret_cast<PauseMenuScene*>(&d));
   EXPECT_EQ(FINAL_NOTE_SCENE, reinterpret_cast<FinalNoteScene*>(&a));
-  EXPECT_EQ(MobilePlatform::getCurrentLevelSelectionScene(), reinterpret_cast<LevelSelectionScene*>(&b));
+  EXPECT_EQ(MobilePlatform::getCurrentLevelSelectionScene(),
+            reinterpret_cast<LevelSelectionScene*>(&b));
   EXPECT_EQ(GAME_OVER_SCENE, reinterpret_cast<GameOverScene*>(&c));
   EXPECT_EQ(MobilePlatform::getCurrentPauseMenuScene(), reinterpret_cast<PauseMenuScene*>(&d));
   MobilePlatform::setCurrentFinalNoteScene(nullptr);
