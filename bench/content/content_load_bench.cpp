@@ -24,8 +24,9 @@ std::string generateMainDocument() {
   std::string out;
   out.reserve(64u << 20);
   out += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
-  out += "<application name=\"@string/app_name\" version=\"1\" versionCode=\"1\" id=\"bench\" "
-         "language=\"en\" keyboard=\"qwerty\">\n<manifest dataType=\"quiz\"/>\n<src>\n";
+  out +=
+      "<application name=\"@string/app_name\" version=\"1\" versionCode=\"1\" id=\"bench\" "
+      "language=\"en\" keyboard=\"qwerty\">\n<manifest dataType=\"quiz\"/>\n<src>\n";
   for (int c = 1; c <= kChapters; ++c) {
     out += "<chapter id=\"" + std::to_string(c) + "\" name=\"@string/chapter_" +
            std::to_string(c % 10) + "\" articleLength=\"20\">\n";
@@ -35,37 +36,45 @@ std::string generateMainDocument() {
       for (int q = 0; q < kQuestions; ++q) {
         switch (q % 5) {
           case 0:
-            out += "  <question type=\"clicker\" answerLength=\"4\" gratification=\"standard\">"
-                   "<question>@string/question_" + std::to_string(q) + "</question>"
-                   "<answer attribute=\"true\">Paris</answer><answer>Lyon</answer>"
-                   "<answer>Nice</answer><answer>Lille</answer><trueAnswer>1</trueAnswer>"
-                   "<image src=\"/assets/Images/paris.png\"/>"
-                   "<timer interval=\"30\" unit=\"seconds\"/></question>\n";
+            out +=
+                "  <question type=\"clicker\" answerLength=\"4\" gratification=\"standard\">"
+                "<question>@string/question_" +
+                std::to_string(q) +
+                "</question>"
+                "<answer attribute=\"true\">Paris</answer><answer>Lyon</answer>"
+                "<answer>Nice</answer><answer>Lille</answer><trueAnswer>1</trueAnswer>"
+                "<image src=\"/assets/Images/paris.png\"/>"
+                "<timer interval=\"30\" unit=\"seconds\"/></question>\n";
             break;
           case 1:
-            out += "  <question type=\"keyboard reactor\" answerLength=\"1\">"
-                   "<question>Type the result: 7 x 8</question><answer attribute=\"true\">56</answer>"
-                   "<timer interval=\"20000\" unit=\"milliseconds\"/></question>\n";
+            out +=
+                "  <question type=\"keyboard reactor\" answerLength=\"1\">"
+                "<question>Type the result: 7 x 8</question><answer attribute=\"true\">56</answer>"
+                "<timer interval=\"20000\" unit=\"milliseconds\"/></question>\n";
             break;
           case 2:
-            out += "  <question type=\"text zone\" answerLength=\"1\" mistakesManagement=\"true\">"
-                   "<question>Which river flows through Paris?</question>"
-                   "<answer attribute=\"false\"></answer><answer attribute=\"true\">"
-                   "<optionalValue>the</optionalValue><requiredValue>Seine</requiredValue>"
-                   "<optionalValue>river</optionalValue></answer>"
-                   "<timer interval=\"1\" unit=\"minutes\"/></question>\n";
+            out +=
+                "  <question type=\"text zone\" answerLength=\"1\" mistakesManagement=\"true\">"
+                "<question>Which river flows through Paris?</question>"
+                "<answer attribute=\"false\"></answer><answer attribute=\"true\">"
+                "<optionalValue>the</optionalValue><requiredValue>Seine</requiredValue>"
+                "<optionalValue>river</optionalValue></answer>"
+                "<timer interval=\"1\" unit=\"minutes\"/></question>\n";
             break;
           case 3:
-            out += "  <question type=\"text zone\" answerLength=\"1\" gratification=\"plus one life\">"
-                   "<question>Name the three primary colours of paint.</question>"
-                   "<answer attribute=\"true\" group=\"true\"><value>red</value><value>yellow</value>"
-                   "<value>blue</value></answer><timer interval=\"45\" unit=\"seconds\"/></question>\n";
+            out +=
+                "  <question type=\"text zone\" answerLength=\"1\" gratification=\"plus one life\">"
+                "<question>Name the three primary colours of paint.</question>"
+                "<answer attribute=\"true\" group=\"true\"><value>red</value><value>yellow</value>"
+                "<value>blue</value></answer><timer interval=\"45\" "
+                "unit=\"seconds\"/></question>\n";
             break;
           default:
-            out += "  <question type=\"clicker\" answerLength=\"2\" view=\"wide\">"
-                   "<question>Sound travels faster in water than in air.</question>"
-                   "<answer attribute=\"true\">@string/true_text</answer>"
-                   "<answer>@string/false_text</answer><trueAnswer>1</trueAnswer></question>\n";
+            out +=
+                "  <question type=\"clicker\" answerLength=\"2\" view=\"wide\">"
+                "<question>Sound travels faster in water than in air.</question>"
+                "<answer attribute=\"true\">@string/true_text</answer>"
+                "<answer>@string/false_text</answer><trueAnswer>1</trueAnswer></question>\n";
             break;
         }
       }
@@ -149,7 +158,8 @@ void parse(const std::string& text) {
 void BM_Tinyxml2ParseOnly(benchmark::State& state) {
   const Files& f = files();
   for (auto _ : state) {
-    for (const std::string* text : {&f.manifest, &f.market, &f.medias, &f.design, &f.table, &f.main}) {
+    for (const std::string* text :
+         {&f.manifest, &f.market, &f.medias, &f.design, &f.table, &f.main}) {
       parse(*text);
     }
   }
