@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -193,7 +194,29 @@ void BM_LoadApplication(benchmark::State& state) {
                           static_cast<int64_t>(f.main.size()));
 }
 
+// The readers' share alone: the documents are parsed outside the timing.
+void BM_ReadersOnly(benchmark::State& state) {
+  const Files& f = files();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto table = std::make_unique<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
+    auto main = std::make_unique<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
+    table->Parse(f.table.data(), f.table.size());
+    main->Parse(f.main.data(), f.main.size());
+    state.ResumeTiming();
+    auto* app = new LorvaneRuntime::LorvaneApplication();
+    app->LoadStringTable(table.get());
+    app->Load(main.get());
+    delete app;
+    state.PauseTiming();
+    table.reset();
+    main.reset();
+    state.ResumeTiming();
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_Tinyxml2ParseOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadApplication)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadersOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
