@@ -20,16 +20,20 @@ struct Code {
 };
 
 const Code kQuestionTypes[] = {
-    {"clicker", kClickerQuestion},   {"keyboard reactor", kKeyboardReactorQuestion},
+    {"clicker", kClickerQuestion},    {"keyboard reactor", kKeyboardReactorQuestion},
     {"text zone", kTextZoneQuestion}, {"boolean Analyzer", kBooleanAnalyzerQuestion},
-    {"viewer", kViewerQuestion},     {"scene", kSceneQuestion},
+    {"viewer", kViewerQuestion},      {"scene", kSceneQuestion},
 };
 
 const Code kAnswerContentTypes[] = {
-    {"standard", kStandardContent},         {"numeric", kNumericContent},
-    {"alphaNumeric", kAlphaNumericContent}, {"name", kNameContent},
-    {"emailAddress", kEmailAddressContent}, {"password", kPasswordContent},
-    {"pin", kPinContent},                   {"autoCorrected", kAutoCorrectedContent},
+    {"standard", kStandardContent},
+    {"numeric", kNumericContent},
+    {"alphaNumeric", kAlphaNumericContent},
+    {"name", kNameContent},
+    {"emailAddress", kEmailAddressContent},
+    {"password", kPasswordContent},
+    {"pin", kPinContent},
+    {"autoCorrected", kAutoCorrectedContent},
     {"decimalNumber", kDecimalNumberContent},
 };
 

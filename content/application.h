@@ -186,8 +186,8 @@ class LorvaneApplication {
   void loadState();
   void saveState();
 
-  std::vector<LorvaneChapter*> chapters;          // owned
-  std::vector<LorvaneStringPair*> stringTable;    // owned
+  std::vector<LorvaneChapter*> chapters;           // owned
+  std::vector<LorvaneStringPair*> stringTable;     // owned
   LorvaneApplicationManifest* manifest = nullptr;  // owned
   LorvaneMarketData* marketData = nullptr;         // owned
   LorvaneMediasData* mediasData = nullptr;         // owned

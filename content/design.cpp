@@ -11,12 +11,9 @@ namespace LorvaneRuntime {
 void LorvaneDesignGamification::Load(tinyxml2::XMLElement* element) {
   using R = LorvaneDesignGamification;
   static const rules::TextField<R> kFields[] = {
-      {"hudCoins", &R::hudCoins},
-      {"hudHeartFull", &R::hudHeartFull},
-      {"hudKeyGreen", &R::hudKeyGreen},
-      {"hudGemBlue", &R::hudGemBlue},
-      {"hudKeyBlue", &R::hudKeyBlue},
-      {"hudKeyRed", &R::hudKeyRed},
+      {"hudCoins", &R::hudCoins},       {"hudHeartFull", &R::hudHeartFull},
+      {"hudKeyGreen", &R::hudKeyGreen}, {"hudGemBlue", &R::hudGemBlue},
+      {"hudKeyBlue", &R::hudKeyBlue},   {"hudKeyRed", &R::hudKeyRed},
   };
   if (element == nullptr) return;
   rules::readTextFields(element, this, kFields, true);
@@ -35,17 +32,10 @@ void LorvaneDesignLoading::Load(tinyxml2::XMLElement* element) {
 void LorvaneDesignParallax::Load(tinyxml2::XMLElement* element) {
   using R = LorvaneDesignParallax;
   static const rules::TextField<R> kFields[] = {
-      {"frame_0", &R::frame_0},
-      {"frame_1", &R::frame_1},
-      {"frame_2", &R::frame_2},
-      {"frame_3", &R::frame_3},
-      {"frame_4", &R::frame_4},
-      {"frame_5", &R::frame_5},
-      {"frame_6", &R::frame_6},
-      {"frame_7", &R::frame_7},
-      {"frame_8", &R::frame_8},
-      {"frame_9", &R::frame_9},
-      {"frame_10", &R::frame_10},
+      {"frame_0", &R::frame_0}, {"frame_1", &R::frame_1},   {"frame_2", &R::frame_2},
+      {"frame_3", &R::frame_3}, {"frame_4", &R::frame_4},   {"frame_5", &R::frame_5},
+      {"frame_6", &R::frame_6}, {"frame_7", &R::frame_7},   {"frame_8", &R::frame_8},
+      {"frame_9", &R::frame_9}, {"frame_10", &R::frame_10},
   };
   if (element == nullptr) return;
   rules::readTextFields(element, this, kFields, true);

@@ -60,7 +60,8 @@ class LorvaneDesignParallax {
   std::string direction;
 };
 
-// Element "ProgressionManagement". A name that would leave the "Assets" folder is treated as absent.
+// Element "ProgressionManagement". A name that would leave the "Assets" folder is treated as
+// absent.
 class LorvaneDesignProgressionManagement {
  public:
   LorvaneDesignProgressionManagement() = default;

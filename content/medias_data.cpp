@@ -11,10 +11,10 @@ namespace LorvaneRuntime {
 void LorvaneMediasDataSounds::Load(tinyxml2::XMLElement* element) {
   using R = LorvaneMediasDataSounds;
   static const rules::TextField<R> kFields[] = {
-      {"gameMusicPath", &R::gameMusicPath}, {"clickSoundPath", &R::clickSoundPath},
+      {"gameMusicPath", &R::gameMusicPath},       {"clickSoundPath", &R::clickSoundPath},
       {"correctSoundPath", &R::correctSoundPath}, {"wrongSoundPath", &R::wrongSoundPath},
-      {"bonusSoundPath", &R::bonusSoundPath}, {"lightEndPath", &R::lightEndPath},
-      {"normalEndPath", &R::normalEndPath}, {"fireworkPath", &R::fireworkPath},
+      {"bonusSoundPath", &R::bonusSoundPath},     {"lightEndPath", &R::lightEndPath},
+      {"normalEndPath", &R::normalEndPath},       {"fireworkPath", &R::fireworkPath},
       {"chapterEndPath", &R::chapterEndPath},
   };
   if (element != nullptr) rules::readTextFields(element, this, kFields, true);

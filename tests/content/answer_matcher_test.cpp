@@ -105,7 +105,7 @@ TEST(MatchTypedAnswer, PatternsAcceptAndRejectTheRightInputs) {
       {xy, "y, x", true},
       {xy, "  x,  y,  ", true},
       {xy, "x , y", false},  // no blank before the comma
-      {xy, "X Y", true},  // case-insensitive
+      {xy, "X Y", true},     // case-insensitive
       {xy, "x", false},
       {xy, "x y z", false},
       {abc, "blue, red green", true},

@@ -22,7 +22,8 @@ LorvaneApplicationManifest manifestFrom(const std::string& xml) {
 TEST(ApplicationManifest, ReadsRootAttributes) {
   const LorvaneApplicationManifest m = manifestFrom(
       "<Manifest name='Quiz' id='org.quiz-1' chapterLength='2' versionName='1.2' "
-      "versionNumber='12' defaultLanguage='en' music='B' focused='x' other='y'><child/></Manifest>");
+      "versionNumber='12' defaultLanguage='en' music='B' focused='x' "
+      "other='y'><child/></Manifest>");
   EXPECT_EQ(m.name, "Quiz");
   EXPECT_EQ(m.id, "org.quiz-1");
   EXPECT_EQ(m.chapterLength, 2);

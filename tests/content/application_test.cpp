@@ -64,7 +64,7 @@ TEST_F(MainDocument, StringReferencesAreResolvedOnce) {
   EXPECT_EQ(app.chapters[0]->name, "First steps");
   EXPECT_EQ(app.chapters[0]->articles[0]->name, "@string/missing_key");
   EXPECT_EQ(q.questionText, "Which city is the capital of France?");  // first pair wins
-  EXPECT_EQ(q.label, "@string/app_title");                             // not resolved again
+  EXPECT_EQ(q.label, "@string/app_title");                            // not resolved again
   EXPECT_EQ(q.answers[0]->text, "Paris");
   EXPECT_EQ(question(0, 0, 1).questionText, "@string/");  // empty key stays
 
@@ -84,9 +84,14 @@ TEST_F(MainDocument, InitialLockRule) {
     int locked;
   };
   const Lock locks[] = {
-      {0, 0, "@string/missing_key", 0}, {0, 1, "zero", 0},   {0, 2, "no id", 0},
-      {0, 3, "second", 1},              {0, 4, "negative", 0}, {1, 0, "first of two", 1},
-      {2, 0, "open", 0},                {2, 1, "closed", 1},
+      {0, 0, "@string/missing_key", 0},
+      {0, 1, "zero", 0},
+      {0, 2, "no id", 0},
+      {0, 3, "second", 1},
+      {0, 4, "negative", 0},
+      {1, 0, "first of two", 1},
+      {2, 0, "open", 0},
+      {2, 1, "closed", 1},
   };
   for (const Lock& l : locks) {
     const LorvaneArticle& a = *app.chapters[l.chapter]->articles[l.article];

@@ -63,7 +63,8 @@ TEST(BundledContent, EnglishApplication) {
   EXPECT_EQ(app.manifest->id, "rirarir");
   EXPECT_EQ(app.manifest->language, "en");
   EXPECT_EQ(app.manifest->displayName, "Rirarir Quiz");
-  EXPECT_EQ(app.marketData->properties.PrivacyPolicyLink, "https://rirarir.example.invalid/privacy");
+  EXPECT_EQ(app.marketData->properties.PrivacyPolicyLink,
+            "https://rirarir.example.invalid/privacy");
   EXPECT_EQ(app.mediasData->sounds.clickSoundPath, "Sounds/click.wav");
   EXPECT_FLOAT_EQ(app.mediasData->settings.musicVolume, 0.6f);
   EXPECT_EQ(app.design->developerName, "Quiz Team");
@@ -154,8 +155,8 @@ TEST(BundledContent, CoversEveryKindUnitAndGratification) {
   }
   EXPECT_EQ(kinds, (std::set<int>{0, 5, 6, 10, 16, 18}));
   EXPECT_EQ(clickerAnswers, (std::set<size_t>{2, 3, 4}));
-  EXPECT_EQ(gratifications,
-            (std::set<std::string>{"", "standard", "check point", "plus one life", "plus one point"}));
+  EXPECT_EQ(gratifications, (std::set<std::string>{"", "standard", "check point", "plus one life",
+                                                   "plus one point"}));
   EXPECT_TRUE(caseRespect && group && sentence && plainText);
 }
 
