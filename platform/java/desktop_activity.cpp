@@ -312,6 +312,7 @@ void DesktopActivity::put(const std::string& key, Value value) {
 void DesktopActivity::adRequest(const char* name, AdRequest request) {
   calls_.push_back(name);
   if (adHandler_) adHandler_(request);
+  if (answerHandler_ && adAnswer_ != AdAnswer::NoAnswer) answerHandler_(request, adAnswer_);
 }
 
 void DesktopActivity::onLevelEnd() { adRequest("onLevelEnd", AdRequest::LevelEnd); }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -23,6 +24,10 @@ class DesktopActivity final : public Activity {
   static constexpr size_t kMaxStoreBytes = 16u << 20;
 
   enum class AdRequest { LevelEnd, GameOverRetry, GameResume, SecondHomeVisit };
+  // How the desktop answers an ad request: the reward (or, for an
+  // interstitial, its normal close), a failure to load, a dismissal without
+  // reward, or no answer at all.
+  enum class AdAnswer { Reward, FailedToLoad, Dismissed, NoAnswer };
 
   // Loads `folder`/preferences.txt. A missing file is an empty store; a file
   // that cannot be read or parsed is reported once on stderr, reads give the
@@ -51,7 +56,21 @@ class DesktopActivity final : public Activity {
 
   // Where the answers to ad requests plug in: called after each request is
   // recorded. None by default (no answer comes back).
-  void setAdRequestHandler(std::function<void(AdRequest)> handler) { adHandler_ = std::move(handler); }
+  void setAdRequestHandler(std::function<void(AdRequest)> handler) {
+    adHandler_ = std::move(handler);
+  }
+
+  // The answer every later request gets; NoAnswer until set.
+  void setAdAnswerPolicy(AdAnswer answer) { adAnswer_ = answer; }
+  AdAnswer adAnswerPolicy() const { return adAnswer_; }
+
+  // Delivers answers: called with the request and the policy's answer after
+  // the request handler, inside the request call, unless the policy is
+  // NoAnswer. The installer turns the answer into the native events; one that
+  // must not re-enter the requesting screen defers them to the next frame.
+  void setAdAnswerHandler(std::function<void(AdRequest, AdAnswer)> handler) {
+    answerHandler_ = std::move(handler);
+  }
 
   // Method names of the ad requests and version queries, in call order.
   const std::vector<std::string>& calls() const { return calls_; }
@@ -75,6 +94,8 @@ class DesktopActivity final : public Activity {
   std::map<std::string, Value> values_;
   std::vector<std::string> calls_;
   std::function<void(AdRequest)> adHandler_;
+  std::function<void(AdRequest, AdAnswer)> answerHandler_;
+  AdAnswer adAnswer_ = AdAnswer::NoAnswer;
   std::string version_ = "1.0";
   bool unreadable_ = false;
   bool saveFailing_ = false;  // reported already; report again after a success

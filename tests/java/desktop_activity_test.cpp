@@ -227,6 +227,42 @@ TEST_F(DesktopActivityTest, RecordsRequestsAndHandsAdsToTheHandler) {
   EXPECT_TRUE(a.calls().empty());
 }
 
+TEST_F(DesktopActivityTest, AnswersEachRequestByThePolicyAfterTheRequestHandler) {
+  using R = DesktopActivity::AdRequest;
+  using A = DesktopActivity::AdAnswer;
+  DesktopActivity a(dir.string());
+  std::vector<std::string> order;
+  std::vector<std::pair<R, A>> answers;
+  a.setAdRequestHandler([&](R) { order.push_back("request"); });
+  a.setAdAnswerHandler([&](R r, A ans) {
+    order.push_back("answer");
+    answers.emplace_back(r, ans);
+  });
+
+  EXPECT_EQ(a.adAnswerPolicy(), A::NoAnswer);
+  a.onLevelEnd();
+  EXPECT_TRUE(answers.empty());
+
+  a.setAdAnswerPolicy(A::Reward);
+  a.onLevelEnd();
+  a.setAdAnswerPolicy(A::FailedToLoad);
+  a.onGameOverRetry();
+  a.setAdAnswerPolicy(A::Dismissed);
+  a.onGameResume();
+  a.onSecondHomeVisit();
+  a.setAdAnswerPolicy(A::NoAnswer);
+  a.onSecondHomeVisit();
+
+  EXPECT_EQ(answers, (std::vector<std::pair<R, A>>{{R::LevelEnd, A::Reward},
+                                                   {R::GameOverRetry, A::FailedToLoad},
+                                                   {R::GameResume, A::Dismissed},
+                                                   {R::SecondHomeVisit, A::Dismissed}}));
+  EXPECT_EQ(order, (std::vector<std::string>{"request", "request", "answer", "request", "answer",
+                                             "request", "answer", "request", "answer",
+                                             "request"}));
+  EXPECT_EQ(a.calls().size(), 6u);
+}
+
 TEST_F(DesktopActivityTest, CurrentActivityFallsBackToDefaults) {
   Activity::setCurrent(nullptr);
   Activity::current().setIntPreference("x", 3);

@@ -1,0 +1,211 @@
+#include "platform/engine/file_utils.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+namespace {
+
+constexpr const char* kAppFolder = "quizgame";
+
+std::string withoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string join(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  if (folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+std::string lastSegment(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Reads the regular file at `path` whole into `out`; false (with `out`
+// empty) when it cannot, or when it is above the read limit.
+template <typename Buffer>
+bool readWhole(const std::string& path, Buffer* out) {
+  out->clear();
+  if (path.empty()) return false;
+  // O_NONBLOCK: a FIFO under the name must not block the open; it is then
+  // refused as not a regular file.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            static_cast<unsigned long long>(st.st_size) <= FileUtils::kMaxReadBytes;
+  if (ok) out->reserve(static_cast<size_t>(st.st_size));
+  char chunk[65536];
+  while (ok) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    // The file may have grown since fstat.
+    if (out->size() + static_cast<size_t>(n) > FileUtils::kMaxReadBytes) {
+      ok = false;
+      break;
+    }
+    out->insert(out->end(), chunk, chunk + n);
+  }
+  ::close(fd);
+  if (!ok) out->clear();
+  return ok;
+}
+
+bool writeWhole(const char* data, size_t size, const std::string& path) {
+  if (path.empty() || path.back() == '/') return false;
+  std::string tmp = path + ".tmp.XXXXXX";
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return false;
+  // mkstemp makes the file 0600; a replaced file keeps its own mode.
+  struct stat old;
+  bool ok = ::stat(path.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
+  size_t done = 0;
+  while (ok && done < size) {
+    ssize_t n = ::write(fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+    } else {
+      done += static_cast<size_t>(n);
+    }
+  }
+  if (ok) ok = ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(tmp.c_str());
+  return ok;
+}
+
+// Creates every missing folder of `path`; the last one gets `leafMode`.
+bool makeFolders(const std::string& path, mode_t leafMode) {
+  if (path.empty()) return false;
+  for (size_t pos = path.find('/', 1);; pos = path.find('/', pos + 1)) {
+    const bool leaf = pos == std::string::npos;
+    const std::string part = leaf ? path : path.substr(0, pos);
+    if (!part.empty() && part.back() != '/' && ::mkdir(part.c_str(), leaf ? leafMode : 0777) != 0 &&
+        errno != EEXIST) {
+      return false;
+    }
+    if (leaf) break;
+  }
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string defaultWritablePath() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // The base directory spec says a relative value is to be ignored.
+  if (xdg && xdg[0] == '/') return join(withoutTrailingSlash(xdg), kAppFolder);
+  const char* home = std::getenv("HOME");
+  std::string base;
+  if (home && home[0] == '/') {
+    base = home;
+  } else {
+    struct passwd pw;
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(::getuid(), &pw, buffer, sizeof buffer, &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] == '/') {
+      base = found->pw_dir;
+    }
+  }
+  if (base.empty()) return std::string(kAppFolder) + "-data";
+  return join(withoutTrailingSlash(base), std::string(".local/share/") + kAppFolder);
+}
+
+}  // namespace
+
+FileUtils& FileUtils::getInstance() {
+  static FileUtils instance;
+  return instance;
+}
+
+void FileUtils::addSearchPath(const std::string& path) {
+  searchPaths_.push_back(withoutTrailingSlash(path));
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+  searchPaths_.clear();
+  for (const std::string& p : paths) addSearchPath(p);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+  if (name.empty()) return {};
+  if (name[0] == '/') return exists(name) ? name : std::string();
+  for (const std::string& folder : searchPaths_) {
+    std::string candidate = join(folder, name);
+    if (exists(candidate)) return candidate;
+  }
+  for (const std::string& folder : searchPaths_) {
+    const std::string prefix = lastSegment(folder) + "/";
+    if (prefix.size() > 1 && name.compare(0, prefix.size(), prefix) == 0) {
+      std::string candidate = join(folder, name.substr(prefix.size()));
+      if (exists(candidate)) return candidate;
+    }
+  }
+  return exists(name) ? name : std::string();
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+  std::string data;
+  readWhole(fullPathForFilename(name), &data);
+  return data;
+}
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) const {
+  std::vector<unsigned char> data;
+  readWhole(fullPathForFilename(name), &data);
+  return data;
+}
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) const {
+  return writeWhole(data.data(), data.size(), path);
+}
+
+bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data,
+                                const std::string& path) const {
+  return writeWhole(reinterpret_cast<const char*>(data.data()), data.size(), path);
+}
+
+std::string FileUtils::getWritablePath() const {
+  if (writablePath_.empty()) writablePath_ = defaultWritablePath();
+  // Private to the player: it holds the progress and preferences.
+  makeFolders(writablePath_, 0700);
+  return writablePath_;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+  writablePath_ = withoutTrailingSlash(path);
+}
+
+bool FileUtils::isFileExist(const std::string& path) const {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileUtils::createDirectory(const std::string& path) const {
+  return makeFolders(withoutTrailingSlash(path), 0777);
+}
+
+}  // namespace engine
