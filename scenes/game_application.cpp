@@ -5,9 +5,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "content/application.h"
 #include "content/audio_manager.h"
 #include "content/data_provider.h"
-#include "content/application.h"
 #include "content/language_manager.h"
 #include "platform/engine/audio_engine.h"
 #include "platform/engine/director.h"
@@ -121,11 +121,10 @@ void GameApplication::applicationDidEnterBackground() {
   // A backgrounded app may be killed without a word: keep what was earned.
   if (dataProvider != nullptr) dataProvider->saveApplicationState();
   if (audioManager == nullptr) return;
-  const int ids[] = {audioManager->gameMusicId,   audioManager->clickSoundId,
-                     audioManager->correctSoundId, audioManager->wrongSoundId,
-                     audioManager->bonusSoundId,   audioManager->lightEndId,
-                     audioManager->normalEndId,    audioManager->fireworkId,
-                     audioManager->chapterEndId};
+  const int ids[] = {
+      audioManager->gameMusicId,  audioManager->clickSoundId, audioManager->correctSoundId,
+      audioManager->wrongSoundId, audioManager->bonusSoundId, audioManager->lightEndId,
+      audioManager->normalEndId,  audioManager->fireworkId,   audioManager->chapterEndId};
   for (int id : ids) {
     if (AudioEngine::getState(id) != AudioEngine::State::Playing) continue;
     AudioEngine::pause(id);

@@ -287,10 +287,10 @@ int runLoadingAnimation(Node* loadingNode, const FrameList& frames) {
 // ---- rocking
 
 engine::Action* createRockingAction() {
-  auto* left = engine::EaseInOut::create(engine::RotateTo::create(kRockSeconds, -kRockAngle),
-                                         kRockEaseRate);
-  auto* right = engine::EaseInOut::create(engine::RotateTo::create(kRockSeconds, kRockAngle),
-                                          kRockEaseRate);
+  auto* left =
+      engine::EaseInOut::create(engine::RotateTo::create(kRockSeconds, -kRockAngle), kRockEaseRate);
+  auto* right =
+      engine::EaseInOut::create(engine::RotateTo::create(kRockSeconds, kRockAngle), kRockEaseRate);
   if (left == nullptr || right == nullptr) return nullptr;
   return engine::RepeatForever::create(engine::Sequence::create(left, right));
 }
