@@ -1,43 +1,29 @@
 #include "app/game.h"
 
-#include "platform/engine/application.h"
-#include "platform/engine/director.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/widgets.h"
+#include "scenes/game_application.h"
 
 namespace app {
 
 namespace {
 
-// Stand-in until the game application is linked in: one screen with a text
-// and a button, so the host can be driven end to end.
-class StandInApplication final : public engine::Application {
+// The game as the platform glue makes it: the first constructor (bundled
+// quiz folder, exit straight from the home screen).
+class DesktopGame final : public Game {
  public:
-  bool applicationDidFinishLaunching() override {
-    engine::Scene* scene = engine::Scene::create();
-    engine::Layer* layer = engine::Layer::create();
-    engine::ui::Text* text = engine::ui::Text::create("Loading", "", 30);
-    text->setName("brindelText");
-    layer->addChild(text);
-    scene->addChild(layer);
-    engine::Director::getInstance()->runWithScene(scene);
-    return true;
+  explicit DesktopGame(const std::string& appFolder) {
+    if (!appFolder.empty()) application_.contentFolder = appFolder;
   }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
-};
-
-class StandInGame final : public Game {
- public:
   bool launch() override { return application_.run(); }
-  void exit() override { engine::Director::getInstance()->end(); }
+  void exit() override { application_.exitApplication(); }
 
  private:
-  StandInApplication application_;
+  GameApplication application_;
 };
 
 }  // namespace
 
-std::unique_ptr<Game> makeGame(const std::string&) { return std::make_unique<StandInGame>(); }
+std::unique_ptr<Game> makeGame(const std::string& appFolder) {
+  return std::make_unique<DesktopGame>(appFolder);
+}
 
 }  // namespace app
