@@ -10,9 +10,9 @@ struct Named {
 };
 
 const Named kNames[] = {
-    {"left", kKeyLeft},   {"right", kKeyRight}, {"up", kKeyUp},       {"down", kKeyDown},
-    {"enter", kKeyEnter}, {"back", kKeyBack},   {"pause", kKeyPause}, {"comma", kKeyComma},
-    {"dot", kKeyFullStop},
+    {"left", kKeyLeft},   {"right", kKeyRight}, {"up", kKeyUp},
+    {"down", kKeyDown},   {"enter", kKeyEnter}, {"back", kKeyBack},
+    {"pause", kKeyPause}, {"comma", kKeyComma}, {"dot", kKeyFullStop},
 };
 
 }  // namespace

@@ -8,9 +8,9 @@
 namespace app {
 
 struct Options {
-  std::string content;   // --content: resource root or quiz application folder; "" = bundled
-  std::string writable;  // --writable: progress and version file; "" = per-user folder
-  std::string language;  // --lang: a UI language code ("fr"); "" = the device's
+  std::string content;     // --content: resource root or quiz application folder; "" = bundled
+  std::string writable;    // --writable: progress and version file; "" = per-user folder
+  std::string language;    // --lang: a UI language code ("fr"); "" = the device's
   int languageIndex = -1;  // index of `language` in the device table, -1 when none
   std::string script;      // --script: script file; "" = none
   bool help = false;

@@ -21,10 +21,10 @@ constexpr size_t kMaxLineBytes = 64 * 1024;
 struct ScriptCommand {
   enum class Kind { kKey, kType, kWait, kShow };
   Kind kind = Kind::kShow;
-  int code = 0;         // kKey: engine key code
-  std::string text;     // kType: the characters, as written
-  int64_t frames = 0;   // kWait: frames of 1/60 s
-  size_t line = 0;      // 1-based line number in the script
+  int code = 0;        // kKey: engine key code
+  std::string text;    // kType: the characters, as written
+  int64_t frames = 0;  // kWait: frames of 1/60 s
+  size_t line = 0;     // 1-based line number in the script
 };
 
 struct ScriptLineResult {
