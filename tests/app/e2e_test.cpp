@@ -41,6 +41,7 @@ class QuizgameRun : public ::testing::Test {
     ASSERT_FALSE(dir.empty());
     writable = dir + "/data";
   }
+  void TearDown() override { app_test::removeFolder(dir); }
 
   Played play(const std::string& script, const std::string& extraArgs = "", bool viaStdin = false) {
     app_test::writeFile(dir + "/script.txt", script);
@@ -58,6 +59,8 @@ class QuizgameRun : public ::testing::Test {
     return run;
   }
 
+  // Whether `screen` holds a line starting with `line`, for checks such as
+  // shows(run.screens[1], "button startButton").
   static bool shows(const std::string& screen, const std::string& line) {
     return ("\n" + screen).find("\n" + line) != std::string::npos;
   }

@@ -52,6 +52,7 @@ class SessionTest : public ::testing::Test {
   void TearDown() override {
     session.reset();
     Director::getInstance()->reset();
+    app_test::removeFolder(writable);
   }
 
   std::string writable;
