@@ -73,7 +73,10 @@ bool QX_XMLDocument::readPrologue(In& in) {
           if (strcasecmp(name, "VERSION") == 0) {
             version = token;
           } else if (strcasecmp(name, "ENCODING") == 0) {
-            encoding = token == "ISO8859-1" ? 0 : token == "UTF-8" ? 1 : 2;
+            const char* value = token.c_str();
+            encoding = strcasecmp(value, "ISO8859-1") == 0 ? 0
+                       : strcasecmp(value, "UTF-8") == 0   ? 1
+                                                           : 2;
             encodingSeen = true;
           } else if (strcasecmp(name, "STANDALONE") == 0) {
             standalone = strcasecmp(token.c_str(), "YES") == 0;
