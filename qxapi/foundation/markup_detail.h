@@ -11,22 +11,46 @@
 
 namespace qxapi::markup_detail {
 
-// Reads with the C library and steps back by seeking. Every read answers a
-// byte value 0..255, or -1 at the end of the input.
+// Reads with the C library. Every read answers a byte value 0..255, or -1
+// at the end of the input. A look-ahead sets a mark, reads on, and either
+// goes back to the mark or releases it; going back puts the bytes read since
+// the mark back into the FILE (glibc takes them back from its buffer, so no
+// seek reaches the kernel), leaving the FILE where a caller expects it.
 struct FileIn {
   static constexpr bool kText = false;
   static constexpr int kEndResult = -1;  // what the readers answer at the end
-  using Pos = long;
+
+  explicit FileIn(FILE* input) : file(input) {}
 
   FILE* file;
+  std::string sinceMark;
+  bool marked = false;
 
-  int get() { return getc_unlocked(file); }
+  int get() {
+    int c = getc_unlocked(file);
+    if (marked && c >= 0) sinceMark += static_cast<char>(c);
+    return c;
+  }
   // Puts back the byte just read; nothing after the end of the input.
   void unget(int c) {
-    if (c >= 0) ungetc(c, file);
+    if (c < 0) return;
+    ungetc(c, file);
+    if (marked && !sinceMark.empty()) sinceMark.pop_back();
   }
-  Pos tell() { return ftell(file); }
-  void seek(Pos pos) { fseek(file, pos, SEEK_SET); }
+  void mark() {
+    sinceMark.clear();
+    marked = true;
+  }
+  void reset() {
+    for (auto it = sinceMark.rbegin(); it != sinceMark.rend(); ++it) {
+      ungetc(static_cast<unsigned char>(*it), file);
+    }
+    release();
+  }
+  void release() {
+    sinceMark.clear();
+    marked = false;
+  }
 };
 
 // A NUL-terminated text read through an int cursor; the terminator is the
@@ -34,10 +58,12 @@ struct FileIn {
 struct TextIn {
   static constexpr bool kText = true;
   static constexpr int kEndResult = 0;
-  using Pos = int;
+
+  TextIn(const char* input, int at) : text(input), cursor(at) {}
 
   const char* text;
   int cursor;
+  int markAt = 0;
 
   int get() {
     unsigned char c = static_cast<unsigned char>(text[cursor]);
@@ -48,8 +74,9 @@ struct TextIn {
   void unget(int c) {
     if (c >= 0) --cursor;
   }
-  Pos tell() const { return cursor; }
-  void seek(Pos pos) { cursor = pos; }
+  void mark() { markAt = cursor; }
+  void reset() { cursor = markAt; }
+  void release() {}
 };
 
 // Nesting bounds: recursion over outside input must not exhaust the stack.

@@ -112,7 +112,8 @@ bool QX_XMLDocument::readPrologue(In& in) {
         } else if (prev == '<' && c != '!' && c != '-') {
           // No prologue: the top-level nodes go under a root of our own.
           encoding = 0;
-          in.seek(in.tell() - 2);
+          in.unget(c);
+          in.unget('<');
           delete root;
           root = new QX_Node("XMLDocument");
           hasPrologue = false;

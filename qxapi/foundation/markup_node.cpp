@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
@@ -12,15 +13,14 @@ bool qxNamesMatch(const std::string& a, const std::string& b, bool caseSensitive
 
 QX_Node::~QX_Node() {
   for (QX_Attribute* attribute : attributes) delete attribute;
-  attributes.clear();
-  // Deep trees built by code must not exhaust the stack: detach each
-  // subtree before deleting its node, visiting in list order.
-  std::vector<QX_Node*> pending(children.rbegin(), children.rend());
-  children.clear();
-  while (!pending.empty()) {
-    QX_Node* node = pending.back();
-    pending.pop_back();
-    pending.insert(pending.end(), node->children.rbegin(), node->children.rend());
+  // Deep trees built by code must not exhaust the stack: our own child list
+  // serves as the stack of nodes still to delete, each one detached from its
+  // children before it goes. Reversed, so nodes go in list order.
+  std::reverse(children.begin(), children.end());
+  while (!children.empty()) {
+    QX_Node* node = children.back();
+    children.pop_back();
+    children.insert(children.end(), node->children.rbegin(), node->children.rend());
     node->children.clear();
     delete node;
   }

@@ -14,7 +14,7 @@ namespace {
 // Looks ahead to the next '>': a quote or '=' first means attributes follow.
 template <class In>
 bool attributesFollow(In& in) {
-  typename In::Pos start = in.tell();
+  in.mark();
   bool found = false;
   for (int c = in.get(); c >= 0 && c != '>'; c = in.get()) {
     if (c == '"' || c == '\'' || c == '=') {
@@ -22,7 +22,7 @@ bool attributesFollow(In& in) {
       break;
     }
   }
-  in.seek(start);
+  in.reset();
   return found;
 }
 
@@ -49,8 +49,9 @@ enum class Bang { kComment, kDeclaration, kEnd };
 // characters do not count as preceding ones); a declaration to its '>'.
 template <class In>
 Bang skipBang(In& in) {
-  typename In::Pos afterBang = in.tell();
+  in.mark();
   if (in.get() == '-' && in.get() == '-') {
+    in.release();
     int before = '-';
     int last = '-';
     for (int c = in.get(); c >= 0; c = in.get()) {
@@ -63,7 +64,7 @@ Bang skipBang(In& in) {
     }
     return Bang::kEnd;
   }
-  in.seek(afterBang);
+  in.reset();
   int c = in.get();
   // The C-file form does not let "<!>" end the declaration.
   if (c == '>' && !In::kText) c = in.get();
@@ -72,7 +73,16 @@ Bang skipBang(In& in) {
 }
 
 bool isStyleBlock(const std::string& name) {
+  if (name.size() != 5) return false;
   return strcasecmp(name.c_str(), "STYLE") == 0 || strcasecmp(name.c_str(), "RIGHT") == 0;
+}
+
+// Lists start with room for a few entries: most elements hold only a few
+// attributes or children, and regrowing from one costs allocations.
+template <class T>
+void append(std::vector<T*>& list, T* item) {
+  if (list.capacity() == 0) list.reserve(4);
+  list.push_back(item);
 }
 
 }  // namespace
@@ -159,7 +169,7 @@ QX_Node* takeNode(In& in, bool& isComment, ReadState& state) {
     while (!isEndOfNode(in, node->name)) {
       bool childComment = false;
       QX_Node* child = takeNode(in, childComment, state);
-      if (child != nullptr) node->children.push_back(child);
+      if (child != nullptr) append(node->children, child);
       if (state.aborted || (child == nullptr && !childComment)) {
         node->unterminated = true;
         break;
@@ -177,18 +187,24 @@ bool isEndOfNode(In& in, const std::string& name) {
   while (isBlank(c)) c = in.get();
   if (c < 0) return true;
   in.unget(c);
-  typename In::Pos start = in.tell();
+  in.mark();
   if (in.get() != '<' || in.get() != '/') {
-    in.seek(start);
+    in.reset();
     return false;
   }
   std::string tag;
   for (c = in.get(); c != '>'; c = in.get()) {
-    if (c < 0) return true;
+    if (c < 0) {
+      in.release();
+      return true;
+    }
     if (!isBlank(c) && c != 0) tag += static_cast<char>(c);
   }
-  if (tag == name) return true;
-  in.seek(start);
+  if (tag == name) {
+    in.release();
+    return true;
+  }
+  in.reset();
   return false;
 }
 
@@ -244,7 +260,7 @@ void takeAttributes(In& in, QX_AttributeList& list, bool& emptyElement) {
     }
     std::string value = attributeValue(in, emptyElement, delimiter);
     if (emptyElement) return;
-    list.push_back(new QX_Attribute{std::move(name), std::move(value), ""});
+    append(list, new QX_Attribute{std::move(name), std::move(value), ""});
   }
 }
 
@@ -258,13 +274,15 @@ std::string content(In& in, bool& hasChildren) {
       break;
     }
     if (c == '<') {
-      typename In::Pos afterBracket = in.tell();
+      in.mark();
       int next = in.get();
       if (next == '/' || next == '-') {
+        in.release();
         for (c = in.get(); c >= 0 && c != '>'; c = in.get()) {
         }
       } else {
-        in.seek(afterBracket - 1);
+        in.reset();
+        in.unget('<');
         hasChildren = true;
       }
       break;

@@ -17,7 +17,7 @@ bool skippedAhead(int c, bool lineFeeds) {
 // After a ',' of an at-rule selector: does the line end right after it?
 template <class In>
 bool lineEndsAfterComma(In& in) {
-  typename In::Pos start = in.tell();
+  in.mark();
   bool lineEnds = false;
   int c = in.get();
   if (In::kText) {
@@ -28,7 +28,7 @@ bool lineEndsAfterComma(In& in) {
     while (skippedAhead<In>(c, false)) c = in.get();
     lineEnds = c == '\n';
   }
-  in.seek(start);
+  in.reset();
   return lineEnds;
 }
 
@@ -36,10 +36,10 @@ bool lineEndsAfterComma(In& in) {
 
 template <class In>
 bool nextCharacterIs(In& in, int character) {
-  typename In::Pos start = in.tell();
+  in.mark();
   int c = in.get();
   while (c >= 0 && c != character && skippedAhead<In>(c, true)) c = in.get();
-  in.seek(start);
+  in.reset();
   return c >= 0 && c == character;
 }
 

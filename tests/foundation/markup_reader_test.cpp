@@ -394,3 +394,27 @@ TEST(MarkupReader, KeywordRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// Look-aheads longer than the FILE's buffer go back correctly, and every
+// call leaves the FILE right after what it consumed.
+TEST(MarkupReader, FileLookAheadsAcrossBufferRefills) {
+  std::string pad(5000, ' ');
+  std::string input = "<a" + pad + " x=\"1\">t<b/></" + std::string(3000, 'q') + "></a>tail";
+  FILE* file = memoryFile(input);
+  setvbuf(file, nullptr, _IOFBF, 16);
+  bool isComment = false;
+  QX_Node* node = findNode(file, isComment);
+  EXPECT_EQ(describe(node), "a#AO");
+  delete node;
+  EXPECT_EQ(rest(file), pad.substr(1) + " x=\"1\">t<b/></" + std::string(3000, 'q') + "></a>tail");
+  rewind(file);
+  node = takeNode(file, isComment);
+  EXPECT_EQ(describe(node), "a(x=1)'t'#AC[b#E,/" + std::string(3000, 'q') + "#E]");
+  delete node;
+  EXPECT_EQ(rest(file), "tail");
+  fclose(file);
+}
+
+}  // namespace
