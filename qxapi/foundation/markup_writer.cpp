@@ -20,17 +20,22 @@ bool isSlashPlaceholder(const QX_Attribute& attribute) {
 }
 
 // A value between quotes the reader gives back unchanged: '\' and '>' are
-// escaped, and single quotes are used for a value holding double quotes.
-// A value holding both kinds cannot be read back; its double quotes are
-// left out so that it cannot end early and add attributes.
+// escaped, except that a backslash before a tab or line feed is written
+// bare (the reader keeps such a pair whole and drops a lone tab or line
+// feed). Single quotes are used for a value holding double quotes; a value
+// holding both kinds cannot be read back, and its double quotes are left
+// out so that it cannot end early and add attributes.
 void appendValue(std::string& out, const std::string& value) {
   bool hasDouble = value.find('"') != std::string::npos;
   bool hasSingle = value.find('\'') != std::string::npos;
   char quote = hasDouble && !hasSingle ? '\'' : '"';
   out += quote;
-  for (char c : value) {
+  for (size_t i = 0; i < value.size(); ++i) {
+    char c = value[i];
     if (c == quote) continue;
-    if (c == '\\' || c == '>') out += '\\';
+    bool keepsPair = c == '\\' && i + 1 < value.size() &&
+                     (value[i + 1] == '\t' || value[i + 1] == '\n');
+    if ((c == '\\' && !keepsPair) || c == '>') out += '\\';
     out += c;
   }
   out += quote;

@@ -168,7 +168,7 @@ TEST(MarkupWriter, StyleRules) {
 TEST(MarkupWriter, AttributeValuesReadBackExactly) {
   const char* kValues[] = {
       "plain", "", " lead", "x\" admin=\"1", "a>b", "end\\", "\\\\", "\\>", "/>", "->",
-      "it's", "<tag>", "\\\"", "a\\qb", "\r", ">",
+      "it's", "<tag>", "\\\"", "a\\qb", "\r", ">", "a\\\tb", "\\\\\n", "\\",
   };
   for (const char* value : kValues) {
     QX_Node node("n");
