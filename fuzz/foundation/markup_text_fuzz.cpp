@@ -2,8 +2,8 @@
 // checks that attribute values read back unchanged after writing.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 

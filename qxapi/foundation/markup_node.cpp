@@ -102,8 +102,7 @@ QX_Node* QX_Node::getChildByAttribute(const std::string& nodeName, const std::st
         qxNamesMatch(child->getAttribute(attrName, false), attrValue, caseSensitive)) {
       return child;
     }
-    QX_Node* found = child->getChildByAttribute(nodeName, attrName, attrValue, true,
-                                                caseSensitive);
+    QX_Node* found = child->getChildByAttribute(nodeName, attrName, attrValue, true, caseSensitive);
     if (found != nullptr) return found;
   }
   return nullptr;
@@ -127,8 +126,7 @@ uint64_t QX_Node::erase(uint64_t index) {
 }
 
 bool QX_Node::isEmpty() const {
-  return !emptyElement && !hasAttributes && !hasChildren && children.empty() &&
-         attributes.empty();
+  return !emptyElement && !hasAttributes && !hasChildren && children.empty() && attributes.empty();
 }
 
 namespace {

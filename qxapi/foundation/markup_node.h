@@ -32,12 +32,12 @@ class QX_Node {
   bool emptyElement = false;  // closed by "/>": written self-closing
   bool hasAttributes = false;
   bool hasChildren = false;
-  bool open = true;  // the reader has not yet consumed the element's end
+  bool open = true;           // the reader has not yet consumed the element's end
   bool unterminated = false;  // a child could not be read before the end tag
   std::string name;
   std::string content;
   std::string bracketPart;
-  QX_AttributeList attributes;   // owned
+  QX_AttributeList attributes;     // owned
   std::vector<QX_Node*> children;  // owned
 
   // Name matching: with caseSensitive false, case-insensitive up to the first

@@ -332,20 +332,25 @@ int quoted(In& in, int quote, std::string& out) {
   return -1;
 }
 
-#define QX_MARKUP_READER_FORMS(In)                                            \
-  template QX_Node* findNode<In>(In&, bool&);                                 \
-  template QX_Node* takeNode<In>(In&, bool&, ReadState&);                     \
-  template bool isEndOfNode<In>(In&, const std::string&);                     \
-  template void takeAttributes<In>(In&, QX_AttributeList&, bool&);            \
-  template std::string attributeName<In>(In&, bool&);                         \
-  template std::string attributeValue<In>(In&, bool&, int);                   \
-  template std::string content<In>(In&, bool&);                               \
-  template int jumpComment<In>(In&);                                          \
-  template int quoted<In>(In&, int, std::string&);
-
-QX_MARKUP_READER_FORMS(FileIn)
-QX_MARKUP_READER_FORMS(TextIn)
-#undef QX_MARKUP_READER_FORMS
+// The two forms of every reader.
+template QX_Node* findNode<FileIn>(FileIn&, bool&);
+template QX_Node* takeNode<FileIn>(FileIn&, bool&, ReadState&);
+template bool isEndOfNode<FileIn>(FileIn&, const std::string&);
+template void takeAttributes<FileIn>(FileIn&, QX_AttributeList&, bool&);
+template std::string attributeName<FileIn>(FileIn&, bool&);
+template std::string attributeValue<FileIn>(FileIn&, bool&, int);
+template std::string content<FileIn>(FileIn&, bool&);
+template int jumpComment<FileIn>(FileIn&);
+template int quoted<FileIn>(FileIn&, int, std::string&);
+template QX_Node* findNode<TextIn>(TextIn&, bool&);
+template QX_Node* takeNode<TextIn>(TextIn&, bool&, ReadState&);
+template bool isEndOfNode<TextIn>(TextIn&, const std::string&);
+template void takeAttributes<TextIn>(TextIn&, QX_AttributeList&, bool&);
+template std::string attributeName<TextIn>(TextIn&, bool&);
+template std::string attributeValue<TextIn>(TextIn&, bool&, int);
+template std::string content<TextIn>(TextIn&, bool&);
+template int jumpComment<TextIn>(TextIn&);
+template int quoted<TextIn>(TextIn&, int, std::string&);
 
 }  // namespace qxapi::markup_detail
 
@@ -441,8 +446,7 @@ std::string getAttributeValue(FILE* file, bool& emptyElement, int& delimiter) {
   return detail::attributeValue(in, emptyElement, delimiter);
 }
 
-std::string getAttributeValue(const char* text, bool& emptyElement, int& cursor,
-                              int& delimiter) {
+std::string getAttributeValue(const char* text, bool& emptyElement, int& cursor, int& delimiter) {
   TextIn in = textAt(text, cursor);
   std::string value = detail::attributeValue(in, emptyElement, delimiter);
   cursor = in.cursor;

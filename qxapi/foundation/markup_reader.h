@@ -52,8 +52,7 @@ std::string getAttributeName(int descriptor, bool& emptyElement);
 // an unescaped '>'. A backslash keeps a following '\' or '>' alone, ends the
 // value before the delimiter, and is kept before anything else.
 std::string getAttributeValue(FILE* file, bool& emptyElement, int& delimiter);
-std::string getAttributeValue(const char* text, bool& emptyElement, int& cursor,
-                              int& delimiter);
+std::string getAttributeValue(const char* text, bool& emptyElement, int& cursor, int& delimiter);
 std::string getAttributeValue(int descriptor, bool& emptyElement);
 
 // An element's text up to the next '<'; consumes an end tag that follows,

@@ -248,17 +248,19 @@ bool harvestStyle(QX_Node* target, In& in, ReadState& state) {
   return appended;
 }
 
-#define QX_MARKUP_STYLE_FORMS(In)                                                      \
-  template bool nextCharacterIs<In>(In&, int);                                         \
-  template int styleName<In>(In&, std::string&);                                       \
-  template int styleValue<In>(In&, std::string&, std::string&);                        \
-  template int findSelector<In>(In&, QX_Node*&);                                       \
-  template void takeStyleAttributes<In>(QX_AttributeList&, QX_Node*, In&, ReadState&); \
-  template bool harvestStyle<In>(QX_Node*, In&, ReadState&);
-
-QX_MARKUP_STYLE_FORMS(FileIn)
-QX_MARKUP_STYLE_FORMS(TextIn)
-#undef QX_MARKUP_STYLE_FORMS
+// The two forms of every reader.
+template bool nextCharacterIs<FileIn>(FileIn&, int);
+template int styleName<FileIn>(FileIn&, std::string&);
+template int styleValue<FileIn>(FileIn&, std::string&, std::string&);
+template int findSelector<FileIn>(FileIn&, QX_Node*&);
+template void takeStyleAttributes<FileIn>(QX_AttributeList&, QX_Node*, FileIn&, ReadState&);
+template bool harvestStyle<FileIn>(QX_Node*, FileIn&, ReadState&);
+template bool nextCharacterIs<TextIn>(TextIn&, int);
+template int styleName<TextIn>(TextIn&, std::string&);
+template int styleValue<TextIn>(TextIn&, std::string&, std::string&);
+template int findSelector<TextIn>(TextIn&, QX_Node*&);
+template void takeStyleAttributes<TextIn>(QX_AttributeList&, QX_Node*, TextIn&, ReadState&);
+template bool harvestStyle<TextIn>(QX_Node*, TextIn&, ReadState&);
 
 }  // namespace qxapi::markup_detail
 

@@ -33,8 +33,8 @@ void appendValue(std::string& out, const std::string& value) {
   for (size_t i = 0; i < value.size(); ++i) {
     char c = value[i];
     if (c == quote) continue;
-    bool keepsPair = c == '\\' && i + 1 < value.size() &&
-                     (value[i + 1] == '\t' || value[i + 1] == '\n');
+    bool keepsPair =
+        c == '\\' && i + 1 < value.size() && (value[i + 1] == '\t' || value[i + 1] == '\n');
     if ((c == '\\' && !keepsPair) || c == '>') out += '\\';
     out += c;
   }

@@ -1,7 +1,6 @@
 #include "qxapi/foundation/markup_reader.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <string>
@@ -190,9 +189,8 @@ TEST(MarkupReader, EndOfNode) {
     const char* left;
   };
   const EndCase kCases[] = {
-      {"  </a>x", "a", true, "x"},   {"</ a >x", "a", true, "x"},
-      {"</A>x", "a", false, "</A>x"}, {"<b>", "a", false, "<b>"},
-      {"   ", "a", true, ""},          {"</a", "a", true, ""},
+      {"  </a>x", "a", true, "x"},    {"</ a >x", "a", true, "x"}, {"</A>x", "a", false, "</A>x"},
+      {"<b>", "a", false, "<b>"},     {"   ", "a", true, ""},      {"</a", "a", true, ""},
       {"x</a>", "a", false, "x</a>"},
   };
   for (const EndCase& c : kCases) {

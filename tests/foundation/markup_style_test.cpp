@@ -52,7 +52,7 @@ const Case kShared[] = {
     // A name right before '}' gets an empty value; the next rule survives.
     {"a{b}c{d:e;}", "style#O[style(b=)'a'#O,style(d=e)'c'#O]"},
     {"a{b:}", "style#O[style(b=)'a'#O]"},
-        // ';' ends only values: a lone ':' is passed over.
+    // ';' ends only values: a lone ':' is passed over.
     {"a{:x;}", "style#O[style(x;=)'a'#O]"},
     // A tag ends the sheet; a cut-off body keeps what was read.
     {"p{a:b;}</style>q{c:d;}", "style#O[style(a=b)'p'#O]"},
@@ -85,8 +85,7 @@ const FormCase kDiffering[] = {
     {"p{q[n]{a:b;}}", "style#O[style'p'#O[q<n>(a=b)#EO]]", "style#O[style'p'#O[q[n](a=b)#EO]]"},
     {"p{a:[x;y];}", "style#O[style(a=<x>;y;=)'p'#O]", "style#O[style(a=[xy])'p'#O]"},
     // The look-ahead after a line end: the C-file form passes over spaces.
-    {"@m x\n {p{}}", "style#O[style'@m x '#O[p#EO]]",
-     "style#O[style'@m x'#O,style' '#O[p#EO]]"},
+    {"@m x\n {p{}}", "style#O[style'@m x '#O[p#EO]]", "style#O[style'@m x'#O,style' '#O[p#EO]]"},
 };
 
 TEST(MarkupStyle, FormsDiffer) {

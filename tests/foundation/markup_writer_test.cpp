@@ -57,8 +57,7 @@ struct MarkupWriterTree : ::testing::Test {
 
 TEST_F(MarkupWriterTree, FileWriter) {
   EXPECT_EQ(viaFile(root, 0, true), "<r a=\"1\" >\n\t<c>hi</c>\n\t<e/>\n</r>\n");
-  EXPECT_EQ(viaFile(root, 2, true),
-            "\t\t<r a=\"1\" >\n\t\t\t<c>hi</c>\n\t\t\t<e/>\n\t\t</r>\n");
+  EXPECT_EQ(viaFile(root, 2, true), "\t\t<r a=\"1\" >\n\t\t\t<c>hi</c>\n\t\t\t<e/>\n\t\t</r>\n");
   // The top element gets no line feeds; its children still do.
   EXPECT_EQ(viaFile(root, 0, false), "<r a=\"1\" >\t<c>hi</c>\n\t<e/>\n</r>");
   EXPECT_EQ(viaFile(root, -1, true), "<r a=\"1\" >\n<c>hi</c>\n<e/>\n</r>\n");
@@ -167,8 +166,8 @@ TEST(MarkupWriter, StyleRules) {
 // Values come back from the reader exactly, whatever they hold.
 TEST(MarkupWriter, AttributeValuesReadBackExactly) {
   const char* kValues[] = {
-      "plain", "", " lead", "x\" admin=\"1", "a>b", "end\\", "\\\\", "\\>", "/>", "->",
-      "it's", "<tag>", "\\\"", "a\\qb", "\r", ">", "a\\\tb", "\\\\\n", "\\",
+      "plain", "",      " lead", "x\" admin=\"1", "a>b", "end\\", "\\\\",   "\\>",    "/>", "->",
+      "it's",  "<tag>", "\\\"",  "a\\qb",         "\r",  ">",     "a\\\tb", "\\\\\n", "\\",
   };
   for (const char* value : kValues) {
     QX_Node node("n");
