@@ -177,6 +177,9 @@ TEST(MarkupDocument, InitAppendsToAnExistingRoot) {
   std::string text = "<?xml encoding='UTF-8'?><a/><b/>";
   EXPECT_EQ(document.init(text.c_str(), text.size()), nullptr);
   EXPECT_EQ(describe(document.getRootNode()), "r#CO[a#E,b#E]");
+  // Without a prologue the nodes go under a new root; the old one is freed.
+  EXPECT_EQ(document.init("<c/>", 4), nullptr);
+  EXPECT_EQ(describe(document.getRootNode()), "XMLDocument#CO[c#E]");
 
   QX_XMLDocument fresh;
   std::string path = fixture("markup_manifest.xml");

@@ -1,0 +1,98 @@
+#include "content/answer_matcher.h"
+
+#include <cctype>
+#include <cstring>
+#include <regex>
+
+namespace LorvaneArtificialIntelligence {
+namespace {
+
+const char kAnyBlanks[] = "[\\s]*";
+const char kSomeBlanks[] = "[\\s]+";
+const char kOpen[] = "([\\s]*";
+const char kCommaBlanks[] = ",?[\\s]*";
+
+bool isOperator(char c) { return c != '\0' && std::strchr("^$\\.*+?()[]{}|", c) != nullptr; }
+
+bool equalsIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string AnswerRegexBuilder::QuoteWords(const std::string& words) {
+  std::string out;
+  out.reserve(words.size() + 8);
+  for (char c : words) {
+    if (c == ' ') {
+      out += kSomeBlanks;
+    } else {
+      if (isOperator(c)) out += '\\';
+      out += c;
+    }
+  }
+  return out;
+}
+
+void AnswerRegexBuilder::BuildFromWord(std::string word) {
+  std::string quoted;
+  for (char c : word) {
+    if (isOperator(c)) quoted += '\\';
+    quoted += c;
+  }
+  regularExpression = kAnyBlanks + quoted + kAnyBlanks;
+}
+
+void AnswerRegexBuilder::BuildFromSentence(std::string sentence) {
+  regularExpression = kAnyBlanks + QuoteWords(sentence) + kAnyBlanks;
+}
+
+void AnswerRegexBuilder::BuildFromWordGroup(std::vector<std::string> words) {
+  for (std::string& w : words) w = QuoteWords(w);
+  if (words.size() == 1) {
+    regularExpression = kAnyBlanks + words[0] + kAnyBlanks;
+  } else if (words.size() == 2) {
+    const std::string& a = words[0];
+    const std::string& b = words[1];
+    regularExpression = std::string(kOpen) + a + kCommaBlanks + b + kCommaBlanks + ")|" + kOpen +
+                        b + kCommaBlanks + a + kCommaBlanks + ")";
+  } else if (words.size() == 3) {
+    static const int kOrders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
+                                      {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    std::string out;
+    for (int i = 0; i < 6; ++i) {
+      if (i > 0) out += '|';
+      out += kOpen;
+      out += words[kOrders[i][0]];
+      out += kCommaBlanks;
+      out += words[kOrders[i][1]];
+      out += kCommaBlanks;
+      out += words[kOrders[i][2]];
+      out += kAnyBlanks;
+      out += ')';
+    }
+    regularExpression = out;
+  }
+}
+
+std::string AnswerRegexBuilder::GetRegularExpression() { return regularExpression; }
+
+bool MatchTypedAnswer(const std::string& expected, const std::string& typed, bool caseRespect) {
+  if (typed.empty() || typed.size() > kMaxTypedAnswerBytes) return false;
+  if (caseRespect) return typed == expected;
+  try {
+    const std::regex pattern(expected, std::regex::ECMAScript | std::regex::icase);
+    return std::regex_match(typed, pattern);
+  } catch (const std::regex_error&) {
+    return equalsIgnoringCase(typed, expected);
+  }
+}
+
+}  // namespace LorvaneArtificialIntelligence

@@ -1,0 +1,230 @@
+#include "content/data_provider.h"
+
+#include <tinyxml2.h>
+
+#include <string>
+#include <vector>
+
+#include "content/application.h"
+#include "content/application_manifest.h"
+#include "content/language_manager.h"
+#include "platform/engine/file_utils.h"
+#include "qxapi/foundation/path_guard.h"
+
+namespace LorvaneResources {
+
+std::string ResourcesManager::getAssetFileAsText(const std::string&) { return ""; }
+
+}  // namespace LorvaneResources
+
+namespace LorvaneEngine {
+namespace {
+
+using LorvaneRuntime::LorvaneApplication;
+
+// parseDocumentFile's result for a file that gives no data.
+constexpr int kNoData = 5;
+
+engine::FileUtils& files() { return engine::FileUtils::getInstance(); }
+
+// The whole file `name` resolves to through the search paths, "" when none.
+std::string readPackageFile(const std::string& name) {
+  const std::string full = files().fullPathForFilename(name);
+  if (full.empty()) return "";
+  return files().getStringFromFile(full);
+}
+
+// Reads and parses `path` into `document`: 0 on success, kNoData for a
+// missing or empty file, else the parser's error. A document without a root
+// element (a declaration or a comment only) holds nothing to load, so it
+// counts as an error and the caller goes on to its next candidate.
+int parseDocumentFile(const std::string& path, tinyxml2::XMLDocument* document) {
+  const std::string data = readPackageFile(path);
+  if (data.empty()) return kNoData;
+  const tinyxml2::XMLError result = document->Parse(data.data(), data.size());
+  if (result != tinyxml2::XML_SUCCESS) return result;
+  if (document->RootElement() == nullptr) return tinyxml2::XML_ERROR_EMPTY_DOCUMENT;
+  return 0;
+}
+
+// Tries each name under `folder` until one parses. Names are built from
+// content values, so one that would leave the folder is not tried.
+bool parseFirstCandidate(const std::string& folder, const std::vector<std::string>& names,
+                         tinyxml2::XMLDocument* document) {
+  for (const std::string& name : names) {
+    std::string path;
+    if (!qxapi::guard::resolveUnder(folder, name, &path)) continue;
+    if (parseDocumentFile(path, document) == 0) return true;
+  }
+  return false;
+}
+
+// Loads a whole file with the XML reader's own file loading.
+bool loadDocumentFile(const std::string& path, tinyxml2::XMLDocument* document) {
+  if (path.empty()) return false;
+  return document->LoadFile(qxapi::guard::toSystemPath(path).c_str()) == tinyxml2::XML_SUCCESS &&
+         document->RootElement() != nullptr;
+}
+
+}  // namespace
+
+void LorvaneLevelProgressionManager::initializeProgressionState(LorvaneApplication*) {}
+void LorvaneLevelProgressionManager::resetProgressionState() {}
+std::string LorvaneLevelProgressionManager::getLevelLockState(LorvaneApplication*, int, int) {
+  return "unlocked";
+}
+
+LorvaneDataProvider::LorvaneDataProvider(LorvaneLanguageManager* manager)
+    : applicationsList(new LorvaneRuntime::LorvaneApplicationsList()),
+      progressionManager(new LorvaneLevelProgressionManager()),
+      languageManager(manager) {}
+
+LorvaneDataProvider::~LorvaneDataProvider() {
+  delete applicationsList;
+  delete progressionManager;
+  if (currentApplication != nullptr) {
+    saveApplicationState();
+    delete currentApplication;
+  }
+}
+
+void LorvaneDataProvider::saveApplicationState() {
+  if (currentApplication == nullptr || !stateLoaded) return;
+  currentApplication->saveState();
+}
+
+LorvaneApplication* LorvaneDataProvider::replaceCurrentApplication() {
+  if (currentApplication != nullptr) {
+    saveApplicationState();
+    delete currentApplication;
+  }
+  stateLoaded = false;
+  currentApplication = new LorvaneApplication();
+  return currentApplication;
+}
+
+void LorvaneDataProvider::loadMainDocument(tinyxml2::XMLDocument* document) {
+  currentApplication->Load(document);
+  stateLoaded = true;
+}
+
+std::string LorvaneDataProvider::currentLanguage() const {
+  return languageManager != nullptr ? languageManager->currentLanguage : "--";
+}
+
+void LorvaneDataProvider::createLocalApplicationInstanceFromFolder(const std::string& folder) {
+  tinyxml2::XMLDocument mainDocument(true, tinyxml2::PRESERVE_WHITESPACE);
+  tinyxml2::XMLDocument tableDocument(true, tinyxml2::PRESERVE_WHITESPACE);
+  LorvaneApplication* app = replaceCurrentApplication();
+  LorvaneRuntime::LorvaneApplicationManifest* manifest = app->manifest;
+
+  const std::string manifestData = readPackageFile(folder + "/LorvaneManifest.xml");
+  if (!manifestData.empty()) {
+    manifest->Load(manifestData.data(), manifestData.size());
+    manifest->packagePath = folder;
+    // The id names a folder of its own in the writable path; without a
+    // usable id there is none rather than a write into the path itself.
+    if (qxapi::guard::isSafeId(manifest->id)) {
+      const std::string dataFolder = files().getWritablePath() + "/" + manifest->id;
+      if (!files().isDirectoryExist(dataFolder)) files().createDirectory(dataFolder);
+      manifest->dataPath = dataFolder + "/";
+    }
+  }
+
+  const std::string market = readPackageFile(folder + "/Assets/MarketData.xml");
+  if (!market.empty()) app->marketData->Load(market.data(), market.size());
+  const std::string medias = readPackageFile(folder + "/Assets/MediasData.xml");
+  if (!medias.empty()) app->mediasData->Load(medias.data(), medias.size());
+  const std::string design = readPackageFile(folder + "/Assets/Design.xml");
+  if (!design.empty()) app->design->Load(design.data(), design.size());
+
+  const std::string language = currentLanguage();
+  const std::string& name = manifest->name;
+  const std::string& fallback = manifest->language;
+  std::vector<std::string> mainNames;
+  std::vector<std::string> tableNames;
+  if (language != "--") {
+    mainNames = {name + "-" + language + ".xml", name + "-" + fallback + ".xml", name + ".xml"};
+    tableNames = {"Values/StringsTable-" + language + ".xml",
+                  "Values/StringsTable-" + fallback + ".xml", "Values/StringsTable.xml"};
+  } else {
+    mainNames = {name + ".xml", name + "-" + fallback + ".xml"};
+    tableNames = {"Values/StringsTable.xml", "Values/StringsTable-" + fallback + ".xml"};
+  }
+  // Both are chosen before either is applied; the table goes first so the
+  // main document's "@string/" references find it.
+  const bool haveMain = parseFirstCandidate(folder, mainNames, &mainDocument);
+  const bool haveTable = parseFirstCandidate(folder, tableNames, &tableDocument);
+  if (haveTable) app->LoadStringTable(&tableDocument);
+  if (haveMain) loadMainDocument(&mainDocument);
+}
+
+void LorvaneDataProvider::createApplicationInstance(LorvaneRuntime::LorvaneApplicationMap* entry) {
+  createLocalApplicationInstance(entry);
+}
+
+void LorvaneDataProvider::createLocalApplicationInstance(
+    LorvaneRuntime::LorvaneApplicationMap* entry) {
+  tinyxml2::XMLDocument mainDocument(true, tinyxml2::PRESERVE_WHITESPACE);
+  tinyxml2::XMLDocument tableDocument(true, tinyxml2::PRESERVE_WHITESPACE);
+  LorvaneApplication* app = replaceCurrentApplication();
+  if (entry == nullptr) return;
+  app->manifest->name = entry->name;
+  app->manifest->music = entry->music;
+
+  // The name comes from the list file: it must stay a name under "Apps".
+  const std::string& name = entry->name;
+  const std::string language = currentLanguage();
+  auto under = [](const std::string& rel) {
+    std::string path;
+    return qxapi::guard::resolveUnder("Apps", rel, &path) ? path : std::string();
+  };
+  const std::string base = name + "/";
+  bool haveMain = false;
+  bool haveTable = false;
+  if (language != "--") {
+    auto full = [](const std::string& path) {
+      return path.empty() ? path : files().fullPathForFilename(path);
+    };
+    haveMain =
+        loadDocumentFile(full(under(base + name + "-" + language + ".xml")), &mainDocument) ||
+        loadDocumentFile(full(under(base + name + ".xml")), &mainDocument);
+    haveTable = loadDocumentFile(full(under(base + "Values/StringsTable-" + language + ".xml")),
+                                 &tableDocument) ||
+                loadDocumentFile(full(under(base + "Values/StringsTable.xml")), &tableDocument);
+  } else {
+    haveMain = loadDocumentFile(under(base + name + ".xml"), &mainDocument);
+    haveTable = loadDocumentFile(under(base + "Values/StringsTable.xml"), &tableDocument);
+  }
+  if (haveTable) app->LoadStringTable(&tableDocument);
+  if (haveMain) loadMainDocument(&mainDocument);
+}
+
+void LorvaneDataProvider::LoadApplication(tinyxml2::XMLDocument* document) {
+  if (currentApplication == nullptr) return;
+  loadMainDocument(document);
+}
+
+void LorvaneDataProvider::basicAppInstanceCommands() {}
+
+void LorvaneDataProvider::LoadApplicationsList() {
+  applicationsList->loadFile(files().getWritablePath() + "/OS/appsList.xml");
+  basicAppCommands();
+}
+
+void LorvaneDataProvider::LoadApplicationsList(const std::string& path) {
+  applicationsList->loadFile(path);
+}
+
+void LorvaneDataProvider::basicAppCommands() { applicationsList->applyCommandToAll("unlocked"); }
+
+bool LorvaneDataProvider::isApplicationInMapList(const std::string& id) {
+  return applicationsList->containsId(id);
+}
+
+void LorvaneDataProvider::SaveAppsList() {
+  LorvaneRuntime::LorvaneApplicationsList::writeEmptyList(files().getWritablePath() +
+                                                          "/appsList.xml");
+}
+
+}  // namespace LorvaneEngine

@@ -1,0 +1,59 @@
+#include "content/reader_rules.h"
+
+#include <tinyxml2.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "qxapi/foundation/path_guard.h"
+
+namespace LorvaneRuntime {
+namespace rules {
+
+int32_t readInt(const char* text) {
+  if (text == nullptr) return 0;
+  // atoi itself is undefined on overflow; strtol is what it wraps.
+  return static_cast<int32_t>(std::strtol(text, nullptr, 10));
+}
+
+float readFloat(const char* text) {
+  if (text == nullptr) return 0.0f;
+  const double value = std::strtod(text, nullptr);
+  if (std::isnan(value)) return static_cast<float>(value);
+  if (value > FLT_MAX) return INFINITY;
+  if (value < -FLT_MAX) return -INFINITY;
+  return static_cast<float>(value);
+}
+
+bool readFlag(const char* text) { return text != nullptr && std::string_view(text) == "true"; }
+
+std::string elementText(const tinyxml2::XMLElement* element) {
+  if (element == nullptr) return "";
+  const tinyxml2::XMLNode* first = element->FirstChild();
+  if (first == nullptr || first->ToText() == nullptr) return "";
+  return first->Value();
+}
+
+bool parseBuffer(const char* data, size_t size, tinyxml2::XMLDocument* doc) {
+  if (data == nullptr || size == 0 || doc == nullptr) return false;
+  if (doc->Parse(data, size) != tinyxml2::XML_SUCCESS) return false;
+  return doc->RootElement() != nullptr;
+}
+
+bool isUsableAssetName(const std::string& name) { return qxapi::guard::isSafeRelativePath(name); }
+
+bool isUsablePackageSuffix(const std::string& name) {
+  if (name.size() < 2 || name[0] != '/') return false;
+  return qxapi::guard::isSafeRelativePath(std::string_view(name).substr(1));
+}
+
+void assignAssetName(std::string* field, const char* value) {
+  if (value == nullptr) return;
+  const std::string name(value);
+  if (name.empty() || isUsableAssetName(name)) *field = name;
+}
+
+}  // namespace rules
+}  // namespace LorvaneRuntime

@@ -1,0 +1,162 @@
+#include "platform/engine/scene_description.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "platform/engine/director.h"
+#include "platform/engine/particles.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/widgets.h"
+
+namespace engine {
+
+namespace {
+
+// Class name of a node's dynamic type without its namespaces ("HomeScene"),
+// "" for engine classes.
+std::string gameClassName(const Node* node) {
+  const char* mangled = typeid(*node).name();
+  int status = 0;
+  char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = (status == 0 && plain != nullptr) ? plain : mangled;
+  std::free(plain);
+  if (name.compare(0, 8, "engine::") == 0) return std::string();
+  const size_t scope = name.rfind("::");
+  return scope == std::string::npos ? name : name.substr(scope + 2);
+}
+
+std::string number(double v) {
+  char buf[32];
+  if (std::fabs(v - std::round(v)) < 0.005) {
+    std::snprintf(buf, sizeof buf, "%.0f", std::round(v));
+  } else {
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+  }
+  std::string s = buf;
+  return s == "-0" ? "0" : s;
+}
+
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out + "\"";
+}
+
+bool hasShownFocusFrame(const Node* button) {
+  const Node* frame = button->getChildByName("squaredButtonFocus");
+  return frame != nullptr && frame->isVisible();
+}
+
+std::string describeNode(const Node* n) {
+  std::string kind;
+  std::string extra;
+  if (const auto* b = dynamic_cast<const ui::Button*>(n)) {
+    kind = "button";
+    if (!b->getTitleText().empty()) extra += " " + quoted(b->getTitleText());
+    extra += b->isEnabled() ? " enabled" : " disabled";
+    if (b->isHighlighted()) extra += " pressed";
+    if (b->isFocused() || hasShownFocusFrame(b)) extra += " focused";
+    const std::string& image = b->isEnabled() || b->getDisabledTextureFile().empty()
+                                   ? b->getNormalTextureFile()
+                                   : b->getDisabledTextureFile();
+    if (!image.empty()) extra += " image=" + image;
+  } else if (const auto* t = dynamic_cast<const ui::TextField*>(n)) {
+    kind = "textfield";
+    extra += " " + quoted(t->getString());
+    if (t->isFocused()) extra += " focused";
+  } else if (const auto* t = dynamic_cast<const ui::Text*>(n)) {
+    kind = "text";
+    extra += " " + quoted(t->getString());
+    if (t->getFontSize() > 0) extra += " size=" + number(t->getFontSize());
+  } else if (const auto* s = dynamic_cast<const ui::Slider*>(n)) {
+    kind = "slider";
+    extra += " " + std::to_string(s->getPercent()) + "%";
+  } else if (const auto* v = dynamic_cast<const ui::ImageView*>(n)) {
+    kind = "image";
+    if (!v->getTextureFile().empty()) extra += " image=" + v->getTextureFile();
+  } else if (const auto* s = dynamic_cast<const Sprite*>(n)) {
+    kind = "sprite";
+    if (!s->getImageName().empty()) extra += " image=" + s->getImageName();
+  } else if (const auto* p = dynamic_cast<const ParticleSystem*>(n)) {
+    kind = "particles";
+    extra += " " + p->getPresetName();
+  } else if (dynamic_cast<const Layer*>(n) != nullptr) {
+    kind = "layer";
+  } else if (dynamic_cast<const ui::Widget*>(n) != nullptr) {
+    kind = "widget";
+  } else {
+    kind = "node";
+  }
+  std::string name = n->getName();
+  if (name.empty()) name = gameClassName(n);
+  if (name.empty()) name = "-";
+  return kind + " " + name + " at " + number(n->getPositionX()) + "," + number(n->getPositionY()) +
+         extra;
+}
+
+}  // namespace
+
+std::string describeScene(const Scene* scene) {
+  if (scene == nullptr) return std::string();
+  std::string out;
+  if (const auto* fade = dynamic_cast<const TransitionFade*>(scene)) {
+    out = "fade " + number(fade->getElapsed()) + "/" + number(fade->getDuration()) + "\n";
+    return out + describeScene(fade->getShownScene());
+  }
+  std::string screen;
+  for (const Node* child : scene->getChildren()) {
+    screen = gameClassName(child);
+    if (!screen.empty()) break;
+  }
+  out += "screen " + (screen.empty() ? std::string("-") : screen) + "\n";
+  // Iterative pre-order walk: a deep tree cannot exhaust the stack.
+  struct Item {
+    const Node* node;
+    size_t depth;
+  };
+  std::vector<Item> pending;
+  const auto& top = scene->getChildren();
+  for (auto it = top.rbegin(); it != top.rend(); ++it) pending.push_back(Item{*it, 0});
+  while (!pending.empty()) {
+    const Item item = pending.back();
+    pending.pop_back();
+    if (!item.node->isVisible()) continue;
+    out += std::string(item.depth * 2, ' ') + describeNode(item.node) + "\n";
+    const auto& children = item.node->getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      pending.push_back(Item{*it, item.depth + 1});
+    }
+  }
+  return out;
+}
+
+std::string describeRunningScene() {
+  return describeScene(Director::getInstance()->getRunningScene());
+}
+
+}  // namespace engine

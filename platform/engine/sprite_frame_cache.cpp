@@ -1,0 +1,106 @@
+#include "platform/engine/sprite_frame_cache.h"
+
+#include <tinyxml2.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/engine/resources.h"
+
+namespace engine {
+
+namespace {
+
+// The value element that follows a <key> element in a plist <dict>.
+const tinyxml2::XMLElement* valueOf(const tinyxml2::XMLElement* dict, const char* key) {
+  for (const tinyxml2::XMLElement* k = dict->FirstChildElement("key"); k != nullptr;
+       k = k->NextSiblingElement("key")) {
+    const char* text = k->GetText();
+    if (text != nullptr && std::strcmp(text, key) == 0) return k->NextSiblingElement();
+  }
+  return nullptr;
+}
+
+// "{{x,y},{w,h}}" -> rect; missing numbers stay 0.
+Rect parseRect(const char* text) {
+  float v[4] = {0, 0, 0, 0};
+  int n = 0;
+  for (const char* p = text; p != nullptr && *p != '\0' && n < 4;) {
+    if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
+      char* end = nullptr;
+      v[n++] = std::strtof(p, &end);
+      if (end == p) break;
+      p = end;
+    } else {
+      ++p;
+    }
+  }
+  return Rect(v[0], v[1], v[2], v[3]);
+}
+
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+  static SpriteFrameCache* instance = new SpriteFrameCache();
+  return instance;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+  std::string text;
+  if (!readResource(plist, &text)) return false;
+  std::string image = plist;
+  const size_t dot = image.find_last_of('.');
+  if (dot != std::string::npos && image.find('/', dot) == std::string::npos) image.erase(dot);
+  image += ".png";
+  return addSpriteFramesWithText(text, image);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithText(const std::string& text,
+                                               const std::string& textureFile) {
+  tinyxml2::XMLDocument doc;
+  if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return false;
+  const tinyxml2::XMLElement* plist = doc.FirstChildElement("plist");
+  const tinyxml2::XMLElement* root = plist != nullptr ? plist->FirstChildElement("dict") : nullptr;
+  if (root == nullptr) return false;
+  const tinyxml2::XMLElement* frames = valueOf(root, "frames");
+  if (frames == nullptr || std::strcmp(frames->Name(), "dict") != 0) return false;
+
+  std::string image = textureFile;
+  if (const tinyxml2::XMLElement* meta = valueOf(root, "metadata")) {
+    const tinyxml2::XMLElement* name = valueOf(meta, "textureFileName");
+    if (name != nullptr && name->GetText() != nullptr)
+      image = folderOf(textureFile) + name->GetText();
+  }
+
+  for (const tinyxml2::XMLElement* k = frames->FirstChildElement("key"); k != nullptr;
+       k = k->NextSiblingElement("key")) {
+    const char* name = k->GetText();
+    const tinyxml2::XMLElement* entry = k->NextSiblingElement();
+    if (name == nullptr || entry == nullptr || std::strcmp(entry->Name(), "dict") != 0) continue;
+    if (frames_.count(name) != 0) continue;
+    Rect rect;
+    if (const tinyxml2::XMLElement* r = valueOf(entry, "frame")) rect = parseRect(r->GetText());
+    SpriteFrame* frame = SpriteFrame::create(name, image, rect);
+    if (frame == nullptr) continue;
+    frame->retain();
+    frames_.emplace(name, frame);
+  }
+  return true;
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+  auto it = frames_.find(name);
+  return it == frames_.end() ? nullptr : it->second;
+}
+
+void SpriteFrameCache::removeSpriteFrames() {
+  for (auto& entry : frames_) entry.second->release();
+  frames_.clear();
+}
+
+}  // namespace engine

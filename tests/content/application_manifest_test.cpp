@@ -1,0 +1,124 @@
+#include "content/application_manifest.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+using LorvaneRuntime::LorvaneApplicationManifest;
+using LorvaneRuntime::LorvaneApplicationMap;
+using LorvaneRuntime::LorvaneApplicationsList;
+
+namespace {
+
+LorvaneApplicationManifest manifestFrom(const std::string& xml) {
+  LorvaneApplicationManifest m;
+  m.Load(xml.data(), xml.size());
+  return m;
+}
+
+TEST(ApplicationManifest, ReadsRootAttributes) {
+  const LorvaneApplicationManifest m = manifestFrom(
+      "<Manifest name='Quiz' id='org.quiz-1' chapterLength='2' versionName='1.2' "
+      "versionNumber='12' defaultLanguage='en' music='B' focused='x' "
+      "other='y'><child/></Manifest>");
+  EXPECT_EQ(m.name, "Quiz");
+  EXPECT_EQ(m.id, "org.quiz-1");
+  EXPECT_EQ(m.chapterLength, 2);
+  EXPECT_EQ(m.version, "1.2");
+  EXPECT_EQ(m.versionCode, "12");
+  EXPECT_EQ(m.language, "en");
+  EXPECT_EQ(m.music, "B");
+  EXPECT_EQ(m.displayName, "Error 0x00002");
+  EXPECT_EQ(m.resetTimeStamp, 0);
+}
+
+TEST(ApplicationManifest, NumbersAndMissingAttributes) {
+  EXPECT_EQ(manifestFrom("<m versionNumber='abc'/>").versionCode, "0");
+  EXPECT_EQ(manifestFrom("<m versionNumber=' -7x'/>").versionCode, "-7");
+  const LorvaneApplicationManifest bare = manifestFrom("<m/>");
+  EXPECT_EQ(bare.music, "A");
+  EXPECT_EQ(bare.name, "");
+  EXPECT_EQ(bare.versionCode, "");
+}
+
+TEST(ApplicationManifest, BadBuffersKeepDefaults) {
+  for (const char* xml : {"", "<?xml version='1.0'?>", "<m name='x'", "not xml"}) {
+    const LorvaneApplicationManifest m = manifestFrom(xml);
+    EXPECT_EQ(m.name, "") << xml;
+    EXPECT_EQ(m.displayName, "Error 0x00002") << xml;
+    EXPECT_EQ(m.music, "A") << xml;
+  }
+  LorvaneApplicationManifest m;
+  m.Load(nullptr, 10);
+  EXPECT_EQ(m.music, "A");
+}
+
+TEST(ApplicationManifest, UnsafeIdAndNameCountAsMissing) {
+  for (const char* id : {"..", ".", "../up", "a/b", "a\\b", "x y"}) {
+    EXPECT_EQ(manifestFrom(std::string("<m id='") + id + "'/>").id, "") << id;
+  }
+  for (const char* name : {"../main", "/etc/main", "a/../../b"}) {
+    EXPECT_EQ(manifestFrom(std::string("<m name='") + name + "'/>").name, "") << name;
+  }
+  EXPECT_EQ(manifestFrom("<m name='Rirarir'/>").name, "Rirarir");
+}
+
+TEST(ApplicationsList, ReadsAppEntries) {
+  tinyxml2::XMLDocument doc;
+  ASSERT_EQ(doc.Parse("<list><app name='One' id='a.one' defaultState='locked' chapterLength='3' "
+                      "versionName='v1' versionNumber='4' music='C' focused='true'/>"
+                      "<other name='skip'/><app id='b' defaultState='unlocked'/>"
+                      "<app name='../x' id='c' defaultState='Unlocked'/></list>"),
+            tinyxml2::XML_SUCCESS);
+  LorvaneApplicationsList list;
+  list.Load(&doc);
+  ASSERT_EQ(list.maps.size(), 3u);
+  const LorvaneApplicationMap& one = *list.maps[0];
+  EXPECT_EQ(one.name, "One");
+  EXPECT_EQ(one.id, "a.one");
+  EXPECT_EQ(one.unlocked, 0);
+  EXPECT_EQ(one.chapterLength, 3);
+  EXPECT_EQ(one.versionName, "v1");
+  EXPECT_EQ(one.versionNumber, 4);
+  EXPECT_EQ(one.music, "C");
+  EXPECT_EQ(one.language, "--");
+  EXPECT_EQ(list.maps[1]->unlocked, 1);
+  EXPECT_EQ(list.maps[1]->music, "A");
+  EXPECT_EQ(list.maps[2]->unlocked, 0);  // only the exact text "unlocked"
+  EXPECT_EQ(list.maps[2]->name, "");     // a name that would leave "Apps/"
+
+  list.applyCommandToAll("unlocked");
+  EXPECT_EQ(list.maps[0]->unlocked, 1);
+  list.applyCommandToAll("locked");
+  EXPECT_EQ(list.maps[1]->unlocked, 0);
+  list.applyCommandToAll("other");
+  EXPECT_EQ(list.maps[1]->unlocked, 0);
+
+  EXPECT_TRUE(list.containsId("a.one"));
+  EXPECT_FALSE(list.containsId("A.ONE"));
+  EXPECT_FALSE(LorvaneApplicationsList().containsId(""));
+}
+
+TEST(ApplicationsList, NewMapIsUnlocked) { EXPECT_EQ(LorvaneApplicationMap().unlocked, 1); }
+
+TEST(ApplicationsList, WritesTheEmptyListWhateverItHolds) {
+  const std::string path = std::string(QX_BINARY_DIR) + "/content_appsList_test.xml";
+  LorvaneApplicationsList list;
+  list.maps.push_back(new LorvaneApplicationMap());
+  ASSERT_TRUE(LorvaneApplicationsList::writeEmptyList(path));
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "<appsList/>\n");
+
+  LorvaneApplicationsList reread;
+  EXPECT_TRUE(reread.loadFile(path));
+  EXPECT_TRUE(reread.maps.empty());
+  EXPECT_FALSE(reread.loadFile(path + ".missing"));
+  std::remove(path.c_str());
+}
+
+}  // namespace
