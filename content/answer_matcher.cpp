@@ -12,6 +12,35 @@ const char kSomeBlanks[] = "[\\s]+";
 const char kOpen[] = "([\\s]*";
 const char kCommaBlanks[] = ",?[\\s]*";
 
+// Longest pattern and deepest group nesting handed to the standard matcher.
+// It compiles by recursing per term and per group, and a 1 MB thread stack
+// runs out near 16000 terms or 4000 groups; patterns built from the longest
+// typed answer stay far below both.
+constexpr size_t kMaxPatternBytes = 4096;
+constexpr int kMaxGroupDepth = 32;
+
+// True when `pattern` nests its groups (outside character classes) no deeper
+// than kMaxGroupDepth.
+bool groupsFit(const std::string& pattern) {
+  int depth = 0;
+  bool inClass = false;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '\\') {
+      ++i;
+    } else if (inClass) {
+      inClass = c != ']';
+    } else if (c == '[') {
+      inClass = true;
+    } else if (c == '(') {
+      if (++depth > kMaxGroupDepth) return false;
+    } else if (c == ')' && depth > 0) {
+      --depth;
+    }
+  }
+  return true;
+}
+
 bool isOperator(char c) { return c != '\0' && std::strchr("^$\\.*+?()[]{}|", c) != nullptr; }
 
 bool equalsIgnoringCase(const std::string& a, const std::string& b) {
@@ -87,6 +116,9 @@ std::string AnswerRegexBuilder::GetRegularExpression() { return regularExpressio
 bool MatchTypedAnswer(const std::string& expected, const std::string& typed, bool caseRespect) {
   if (typed.empty() || typed.size() > kMaxTypedAnswerBytes) return false;
   if (caseRespect) return typed == expected;
+  if (expected.size() > kMaxPatternBytes || !groupsFit(expected)) {
+    return equalsIgnoringCase(typed, expected);
+  }
   try {
     const std::regex pattern(expected, std::regex::ECMAScript | std::regex::icase);
     return std::regex_match(typed, pattern);

@@ -134,6 +134,34 @@ TEST(MatchTypedAnswer, BrokenPatternFallsBackToPlainComparison) {
   EXPECT_FALSE(MatchTypedAnswer("[x", "x", false));
 }
 
+// Content can hold any answer text; ones this large used to overflow the
+// stack while the standard matcher compiled them.
+TEST(MatchTypedAnswer, OversizedPatternIsComparedAsPlainText) {
+  EXPECT_FALSE(
+      MatchTypedAnswer(std::string(20000, '(') + "a" + std::string(20000, ')'), "a", false));
+  EXPECT_FALSE(MatchTypedAnswer(std::string(200000, 'a'), "a", false));
+
+  const std::string nested32 = std::string(32, '(') + "a" + std::string(32, ')');
+  EXPECT_TRUE(MatchTypedAnswer(nested32, "A", false));
+  const std::string nested33 = "(" + nested32 + ")";
+  EXPECT_FALSE(MatchTypedAnswer(nested33, "a", false));
+  EXPECT_TRUE(MatchTypedAnswer(nested33, nested33, false));
+  // Escaped and bracketed parentheses open no group.
+  std::string escaped;
+  std::string bracketed;
+  for (int i = 0; i < 40; ++i) {
+    escaped += "\\(";
+    bracketed += "[(]";
+  }
+  EXPECT_TRUE(MatchTypedAnswer(escaped + "a", std::string(40, '(') + "a", false));
+  EXPECT_TRUE(MatchTypedAnswer(bracketed + "a", std::string(40, '(') + "a", false));
+
+  std::string optionals;
+  while (optionals.size() < 4094) optionals += "b?";
+  EXPECT_TRUE(MatchTypedAnswer("a" + optionals, "a", false));  // 4095 bytes
+  EXPECT_FALSE(MatchTypedAnswer("a" + optionals + "b?", "a", false));
+}
+
 TEST(MatchTypedAnswer, CaseRespectComparesBytes) {
   EXPECT_TRUE(MatchTypedAnswer("Paris", "Paris", true));
   EXPECT_FALSE(MatchTypedAnswer("Paris", "paris", true));
