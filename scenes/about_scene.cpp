@@ -34,7 +34,8 @@ AboutScene::~AboutScene() { delete background; }
 bool AboutScene::init() {
   if (!Layer::init()) return false;
   layoutRoot = frame::loadLayout(this, "AboutScene");
-  background = new (std::nothrow) DefaultBackground(frame::child(layoutRoot, frame::kBackgroundNode));
+  background =
+      new (std::nothrow) DefaultBackground(frame::child(layoutRoot, frame::kBackgroundNode));
   backButton = frame::child<engine::ui::Button>(layoutRoot, "previewButton");
   if (backButton != nullptr) {
     backButton->addClickEventListener([this](engine::Ref* sender) { GoBackToHomeScene(sender); });
@@ -62,11 +63,11 @@ void AboutScene::ApplyDesign() {
   const LorvaneRuntime::LorvaneDesign& design = *currentApplication->design;
   const LorvaneRuntime::LorvaneDesignSprites& s = design.sprites;
   const std::string folder = frame::packageFolder(currentApplication);
-  frame::applyDesign(folder, {{backButton, s.previewButton, Texture::kNormal},
-                              {backButton, s.previewButtonPressed, Texture::kPressed},
-                              {backButton, s.previewButtonDisabled, Texture::kDisabled},
-                              {frame::child(layoutRoot, "wobbit"), design.wobbit.wobbit,
-                               Texture::kImage}});
+  frame::applyDesign(folder,
+                     {{backButton, s.previewButton, Texture::kNormal},
+                      {backButton, s.previewButtonPressed, Texture::kPressed},
+                      {backButton, s.previewButtonDisabled, Texture::kDisabled},
+                      {frame::child(layoutRoot, "wobbit"), design.wobbit.wobbit, Texture::kImage}});
   if (background != nullptr) background->ApplyDesign(currentApplication, folder);
 }
 

@@ -29,9 +29,7 @@ void DebugWarnMessageLeyer::setVisible(bool visible) {
   if (root != nullptr) root->setVisible(visible);
 }
 
-void DebugWarnMessageLeyer::updateTVNodePosition() {
-  frame::updateFocusMarks(buttons, focusIndex);
-}
+void DebugWarnMessageLeyer::updateTVNodePosition() { frame::updateFocusMarks(buttons, focusIndex); }
 
 bool DebugWarnMessageLeyer::step(int delta) {
   if (!frame::guardedStep(buttons, &focusIndex, delta)) return false;

@@ -35,7 +35,8 @@ bool startsWithNoCase(const std::string& text, const char* prefix) {
 
 void bindClick(Button* button, HomeScene* screen, void (HomeScene::*handler)(engine::Ref*)) {
   if (button == nullptr) return;
-  button->addClickEventListener([screen, handler](engine::Ref* sender) { (screen->*handler)(sender); });
+  button->addClickEventListener(
+      [screen, handler](engine::Ref* sender) { (screen->*handler)(sender); });
 }
 
 }  // namespace
@@ -93,7 +94,8 @@ bool HomeScene::init() {
   if (!Layer::init()) return false;
   layoutRoot = frame::loadLayout(this, "HomeScene");
 
-  background = new (std::nothrow) DefaultBackground(frame::child(layoutRoot, frame::kBackgroundNode));
+  background =
+      new (std::nothrow) DefaultBackground(frame::child(layoutRoot, frame::kBackgroundNode));
   soundOption = new (std::nothrow) SoundOptionNode(frame::child(layoutRoot, "soundButton"));
   warningDialog =
       new (std::nothrow) DebugWarnMessageLeyer(frame::child(layoutRoot, "DebugWarnMessageLeyer"));
@@ -157,8 +159,7 @@ bool HomeScene::init() {
   UpdateTVNodeSelector();
 
   if (application != nullptr && application->dataCollection != nullptr &&
-      application->settings.debugWarningEnabled &&
-      application->dataCollection->showDebugWarning) {
+      application->settings.debugWarningEnabled && application->dataCollection->showDebugWarning) {
     focusIndex = kExitPosition;
     UpdateTVNodeSelector();
     if (warningDialog != nullptr) {
@@ -201,11 +202,11 @@ void HomeScene::ApplyDesign() {
                                  {soundButton, s.soundIcon, Texture::kNormal},
                                  {soundButton, s.soundIcon, Texture::kPressed},
                              });
-  frame::applyDesign(folder,
-                     {{soundOption != nullptr ? soundOption->muteButton : nullptr, s.muteIcon,
-                       Texture::kImage},
-                      {frame::child(layoutRoot, "titleBoard"), s.titleBoard, Texture::kImage},
-                      {frame::child(layoutRoot, "marlo"), design.wobbit.wobbit, Texture::kImage}});
+  frame::applyDesign(
+      folder,
+      {{soundOption != nullptr ? soundOption->muteButton : nullptr, s.muteIcon, Texture::kImage},
+       {frame::child(layoutRoot, "titleBoard"), s.titleBoard, Texture::kImage},
+       {frame::child(layoutRoot, "marlo"), design.wobbit.wobbit, Texture::kImage}});
   if (background != nullptr) background->ApplyDesign(currentApplication, folder);
   if (warningDialog != nullptr) warningDialog->ApplyDesign(currentApplication, folder);
 }
@@ -217,7 +218,8 @@ void HomeScene::ApplyTVNodeSelectorDesign() {
   frame::applyFocusMarkDesign(homeFocusOrder, folder, s.squaredButtonFocus,
                               s.squaredButtonFocusEffect);
   if (background != nullptr) background->ApplyTVNodeSelectorDesign(currentApplication, folder);
-  if (warningDialog != nullptr) warningDialog->ApplyTVNodeSelectorDesign(currentApplication, folder);
+  if (warningDialog != nullptr)
+    warningDialog->ApplyTVNodeSelectorDesign(currentApplication, folder);
 }
 
 void HomeScene::InitLoadingAnimation() {

@@ -36,8 +36,7 @@ class HomeScene : public engine::Layer {
  public:
   // The fixed outside addresses; the end-of-game screen opens the same three.
   static constexpr const char* kOfficialWebsiteUrl = "https://quizteam.example.invalid/";
-  static constexpr const char* kFacebookPageUrl =
-      "https://social.example.invalid/rirarir.quiz";
+  static constexpr const char* kFacebookPageUrl = "https://social.example.invalid/rirarir.quiz";
   static constexpr const char* kTwitterShareUrl =
       "https://share.example.invalid/intent/post?text=Download+This+Quiz+Game"
       "&url=https%3A%2F%2Fstore.example.invalid%2Fapps%2Frirarir&via=quizteam";
@@ -108,7 +107,7 @@ class HomeScene : public engine::Layer {
   engine::Node* loadingNode = nullptr;
   LorvaneRuntime::LorvaneApplication* currentApplication = nullptr;
   LorvaneLanguage::LanguageManager* uiTexts = nullptr;  // taken, not read
-  bool busy = false;  // set by the first departure
+  bool busy = false;                                    // set by the first departure
 
   engine::ui::Button* startButton = nullptr;
   engine::ui::Button* exitButton = nullptr;

@@ -58,8 +58,8 @@ void WelcomeScene::ApplyDesign() {
   if (currentApplication == nullptr || currentApplication->design == nullptr) return;
   const LorvaneRuntime::LorvaneDesign& design = *currentApplication->design;
   frame::applyDesign(frame::packageFolder(currentApplication),
-                     {frame::child<engine::Sprite>(layoutRoot, "favicon_1"),
-                      design.sprites.favicon, Texture::kImage});
+                     {frame::child<engine::Sprite>(layoutRoot, "favicon_1"), design.sprites.favicon,
+                      Texture::kImage});
   if (!design.developerName.empty()) {
     if (auto* text = frame::child<engine::ui::Text>(layoutRoot, "brindelText")) {
       text->setString(design.developerName);

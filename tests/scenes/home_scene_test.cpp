@@ -121,8 +121,7 @@ TEST_F(HomeSceneTest, PrivacyButtonShowsOnlyForAWebAddress) {
       {" https://example.invalid", false},
   };
   for (const Case& c : cases) {
-    HomeScene* screen =
-        home([&] { content()->marketData->properties.PrivacyPolicyLink = c.link; });
+    HomeScene* screen = home([&] { content()->marketData->properties.PrivacyPolicyLink = c.link; });
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->privacyPolicyButton->isVisible(), c.shown) << c.link;
     EXPECT_EQ(HomeScene::isWebAddress(c.link), c.shown) << c.link;
@@ -276,8 +275,7 @@ TEST_F(HomeSceneTest, AboutAndSettingsFadeAwayOnceAndCountTheNextVisit) {
     press(kBack);
     EXPECT_EQ(played(), std::vector<std::string>{clickFile()}) << c.name;
     EXPECT_TRUE(screen->loadingNode->isVisible());
-    EXPECT_EQ(screen->focusIndex,
-              c.about ? HomeScene::kAboutPosition : HomeScene::kStartPosition);
+    EXPECT_EQ(screen->focusIndex, c.about ? HomeScene::kAboutPosition : HomeScene::kStartPosition);
     runFade();
     engine::Scene* scene = director()->getRunningScene();
     ASSERT_NE(scene, nullptr);
