@@ -241,6 +241,7 @@ TEST_F(HomeSceneTest, WithoutExitDirectlyTheExitScreenReplacesHomeWithoutAFade) 
   ASSERT_NE(screen, nullptr);
   app->dataCollection->chapterIndex = 3;
   app->dataCollection->levelIndex = 1;
+  AudioEngine::clearRecords();
   press(kBack);
   EXPECT_TRUE(screen->busy);
   EXPECT_EQ(screen->focusIndex, HomeScene::kExitPosition);
@@ -249,6 +250,7 @@ TEST_F(HomeSceneTest, WithoutExitDirectlyTheExitScreenReplacesHomeWithoutAFade) 
   ASSERT_NE(app->dataProvider, nullptr);  // nothing ended yet
   press(kBack);
   EXPECT_TRUE(screen->exitButton->click());  // the listener runs but does nothing more
+  EXPECT_EQ(played(), std::vector<std::string>{clickFile()});  // one exit, one click
   run(1);
   EXPECT_FALSE(director()->isInTransition());
   EXPECT_NE(running<SplashScreenScene>(), nullptr);
