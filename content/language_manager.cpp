@@ -2,11 +2,10 @@
 
 #include <tinyxml2.h>
 
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "platform/engine/device_language.h"
+#include "platform/engine/file_utils.h"
 
 namespace LorvaneEngine {
 namespace {
@@ -14,12 +13,10 @@ namespace {
 const char* const kLanguageCodes[] = {"en", "zh", "fr", "it", "de", "es", "nl", "ru", "ko", "ja",
                                       "hu", "pt", "ar", "nb", "pl", "tr", "uk", "ro", "bg"};
 
+// Language files are found like every other resource: through the engine's
+// search paths, so "OS/Language/Xml/Lang.xml" resolves under res/.
 std::string readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "";
-  std::ostringstream data;
-  data << in.rdbuf();
-  return data.str();
+  return engine::FileUtils::getInstance().getStringFromFile(path);
 }
 
 LorvaneLanguageManager::FileReader& defaultReader() {

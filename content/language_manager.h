@@ -1,8 +1,8 @@
 // Picks the UI language from the device language and reads its language
 // file into the text tables `uiTexts`, which it owns. `currentLanguage` also
 // tells the data provider which content variant to load.
-// Files are read through a reader function (by default the path as given);
-// the host points it at the engine's file utilities. Single-threaded.
+// Files are read through a reader function (by default the engine's file utilities);
+// tests may point it elsewhere. Single-threaded.
 #pragma once
 
 #include <functional>

@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
-# Builds the game and runs the desktop host on the bundled content.
+# Builds the game and runs the desktop host on the bundled content. In a
+# terminal it is interactive; without one it reads a script from stdin.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset default
 cmake --build --preset default -j "$(nproc)"
-if [ -x build/default/app/quizgame ]; then
-  exec build/default/app/quizgame --content res "$@"
-fi
-echo "built; the desktop host (app/quizgame) is not part of this build yet"
+exec build/default/app/quizgame --content res "$@"

@@ -17,18 +17,31 @@ fuzz_seconds=${QX_FUZZ_SECONDS:-30}
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 shopt -s nullglob
+# The fuzzers run side by side; each one's log is shown only when it fails.
+pids=()
+names=()
+logs=()
 for f in build/fuzz/fuzzers/*; do
   name=$(basename "$f")
   corpus=$(find fuzz -type d -path "*/corpus/$name" | head -n 1)
   work=$(mktemp -d)
   [ -n "$corpus" ] && cp -r "$corpus"/. "$work"/
   echo "fuzz: $name for ${fuzz_seconds}s"
-  if ! "$f" -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 "$work" >"$work.log" 2>&1; then
-    tail -n 60 "$work.log"
-    echo "fuzz: $name failed"
-    exit 1
-  fi
-  tail -n 1 "$work.log"
-  rm -rf "$work" "$work.log"
+  "$f" -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    -close_fd_mask=1 "$work" >"$work.log" 2>&1 &
+  pids+=("$!")
+  names+=("$name")
+  logs+=("$work.log")
 done
+failed=0
+for i in "${!pids[@]}"; do
+  if wait "${pids[$i]}"; then
+    echo "fuzz: ${names[$i]}: $(tail -n 1 "${logs[$i]}")"
+  else
+    tail -n 60 "${logs[$i]}"
+    echo "fuzz: ${names[$i]} failed"
+    failed=1
+  fi
+done
+[ "$failed" -eq 0 ] || exit 1
 echo "all test stages passed"

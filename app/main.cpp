@@ -1,0 +1,58 @@
+// quizgame: the desktop host of the quiz game. Plays in a terminal, or a
+// script of keys and waits when there is no terminal or --script is given.
+#include <unistd.h>
+
+#include <clocale>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/host.h"
+#include "app/options.h"
+#include "app/stop_signals.h"
+#include "app/terminal.h"
+#include "platform/engine/file_utils.h"
+
+#ifndef QUIZGAME_RES_DIR
+#define QUIZGAME_RES_DIR "res"
+#endif
+
+namespace {
+
+// The resources: res/ in the working folder when there is one, else the
+// project's own res/ this program was built from.
+std::string defaultResources() {
+  const engine::FileUtils& files = engine::FileUtils::getInstance();
+  char cwd[4096];
+  if (files.isDirectoryExist("res") && getcwd(cwd, sizeof cwd) != nullptr) {
+    return std::string(cwd) + "/res";
+  }
+  return QUIZGAME_RES_DIR;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  const app::OptionsResult parsed =
+      app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.ok) {
+    std::cerr << "quizgame: " << parsed.error << "\n" << app::usageText();
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::cout << app::usageText();
+    return 0;
+  }
+  const bool interactive = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  const app::HostPlan plan = app::planHost(parsed.options, defaultResources(), interactive);
+  if (!plan.ok) {
+    std::cerr << "quizgame: " << plan.error << "\n";
+    return 2;
+  }
+  app::installStopSignals();
+  if (plan.scriptMode) return app::runScriptHost(plan, std::cout, std::cerr);
+  app::Session session(plan.config);
+  session.start();
+  return app::runTerminal(session);
+}

@@ -1,0 +1,94 @@
+#include "app/options.h"
+
+#include <cctype>
+
+namespace app {
+
+namespace {
+
+// The device's numbering of the 19 UI languages (engine/device_language.h).
+const char* const kLanguageCodes[] = {"en", "zh", "fr", "it", "de", "es", "nl", "ru", "ko", "ja",
+                                      "hu", "pt", "ar", "nb", "pl", "tr", "uk", "ro", "bg"};
+
+}  // namespace
+
+int languageIndexForCode(const std::string& code) {
+  std::string lower;
+  for (char c : code) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "no") lower = "nb";  // the older Norwegian code
+  int index = 0;
+  for (const char* known : kLanguageCodes) {
+    if (lower == known) return index;
+    ++index;
+  }
+  return -1;
+}
+
+const char* usageText() {
+  return "usage: quizgame [--content DIR] [--writable DIR] [--lang CODE] [--script FILE]\n"
+         "  --content DIR   resource folder used in place of the bundled res/, or a quiz\n"
+         "                  application folder (one holding LorvaneManifest.xml)\n"
+         "  --writable DIR  folder for progress and the version file\n"
+         "                  (default: $XDG_DATA_HOME/quizgame or ~/.local/share/quizgame)\n"
+         "  --lang CODE     UI language: en zh fr it de es nl ru ko ja hu pt ar nb pl tr uk ro bg\n"
+         "  --script FILE   play a script of keys and waits, print the screens (no terminal);\n"
+         "                  without a terminal the script is read from stdin\n"
+         "script lines: key NAME | type TEXT | wait SECONDS | show | # comment\n"
+         "  key names: left right up down enter back pause 0-9 comma dot\n";
+}
+
+OptionsResult parseOptions(const std::vector<std::string>& args) {
+  OptionsResult result;
+  Options& o = result.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    if (arg == "-h" || arg == "--help") {
+      o.help = true;
+      continue;
+    }
+    std::string value;
+    bool inlineValue = false;
+    const size_t eq = arg.find('=');
+    if (arg.compare(0, 2, "--") == 0 && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      inlineValue = true;
+    }
+    std::string* target = nullptr;
+    if (arg == "--content") {
+      target = &o.content;
+    } else if (arg == "--writable") {
+      target = &o.writable;
+    } else if (arg == "--lang") {
+      target = &o.language;
+    } else if (arg == "--script") {
+      target = &o.script;
+    } else {
+      result.error = "unknown option '" + args[i] + "'";
+      return result;
+    }
+    if (!inlineValue) {
+      if (i + 1 >= args.size()) {
+        result.error = "option " + arg + " needs a value";
+        return result;
+      }
+      value = args[++i];
+    }
+    if (value.empty()) {
+      result.error = "option " + arg + " needs a value";
+      return result;
+    }
+    *target = value;
+  }
+  if (!o.language.empty()) {
+    o.languageIndex = languageIndexForCode(o.language);
+    if (o.languageIndex < 0) {
+      result.error = "unknown language '" + o.language + "'";
+      return result;
+    }
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#include "app/script_runner.h"
+
+namespace app {
+
+std::string screenText(Session& session) {
+  std::string text = session.ended() ? std::string() : session.describe();
+  if (text.empty()) text = session.ended() ? "ended\n" : "no screen\n";
+  for (const std::string& link : session.takeLinks()) text += "link " + link + "\n";
+  return text + "\n";
+}
+
+int runScript(Session& session, const std::vector<ScriptCommand>& commands, std::ostream& out,
+              const std::function<bool()>& stop) {
+  const auto stopped = [&] { return session.ended() || (stop && stop()); };
+  for (const ScriptCommand& c : commands) {
+    if (stopped()) break;
+    switch (c.kind) {
+      case ScriptCommand::Kind::kKey:
+        session.pressKey(c.code);
+        break;
+      case ScriptCommand::Kind::kType:
+        session.typeText(c.text);
+        break;
+      case ScriptCommand::Kind::kWait:
+        for (int64_t i = 0; i < c.frames && !stopped(); ++i) session.stepFrames(1);
+        break;
+      case ScriptCommand::Kind::kShow:
+        out << screenText(session);
+        break;
+    }
+  }
+  out << screenText(session);
+  out.flush();
+  session.exit();
+  return out ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,25 @@
+// Plays a parsed script on a session and prints the screens: at each
+// "show", and once more at the end. Output is plain text, no escape codes.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <vector>
+
+#include "app/script.h"
+#include "app/session.h"
+
+namespace app {
+
+// The text printed for the running screen: the engine's description (or
+// "ended" once the game is over), one "link URL" line per link opened since
+// the last screen, then a blank line that separates it from the next.
+std::string screenText(Session& session);
+
+// Runs `commands` until they are done, the game ends or `stop` (checked
+// before each command and frame, may be empty) says so; prints the last
+// screen, then ends the game through its exit path. Returns the exit status.
+int runScript(Session& session, const std::vector<ScriptCommand>& commands, std::ostream& out,
+              const std::function<bool()>& stop = {});
+
+}  // namespace app

@@ -1,0 +1,133 @@
+// Internal to the markup readers: the two inputs (C file, NUL-terminated
+// text with a cursor) and the reader templates written once over both.
+// Behaviour that differs between the forms is chosen by `In::kText`.
+// Not for use outside qxapi/foundation/markup_*.cpp.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "qxapi/foundation/markup_node.h"
+
+namespace qxapi::markup_detail {
+
+// Reads with the C library. Every read answers a byte value 0..255, or -1
+// at the end of the input. A look-ahead sets a mark, reads on, and either
+// goes back to the mark or releases it; going back puts the bytes read since
+// the mark back into the FILE (glibc takes them back from its buffer, so no
+// seek reaches the kernel), leaving the FILE where a caller expects it.
+struct FileIn {
+  static constexpr bool kText = false;
+  static constexpr int kEndResult = -1;  // what the readers answer at the end
+
+  explicit FileIn(FILE* input) : file(input) {}
+
+  FILE* file;
+  std::string sinceMark;
+  bool marked = false;
+
+  int get() {
+    int c = getc_unlocked(file);
+    if (marked && c >= 0) sinceMark += static_cast<char>(c);
+    return c;
+  }
+  // Puts back the byte just read; nothing after the end of the input.
+  void unget(int c) {
+    if (c < 0) return;
+    ungetc(c, file);
+    if (marked && !sinceMark.empty()) sinceMark.pop_back();
+  }
+  void mark() {
+    sinceMark.clear();
+    marked = true;
+  }
+  void reset() {
+    for (auto it = sinceMark.rbegin(); it != sinceMark.rend(); ++it) {
+      ungetc(static_cast<unsigned char>(*it), file);
+    }
+    release();
+  }
+  void release() {
+    sinceMark.clear();
+    marked = false;
+  }
+};
+
+// A NUL-terminated text read through an int cursor; the terminator is the
+// end of the input and the cursor never moves past it.
+struct TextIn {
+  static constexpr bool kText = true;
+  static constexpr int kEndResult = 0;
+
+  TextIn(const char* input, int at) : text(input), cursor(at) {}
+
+  const char* text;
+  int cursor;
+  int markAt = 0;
+
+  int get() {
+    unsigned char c = static_cast<unsigned char>(text[cursor]);
+    if (c == 0) return -1;
+    ++cursor;
+    return c;
+  }
+  void unget(int c) {
+    if (c >= 0) --cursor;
+  }
+  void mark() { markAt = cursor; }
+  void reset() { cursor = markAt; }
+  void release() {}
+};
+
+// Nesting bounds: recursion over outside input must not exhaust the stack.
+// Reading past a bound stops the whole read; what was read is kept and the
+// elements cut short are marked `unterminated`.
+constexpr int kMaxNodeDepth = 256;
+constexpr int kMaxRuleDepth = 256;
+
+struct ReadState {
+  int nodeDepth = 0;
+  int ruleDepth = 0;
+  bool aborted = false;  // a bound was reached: stop reading
+};
+
+inline bool isBlank(int c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+
+// Element reader (markup_reader.cpp).
+template <class In>
+QX_Node* findNode(In& in, bool& isComment);
+template <class In>
+QX_Node* takeNode(In& in, bool& isComment, ReadState& state);
+template <class In>
+bool isEndOfNode(In& in, const std::string& name);
+template <class In>
+void takeAttributes(In& in, QX_AttributeList& list, bool& emptyElement);
+template <class In>
+std::string attributeName(In& in, bool& emptyElement);
+template <class In>
+std::string attributeValue(In& in, bool& emptyElement, int delimiter);
+template <class In>
+std::string content(In& in, bool& hasChildren);
+// Called after the '/' was read.
+template <class In>
+int jumpComment(In& in);
+// Called after the opening quote was read; consumes the closing one.
+// Answers the quote, or -1 at the end of the input.
+template <class In>
+int quoted(In& in, int quote, std::string& out);
+
+// Style-sheet reader (markup_style.cpp).
+template <class In>
+bool harvestStyle(QX_Node* target, In& in, ReadState& state);
+template <class In>
+int findSelector(In& in, QX_Node*& rule);
+template <class In>
+void takeStyleAttributes(QX_AttributeList& list, QX_Node* rule, In& in, ReadState& state);
+template <class In>
+int styleName(In& in, std::string& selector);
+template <class In>
+int styleValue(In& in, std::string& value, std::string& bracket);
+template <class In>
+bool nextCharacterIs(In& in, int character);
+
+}  // namespace qxapi::markup_detail

@@ -1,0 +1,643 @@
+#include "qxapi/foundation/markup_reader.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "qxapi/foundation/markup_detail.h"
+
+namespace qxapi::markup_detail {
+
+namespace {
+
+// Looks ahead to the next '>': a quote or '=' first means attributes follow.
+template <class In>
+bool attributesFollow(In& in) {
+  in.mark();
+  bool found = false;
+  for (int c = in.get(); c >= 0 && c != '>'; c = in.get()) {
+    if (c == '"' || c == '\'' || c == '=') {
+      found = true;
+      break;
+    }
+  }
+  in.reset();
+  return found;
+}
+
+template <class In>
+QX_Node* textRun(In& in, int first) {
+  QX_Node* node = new QX_Node("text");
+  node->open = false;
+  std::string& text = node->content;
+  text += static_cast<char>(first);
+  for (int c = in.get(); c >= 0; c = in.get()) {
+    if (c == '<') {
+      in.unget(c);
+      break;
+    }
+    if (c == '\t' || (c == '\r' && !In::kText)) continue;
+    text += static_cast<char>(c == '\n' ? ' ' : c);
+  }
+  return node;
+}
+
+enum class Bang { kComment, kDeclaration, kEnd };
+
+// After "<!": a comment runs to the first '>' preceded by "--" (earlier '>'
+// characters do not count as preceding ones); a declaration to its '>'.
+template <class In>
+Bang skipBang(In& in) {
+  in.mark();
+  if (in.get() == '-' && in.get() == '-') {
+    in.release();
+    int before = '-';
+    int last = '-';
+    for (int c = in.get(); c >= 0; c = in.get()) {
+      if (c == '>') {
+        if (before == '-' && last == '-') return Bang::kComment;
+        continue;
+      }
+      before = last;
+      last = c;
+    }
+    return Bang::kEnd;
+  }
+  in.reset();
+  int c = in.get();
+  // The C-file form does not let "<!>" end the declaration.
+  if (c == '>' && !In::kText) c = in.get();
+  while (c >= 0 && c != '>') c = in.get();
+  return c < 0 ? Bang::kEnd : Bang::kDeclaration;
+}
+
+bool isStyleBlock(const std::string& name) {
+  if (name.size() != 5) return false;
+  return strcasecmp(name.c_str(), "STYLE") == 0 || strcasecmp(name.c_str(), "RIGHT") == 0;
+}
+
+// Lists start with room for a few entries: most elements hold only a few
+// attributes or children, and regrowing from one costs allocations.
+template <class T>
+void append(std::vector<T*>& list, T* item) {
+  if (list.capacity() == 0) list.reserve(4);
+  list.push_back(item);
+}
+
+}  // namespace
+
+template <class In>
+QX_Node* findNode(In& in, bool& isComment) {
+  for (;;) {
+    int c = in.get();
+    while (isBlank(c)) c = in.get();
+    if (c < 0) return nullptr;
+    if (c != '<') return textRun(in, c);
+
+    QX_Node* node = new QX_Node;
+    int prev = '<';
+    for (;;) {
+      c = in.get();
+      if (c < 0) {
+        delete node;
+        return nullptr;
+      }
+      if (c == ' ') {
+        if (attributesFollow(in)) {
+          node->hasAttributes = true;
+          return node;
+        }
+        node->name += ' ';
+      } else if (c == '!' && prev == '<') {
+        delete node;
+        node = nullptr;
+        Bang bang = skipBang(in);
+        if (bang == Bang::kComment) isComment = true;
+        if (bang != Bang::kDeclaration) return nullptr;
+        break;  // a declaration: go on with the next token
+      } else if (c == '>') {
+        return node;
+      } else if (c == '/') {
+        node->emptyElement = true;
+        node->open = false;
+        bool endTag = prev == '<';
+        if (endTag) node->name += '/';
+        for (c = in.get(); c >= 0 && c != '>'; c = in.get()) {
+          if (endTag) node->name += static_cast<char>(c);
+        }
+        if (c < 0) {
+          delete node;
+          return nullptr;
+        }
+        return node;
+      } else if (c != '\t' && c != '\n' && c != '\r') {
+        node->name += static_cast<char>(c);
+      }
+      prev = c;
+    }
+  }
+}
+
+template <class In>
+QX_Node* takeNode(In& in, bool& isComment, ReadState& state) {
+  isComment = false;
+  QX_Node* node = findNode(in, isComment);
+  if (node == nullptr || node->emptyElement) return node;
+  if (node->hasAttributes) {
+    takeAttributes(in, node->attributes, node->emptyElement);
+    if (node->emptyElement) return node;
+  }
+  if (!node->open) return node;
+  if (isStyleBlock(node->name)) {
+    harvestStyle(node, in, state);
+    node->open = false;
+    if (state.aborted) node->unterminated = true;
+    return node;
+  }
+  if (!node->name.empty() && node->name[0] == '!') return node;
+
+  bool hasChildren = false;
+  node->content = content(in, hasChildren);
+  if (!hasChildren) return node;
+  node->hasChildren = true;
+  if (state.nodeDepth >= kMaxNodeDepth) {
+    state.aborted = true;
+    node->unterminated = true;
+  } else {
+    ++state.nodeDepth;
+    while (!isEndOfNode(in, node->name)) {
+      bool childComment = false;
+      QX_Node* child = takeNode(in, childComment, state);
+      if (child != nullptr) append(node->children, child);
+      if (state.aborted || (child == nullptr && !childComment)) {
+        node->unterminated = true;
+        break;
+      }
+    }
+    --state.nodeDepth;
+  }
+  node->open = false;
+  return node;
+}
+
+template <class In>
+bool isEndOfNode(In& in, const std::string& name) {
+  int c = in.get();
+  while (isBlank(c)) c = in.get();
+  if (c < 0) return true;
+  in.unget(c);
+  in.mark();
+  if (in.get() != '<' || in.get() != '/') {
+    in.reset();
+    return false;
+  }
+  std::string tag;
+  for (c = in.get(); c != '>'; c = in.get()) {
+    if (c < 0) {
+      in.release();
+      return true;
+    }
+    if (!isBlank(c) && c != 0) tag += static_cast<char>(c);
+  }
+  if (tag == name) {
+    in.release();
+    return true;
+  }
+  in.reset();
+  return false;
+}
+
+template <class In>
+std::string attributeName(In& in, bool& emptyElement) {
+  std::string name;
+  int prev = 0;
+  for (int c = in.get(); c >= 0 && c != '='; c = in.get()) {
+    if (c == '>') {
+      if (prev == '/') emptyElement = true;
+      break;
+    }
+    if (!isBlank(c) && c != 0) name += static_cast<char>(c);
+    prev = c;
+  }
+  return name;
+}
+
+template <class In>
+std::string attributeValue(In& in, bool& emptyElement, int delimiter) {
+  std::string value;
+  int c = in.get();
+  if (c == '>') return value;
+  int prev = 0;
+  for (; c >= 0; c = in.get()) {
+    if (c == delimiter) break;
+    if (c == '>') {
+      if (prev == '/' || prev == '-') emptyElement = true;
+      break;
+    }
+    if (c == '\\') {
+      int next = in.get();
+      if (next < 0 || (next == delimiter && next != '>')) break;
+      if (next != '\\' && next != '>') value += '\\';
+      value += static_cast<char>(next);
+      prev = next;  // an escaped backslash escapes nothing after it
+      continue;
+    }
+    if (c != '\t' && c != '\n') value += static_cast<char>(c);
+    prev = c;
+  }
+  return value;
+}
+
+template <class In>
+void takeAttributes(In& in, QX_AttributeList& list, bool& emptyElement) {
+  for (;;) {
+    std::string name = attributeName(in, emptyElement);
+    if (name.empty() || emptyElement) return;
+    int delimiter = in.get();
+    while (delimiter >= 0 && delimiter != '"' && delimiter != '\'' && delimiter != '>') {
+      delimiter = in.get();
+    }
+    std::string value = attributeValue(in, emptyElement, delimiter);
+    if (emptyElement) return;
+    append(list, new QX_Attribute{std::move(name), std::move(value), ""});
+  }
+}
+
+template <class In>
+std::string content(In& in, bool& hasChildren) {
+  std::string text;
+  for (;;) {
+    int c = in.get();
+    if (c < 0) {
+      if (In::kText) std::printf("{%s}\n", text.c_str());
+      break;
+    }
+    if (c == '<') {
+      in.mark();
+      int next = in.get();
+      if (next == '/' || next == '-') {
+        in.release();
+        for (c = in.get(); c >= 0 && c != '>'; c = in.get()) {
+        }
+      } else {
+        in.reset();
+        in.unget('<');
+        hasChildren = true;
+      }
+      break;
+    }
+    if (c != '\t' && c != '\n' && c != '\r') text += static_cast<char>(c);
+  }
+  if (text.find_first_not_of(' ') == std::string::npos) text.clear();
+  return text;
+}
+
+template <class In>
+int jumpComment(In& in) {
+  int c = in.get();
+  if (c == '/') {
+    for (c = in.get(); c >= 0; c = in.get()) {
+      if (c == '\n' || (c == '\r' && !In::kText)) return c;
+    }
+    return In::kEndResult;
+  }
+  if (c == '*') {
+    int prev = 0;
+    for (c = in.get(); c >= 0; c = in.get()) {
+      if (prev == '*' && c == '/') return c;
+      prev = c;
+    }
+    return In::kEndResult;
+  }
+  in.unget(c);  // nothing to put back at the end of the input
+  return '/';
+}
+
+template <class In>
+int quoted(In& in, int quote, std::string& out) {
+  for (int c = in.get(); c >= 0; c = in.get()) {
+    if (c == quote) return quote;
+    if (c == '\\') {
+      c = in.get();
+      if (c < 0) break;
+      if (!In::kText && quote == '"') {
+        if (c == 't') c = '\t';
+        if (c == 'r') c = '\r';
+        if (c == 'n') c = '\n';
+      }
+    }
+    out += static_cast<char>(c);
+  }
+  return -1;
+}
+
+// The two forms of every reader.
+template QX_Node* findNode<FileIn>(FileIn&, bool&);
+template QX_Node* takeNode<FileIn>(FileIn&, bool&, ReadState&);
+template bool isEndOfNode<FileIn>(FileIn&, const std::string&);
+template void takeAttributes<FileIn>(FileIn&, QX_AttributeList&, bool&);
+template std::string attributeName<FileIn>(FileIn&, bool&);
+template std::string attributeValue<FileIn>(FileIn&, bool&, int);
+template std::string content<FileIn>(FileIn&, bool&);
+template int jumpComment<FileIn>(FileIn&);
+template int quoted<FileIn>(FileIn&, int, std::string&);
+template QX_Node* findNode<TextIn>(TextIn&, bool&);
+template QX_Node* takeNode<TextIn>(TextIn&, bool&, ReadState&);
+template bool isEndOfNode<TextIn>(TextIn&, const std::string&);
+template void takeAttributes<TextIn>(TextIn&, QX_AttributeList&, bool&);
+template std::string attributeName<TextIn>(TextIn&, bool&);
+template std::string attributeValue<TextIn>(TextIn&, bool&, int);
+template std::string content<TextIn>(TextIn&, bool&);
+template int jumpComment<TextIn>(TextIn&);
+template int quoted<TextIn>(TextIn&, int, std::string&);
+
+}  // namespace qxapi::markup_detail
+
+using qxapi::markup_detail::FileIn;
+using qxapi::markup_detail::ReadState;
+using qxapi::markup_detail::TextIn;
+namespace detail = qxapi::markup_detail;
+
+namespace {
+
+TextIn textAt(const char* text, int cursor) {
+  return TextIn{text != nullptr ? text : "", cursor > 0 ? cursor : 0};
+}
+
+}  // namespace
+
+QX_Node* findNode(FILE* file, bool& isComment) {
+  if (file == nullptr) return nullptr;
+  FileIn in{file};
+  return detail::findNode(in, isComment);
+}
+
+QX_Node* findNode(const char* text, bool& isComment, int* cursor) {
+  TextIn in = textAt(text, cursor != nullptr ? *cursor : 0);
+  QX_Node* node = detail::findNode(in, isComment);
+  if (cursor != nullptr) *cursor = in.cursor;
+  return node;
+}
+
+QX_Node* findNode(int&) { return nullptr; }
+
+QX_Node* takeNode(FILE* file, bool& isComment) {
+  if (file == nullptr) return nullptr;
+  FileIn in{file};
+  ReadState state;
+  return detail::takeNode(in, isComment, state);
+}
+
+QX_Node* takeNode(const char* text, bool& isComment, int* cursor) {
+  TextIn in = textAt(text, cursor != nullptr ? *cursor : 0);
+  ReadState state;
+  QX_Node* node = detail::takeNode(in, isComment, state);
+  if (cursor != nullptr) *cursor = in.cursor;
+  return node;
+}
+
+QX_Node* takeNode(int&) { return nullptr; }
+
+bool isEndOfNode(FILE* file, const std::string& name) {
+  if (file == nullptr) return true;
+  FileIn in{file};
+  return detail::isEndOfNode(in, name);
+}
+
+bool isEndOfNode(const char* text, const std::string& name, int& cursor) {
+  TextIn in = textAt(text, cursor);
+  bool end = detail::isEndOfNode(in, name);
+  cursor = in.cursor;
+  return end;
+}
+
+bool isEndOfNode(int&, const std::string&) { return false; }
+
+void takeAttributes(QX_AttributeList& list, FILE* file, FILE*, FILE*, bool& emptyElement) {
+  if (file == nullptr) return;
+  FileIn in{file};
+  detail::takeAttributes(in, list, emptyElement);
+}
+
+void takeAttributes(QX_AttributeList& list, const char* text, FILE*, FILE*, bool& emptyElement,
+                    int& cursor) {
+  TextIn in = textAt(text, cursor);
+  detail::takeAttributes(in, list, emptyElement);
+  cursor = in.cursor;
+}
+
+std::string getAttributeName(FILE* file, bool& emptyElement) {
+  if (file == nullptr) return "";
+  FileIn in{file};
+  return detail::attributeName(in, emptyElement);
+}
+
+std::string getAttributeName(const char* text, bool& emptyElement, int& cursor) {
+  TextIn in = textAt(text, cursor);
+  std::string name = detail::attributeName(in, emptyElement);
+  cursor = in.cursor;
+  return name;
+}
+
+std::string getAttributeValue(FILE* file, bool& emptyElement, int& delimiter) {
+  if (file == nullptr) return "";
+  FileIn in{file};
+  return detail::attributeValue(in, emptyElement, delimiter);
+}
+
+std::string getAttributeValue(const char* text, bool& emptyElement, int& cursor, int& delimiter) {
+  TextIn in = textAt(text, cursor);
+  std::string value = detail::attributeValue(in, emptyElement, delimiter);
+  cursor = in.cursor;
+  return value;
+}
+
+std::string getContent(FILE* file, bool& hasChildren) {
+  if (file == nullptr) return "";
+  FileIn in{file};
+  return detail::content(in, hasChildren);
+}
+
+std::string getContent(const char* text, bool& hasChildren, int& cursor) {
+  TextIn in = textAt(text, cursor);
+  std::string text2 = detail::content(in, hasChildren);
+  cursor = in.cursor;
+  return text2;
+}
+
+int JumpComment(FILE* file) {
+  if (file == nullptr) return -1;
+  FileIn in{file};
+  return detail::jumpComment(in);
+}
+
+int JumpComment(const char* text, int& cursor) {
+  TextIn in = textAt(text, cursor);
+  int last = detail::jumpComment(in);
+  cursor = in.cursor;
+  return last;
+}
+
+namespace {
+
+void quotedText(const char* text, int quote, std::string& out, int& cursor) {
+  TextIn in = textAt(text, cursor);
+  if (in.get() < 0) return;  // on the terminator already
+  if (detail::quoted(in, quote, out) == quote) in.unget(quote);
+  cursor = in.cursor;
+}
+
+}  // namespace
+
+int getStringByQuote(FILE* file, std::string& out) {
+  if (file == nullptr) return -1;
+  FileIn in{file};
+  return detail::quoted(in, '\'', out);
+}
+
+void getStringByQuote(const char* text, std::string& out, int& cursor) {
+  quotedText(text, '\'', out, cursor);
+}
+
+int getStringByDoubleQuote(FILE* file, std::string& out) {
+  if (file == nullptr) return -1;
+  FileIn in{file};
+  return detail::quoted(in, '"', out);
+}
+
+void getStringByDoubleQuote(const char* text, std::string& out, int& cursor) {
+  quotedText(text, '"', out, cursor);
+}
+
+bool isCharInside(const std::string& text) {
+  for (char c : text) {
+    if (c != '\0' && !detail::isBlank(static_cast<unsigned char>(c))) return true;
+  }
+  return false;
+}
+
+QX_Node* parseJsonAsNode(const char*, int) { return nullptr; }
+
+void WriteAttribute(int, int, int, const std::string&, const std::string&) {}
+
+// Descriptor forms: one byte at a time with read(2).
+namespace {
+
+int readByte(int descriptor) {
+  unsigned char c = 0;
+  return read(descriptor, &c, 1) == 1 ? c : -1;
+}
+
+// The name scan: up to '=' or '>', tab, line feed and space dropped; '>'
+// after '/' sets `emptyElement`. `ok` turns false when a read fails.
+std::string descriptorName(int descriptor, bool& emptyElement, bool& ok) {
+  std::string name;
+  int prev = 0;
+  for (;;) {
+    int c = readByte(descriptor);
+    if (c < 0) {
+      ok = false;
+      break;
+    }
+    if (c == '=') break;
+    if (c == '>') {
+      if (prev == '/') emptyElement = true;
+      break;
+    }
+    if (c != '\t' && c != '\n' && c != ' ') name += static_cast<char>(c);
+    prev = c;
+  }
+  return name;
+}
+
+std::string descriptorValue(int descriptor, bool& emptyElement, bool& ok) {
+  std::string value;
+  int c = readByte(descriptor);
+  while (c >= 0 && c != '"') c = readByte(descriptor);
+  int prev = 0;
+  for (c = c < 0 ? c : readByte(descriptor); c >= 0; c = readByte(descriptor)) {
+    if (c == '"') return value;
+    if (c == '>') {
+      if (prev == '/') emptyElement = true;
+      return value;
+    }
+    if (c != '\t' && c != '\n') value += static_cast<char>(c);
+    prev = c;
+  }
+  ok = false;
+  return value;
+}
+
+}  // namespace
+
+QX_AttributeList* takeAttributes(int descriptor, int, int, bool& emptyElement) {
+  QX_AttributeList* list = new QX_AttributeList;
+  bool ok = true;
+  while (ok && !emptyElement) {
+    std::string name = descriptorName(descriptor, emptyElement, ok);
+    if (!ok || name.empty()) break;
+    std::string value;
+    if (!emptyElement) value = descriptorValue(descriptor, emptyElement, ok);
+    if (!ok) break;
+    list->push_back(new QX_Attribute{std::move(name), std::move(value), ""});
+  }
+  return list;
+}
+
+std::string getAttributeName(int descriptor, bool& emptyElement) {
+  bool ok = true;
+  return descriptorName(descriptor, emptyElement, ok);
+}
+
+std::string getAttributeValue(int descriptor, bool& emptyElement) {
+  bool ok = true;
+  return descriptorValue(descriptor, emptyElement, ok);
+}
+
+std::string getContent(int descriptor, bool& hasChildren) {
+  std::string text;
+  for (int c = readByte(descriptor); c >= 0; c = readByte(descriptor)) {
+    if (c == '<') {
+      int next = readByte(descriptor);
+      if (next == '/') {
+        while (c >= 0 && c != '>') c = readByte(descriptor);
+      } else if (next >= 0) {
+        lseek(descriptor, -2, SEEK_CUR);
+        hasChildren = true;
+      }
+      break;
+    }
+    if (c != '\t' && c != '\n') text += static_cast<char>(c);
+  }
+  return text;
+}
+
+NODE_STRUCT NODE[70];
+ATTRIBUTE_STRUCT ATTRIBUTE[47];
+
+namespace {
+
+// Numbers each keyword record once at start-up.
+const bool kTablesNumbered = [] {
+  for (int i = 0; i < 70; ++i) NODE[i].code = i;
+  for (int i = 0; i < 47; ++i) ATTRIBUTE[i].code = i;
+  return true;
+}();
+
+template <class Record>
+bool readPair(FILE* file, Record& record) {
+  if (file == nullptr) return false;
+  record.first = getc(file);
+  if (record.first == EOF) return false;
+  record.second = getc(file);
+  return record.second != EOF;
+}
+
+}  // namespace
+
+bool readNode(FILE* file, NODE_STRUCT& record) { return readPair(file, record); }
+
+bool readAttribute(FILE* file, ATTRIBUTE_STRUCT& record) { return readPair(file, record); }
+
+void readCharacter(FILE*, std::string&) {}

@@ -1,0 +1,166 @@
+#include "qxapi/foundation/markup_writer.h"
+
+#include <strings.h>
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "qxapi/foundation/path_guard.h"
+
+namespace {
+
+bool isStyleWithContent(const QX_Node& node) {
+  return !node.content.empty() && strcasecmp(node.name.c_str(), "STYLE") == 0;
+}
+
+bool isSlashPlaceholder(const QX_Attribute& attribute) {
+  return attribute.name == "/" && attribute.value.empty();
+}
+
+// A value between quotes the reader gives back unchanged: '\' and '>' are
+// escaped, except that a backslash before a tab or line feed is written
+// bare (the reader keeps such a pair whole and drops a lone tab or line
+// feed). Single quotes are used for a value holding double quotes; a value
+// holding both kinds cannot be read back, and its double quotes are left
+// out so that it cannot end early and add attributes.
+void appendValue(std::string& out, const std::string& value) {
+  bool hasDouble = value.find('"') != std::string::npos;
+  bool hasSingle = value.find('\'') != std::string::npos;
+  char quote = hasDouble && !hasSingle ? '\'' : '"';
+  out += quote;
+  for (size_t i = 0; i < value.size(); ++i) {
+    char c = value[i];
+    if (c == quote) continue;
+    bool keepsPair =
+        c == '\\' && i + 1 < value.size() && (value[i + 1] == '\t' || value[i + 1] == '\n');
+    if ((c == '\\' && !keepsPair) || c == '>') out += '\\';
+    out += c;
+  }
+  out += quote;
+}
+
+// "<name", then " a="1" b="2" " when there are attributes.
+void appendStartTag(std::string& out, const QX_Node& node) {
+  out += '<';
+  out += node.name;
+  if (node.attributes.empty()) return;
+  out += ' ';
+  for (const QX_Attribute* attribute : node.attributes) {
+    if (node.emptyElement && isSlashPlaceholder(*attribute)) continue;
+    out += attribute->name;
+    out += '=';
+    appendValue(out, attribute->value);
+    out += ' ';
+  }
+}
+
+void write(FILE* file, const std::string& text) { fwrite(text.data(), 1, text.size(), file); }
+
+}  // namespace
+
+int QX_Node::saveNode(FILE* file, int depth, bool indent) const {
+  if (file == nullptr) return 0;
+  if (isStyleWithContent(*this)) {
+    // Only trees built by code hold such a node; keep its rules.
+    std::ostringstream rules;
+    saveStyleRule(this, rules);
+    write(file, rules.str());
+    return 1;
+  }
+  std::string out;
+  if (depth >= 1) out.append(static_cast<size_t>(depth), '\t');
+  appendStartTag(out, *this);
+  if (emptyElement) {
+    out += "/>";
+    if (indent) out += '\n';
+    write(file, out);
+    return 1;
+  }
+  out += '>';
+  if (!content.empty()) {
+    out += content;
+  } else if (indent && !children.empty()) {
+    out += '\n';
+  }
+  write(file, out);
+  for (const QX_Node* child : children) child->saveNode(file, depth < 0 ? -1 : depth + 1, true);
+  out.clear();
+  if (depth >= 1 && !children.empty()) out.append(static_cast<size_t>(depth), '\t');
+  out += "</";
+  out += name;
+  out += '>';
+  if (indent) out += '\n';
+  write(file, out);
+  return 1;
+}
+
+void QX_Node::saveNode(std::ostream& out, int depth) const {
+  if (isStyleWithContent(*this)) {
+    saveStyleRule(this, out);
+    return;
+  }
+  std::string text;
+  if (depth >= 1) text.append(static_cast<size_t>(depth), '\t');
+  appendStartTag(text, *this);
+  if (emptyElement) {
+    text += "/>\n";
+    out << text;
+    return;
+  }
+  text += '>';
+  if (!content.empty()) {
+    out << text << content;
+  } else {
+    out << text << '\n' << std::flush;
+  }
+  for (const QX_Node* child : children) child->saveNode(out, depth < 0 ? -1 : depth + 1);
+  text.clear();
+  if (depth >= 1 && content.empty()) text.append(static_cast<size_t>(depth), '\t');
+  text += "</";
+  text += name;
+  text += ">\n";
+  out << text << std::flush;
+}
+
+void QX_Node::saveNode(const std::string& path, int depth, bool indent) const {
+  std::ofstream out(qxapi::guard::toSystemPath(path), std::ios::out | std::ios::trunc);
+  if (!out) return;
+  saveNode(out, indent ? depth : -1);
+}
+
+void QX_Node::saveStyle(std::ostream& out) const {
+  if (emptyElement) {
+    saveStyleRule(this, out);
+    return;
+  }
+  for (const QX_Node* child : children) saveStyleRule(child, out);
+}
+
+void QX_Node::saveStyle(const std::string& path) const {
+  std::ofstream out(qxapi::guard::toSystemPath(path), std::ios::out | std::ios::trunc);
+  if (!out) return;
+  saveStyle(out);
+}
+
+void saveStyleRule(const QX_Node* node, std::ostream& out) {
+  if (node == nullptr) return;
+  std::string text = node->emptyElement ? node->name : node->content;
+  if (!node->bracketPart.empty()) text += "[" + node->bracketPart + "]";
+  text += "{\n ";
+  for (const QX_Attribute* attribute : node->attributes) {
+    if (node->emptyElement && isSlashPlaceholder(*attribute)) continue;
+    if (!node->emptyElement) text += '\t';
+    text += attribute->name;
+    text += ':';
+    text += attribute->value;
+    if (!attribute->bracketPart.empty()) text += "[" + attribute->bracketPart + "]";
+    text += ";\n";
+  }
+  out << text;
+  if (!node->emptyElement) {
+    for (const QX_Node* child : node->children) saveStyleRule(child, out);
+  }
+  out << "}\n";
+}

@@ -1,0 +1,72 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace app {
+namespace {
+
+TEST(Options, ReadsEveryOptionInBothForms) {
+  const OptionsResult r =
+      parseOptions({"--content", "/c", "--writable=/w", "--lang", "FR", "--script=play.txt"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.content, "/c");
+  EXPECT_EQ(r.options.writable, "/w");
+  EXPECT_EQ(r.options.language, "FR");
+  EXPECT_EQ(r.options.languageIndex, 2);
+  EXPECT_EQ(r.options.script, "play.txt");
+  EXPECT_FALSE(r.options.help);
+}
+
+TEST(Options, NothingGivenMeansDefaults) {
+  const OptionsResult r = parseOptions({});
+  ASSERT_TRUE(r.ok);
+  EXPECT_TRUE(r.options.content.empty());
+  EXPECT_TRUE(r.options.writable.empty());
+  EXPECT_TRUE(r.options.script.empty());
+  EXPECT_EQ(r.options.languageIndex, -1);
+}
+
+TEST(Options, LastOfARepeatedOptionWins) {
+  const OptionsResult r = parseOptions({"--lang", "de", "--lang", "bg"});
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.options.languageIndex, 18);
+}
+
+TEST(Options, HelpIsRecognised) {
+  EXPECT_TRUE(parseOptions({"--help"}).options.help);
+  EXPECT_TRUE(parseOptions({"-h"}).options.help);
+}
+
+TEST(Options, BadArgumentsAreRefusedWithAMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"game.livx"}, "unknown option 'game.livx'"},
+      {{"--content"}, "option --content needs a value"},
+      {{"--writable="}, "option --writable needs a value"},
+      {{"--script", ""}, "option --script needs a value"},
+      {{"--lang", "xx"}, "unknown language 'xx'"},
+      {{"--lang=e"}, "unknown language 'e'"},
+  };
+  for (const Case& c : cases) {
+    const OptionsResult r = parseOptions(c.args);
+    EXPECT_FALSE(r.ok) << c.error;
+    EXPECT_EQ(r.error, c.error);
+  }
+}
+
+TEST(Options, LanguageCodesFollowTheDeviceTable) {
+  struct Case {
+    const char* code;
+    int index;
+  };
+  const Case cases[] = {{"en", 0},  {"zh", 1}, {"ja", 9}, {"nb", 13},  {"no", 13},
+                        {"bg", 18}, {"Ru", 7}, {"", -1},  {"eng", -1}, {"fr_FR", -1}};
+  for (const Case& c : cases) EXPECT_EQ(languageIndexForCode(c.code), c.index) << c.code;
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,134 @@
+#include "app/session.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "app/script.h"
+#include "app/script_runner.h"
+#include "app_test_support.h"
+#include "platform/engine/application.h"
+#include "platform/engine/director.h"
+#include "platform/engine/event_dispatcher.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/widgets.h"
+
+namespace app {
+namespace {
+
+using engine::Director;
+
+// A started session whose running screen is a layer of our own: one text
+// field and a key listener that records the codes it hears on release.
+class SessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Director::getInstance()->reset();
+    writable = app_test::makeScratchFolder();
+    ASSERT_FALSE(writable.empty());
+    SessionConfig config;
+    config.resourceRoot = QX_RES;
+    config.writable = writable;
+    session = std::make_unique<Session>(config);
+    ASSERT_TRUE(session->start());
+
+    engine::Scene* scene = engine::Scene::create();
+    engine::Layer* layer = engine::Layer::create();
+    field = engine::ui::TextField::create();
+    field->setName("answerTextField");
+    layer->addChild(field);
+    scene->addChild(layer);
+    auto* listener = engine::EventListenerKeyboard::create();
+    listener->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event*) {
+      heard.push_back(static_cast<int>(code));
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                          layer);
+    Director::getInstance()->replaceScene(scene);
+    session->step(1.0f / 60);
+  }
+
+  void TearDown() override {
+    session.reset();
+    Director::getInstance()->reset();
+    app_test::removeFolder(writable);
+  }
+
+  std::string writable;
+  std::unique_ptr<Session> session;
+  engine::ui::TextField* field = nullptr;  // kept alive by the running scene
+  std::vector<int> heard;
+};
+
+TEST_F(SessionTest, TypingGoesIntoTheFocusedField) {
+  field->attachWithIME();
+  EXPECT_TRUE(session->fieldFocused());
+  session->typeText("a1\xc3\xa9 ");
+  EXPECT_EQ(field->getString(), "a1\xc3\xa9 ");
+  session->apply(HostAction::deleteBackward());
+  session->apply(HostAction::deleteBackward());
+  EXPECT_EQ(field->getString(), "a1");
+  EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(SessionTest, WithoutAFieldTypedCharactersPressTheirKeys) {
+  EXPECT_FALSE(session->fieldFocused());
+  session->typeText("4,x.9");
+  EXPECT_EQ(heard, (std::vector<int>{80, 72, 74, 85}));
+  EXPECT_EQ(field->getString(), "");
+  session->apply(HostAction::key(164));
+  EXPECT_EQ(heard.back(), 164);
+}
+
+TEST_F(SessionTest, AHiddenFieldHasNoFocus) {
+  field->attachWithIME();
+  field->setVisible(false);
+  EXPECT_FALSE(session->fieldFocused());
+}
+
+TEST_F(SessionTest, LinksAreCollectedNotOpened) {
+  engine::Application::getInstance()->openURL("https://example.invalid/a");
+  engine::Application::getInstance()->openURL("https://example.invalid/b");
+  EXPECT_EQ(session->takeLinks(),
+            (std::vector<std::string>{"https://example.invalid/a", "https://example.invalid/b"}));
+  EXPECT_TRUE(session->takeLinks().empty());
+}
+
+TEST_F(SessionTest, ScriptPrintsEachShowAndTheEndThenExits) {
+  std::istringstream in("key 3\nshow\nwait 0.5\ntype 12\n");
+  const ScriptResult script = parseScript(in);
+  ASSERT_TRUE(script.ok);
+  std::ostringstream out;
+  EXPECT_EQ(runScript(*session, script.commands, out), 0);
+  EXPECT_EQ(heard, (std::vector<int>{79, 77, 78}));
+  const std::string screen =
+      "screen -\nlayer - at 0,0\n  textfield answerTextField at 0,0 \"\"\n\n";
+  EXPECT_EQ(out.str(), screen + screen);
+  EXPECT_TRUE(session->ended());
+  EXPECT_EQ(screenText(*session), "ended\n\n");
+  EXPECT_EQ(app_test::readFile(writable + "/version.txt"), "Lorvane 2022");
+}
+
+TEST_F(SessionTest, ScriptStopsWhenAskedToAndStillExits) {
+  std::istringstream in("wait 10\nkey 1\n");
+  const ScriptResult script = parseScript(in);
+  ASSERT_TRUE(script.ok);
+  std::ostringstream out;
+  int frames = 0;
+  const uint64_t before = Director::getInstance()->getTotalFrames();
+  EXPECT_EQ(runScript(*session, script.commands, out, [&] { return ++frames > 30; }), 0);
+  EXPECT_LT(Director::getInstance()->getTotalFrames() - before, 40u);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_TRUE(session->ended());
+}
+
+TEST_F(SessionTest, ExitTwiceIsHarmless) {
+  session->exit();
+  EXPECT_TRUE(session->ended());
+  session->exit();
+  EXPECT_TRUE(session->ended());
+}
+
+}  // namespace
+}  // namespace app
