@@ -18,8 +18,9 @@ using ResourceResolver = std::function<std::string(const std::string& name)>;
 // Installs `resolver`; an empty function restores the default resolver.
 void setResourceResolver(ResourceResolver resolver);
 
-// Roots the default resolver searches, in order, after trying the name as
-// given (relative to the working folder). Starts as {"res"}.
+// Roots the default resolver searches, in order, after the file utilities'
+// search paths and the name as given (relative to the working folder).
+// Starts as {"res"}.
 void setResourceSearchRoots(const std::vector<std::string>& roots);
 
 // Path of `name` through the current resolver, "" when it does not exist.

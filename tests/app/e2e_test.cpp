@@ -89,6 +89,45 @@ TEST_F(QuizgameRun, LaunchWritesTheVersionFileAndExitSavesProgress) {
   EXPECT_NE(prefs.find("rirarir_focusChapter"), std::string::npos) << prefs;
 }
 
+// The whole way a player takes from start to exit: the welcome screen, the
+// home screen after its delay and fade, the focus moving, and back ending the
+// game through the exit path, which saves progress.
+TEST_F(QuizgameRun, StartThroughHomeToExit) {
+  const Played run = play("show\nwait 3\nshow\nkey left\nshow\nkey back\nwait 1\nshow\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.screens.size(), 4u) << run.out;
+  EXPECT_TRUE(shows(run.screens[0], "screen WelcomeScene")) << run.screens[0];
+  EXPECT_TRUE(shows(run.screens[0], "    text brindelText")) << run.screens[0];
+
+  const std::string& home = run.screens[1];
+  EXPECT_TRUE(shows(home, "screen HomeScene")) << home;
+  EXPECT_TRUE(shows(home, "    text appTitleLabel at 568,520 \"Rirarir Quiz\"")) << home;
+  EXPECT_TRUE(shows(home, "    button startButton at 568,300 enabled focused")) << home;
+  EXPECT_TRUE(shows(home, "    button exitButton at 80,560 enabled image")) << home;
+
+  // Left from the start button reaches the exit button.
+  EXPECT_TRUE(shows(run.screens[2], "    button exitButton at 80,560 enabled focused"))
+      << run.screens[2];
+  EXPECT_TRUE(shows(run.screens[2], "    button startButton at 568,300 enabled image"))
+      << run.screens[2];
+
+  // Once the game has ended, the remaining lines run on nothing and the last
+  // print says so.
+  EXPECT_EQ(run.screens[3], "ended\n");
+
+  const std::string prefs = app_test::readFile(writable + "/preferences.txt");
+  for (const char* key : {"b rirarir_appState=true", "s rirarir_focusChapter=0",
+                          "s rirarir_focusArticle=0", "b rirarir_chapter#1_article#1=false"}) {
+    EXPECT_NE(prefs.find(key), std::string::npos) << key << " in\n" << prefs;
+  }
+
+  // A second run over the same folder starts from what the first one saved.
+  const Played again = play("wait 3\nshow\n");
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_TRUE(shows(again.screens[0], "screen HomeScene")) << again.out;
+  EXPECT_EQ(app_test::readFile(writable + "/preferences.txt"), prefs);
+}
+
 TEST_F(QuizgameRun, ScriptFromStdinWithoutATerminal) {
   const Played run = play("show\n", "", true);
   ASSERT_EQ(run.status, 0) << run.err;
