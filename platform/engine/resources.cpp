@@ -7,6 +7,8 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/engine/file_utils.h"
+
 namespace engine {
 namespace {
 
@@ -31,6 +33,11 @@ bool isRegularFile(const std::string& path) {
 
 std::string defaultResolve(const std::string& name) {
   if (name.empty()) return std::string();
+  // The file utilities' search paths come first: the launch step and the
+  // host set them, so layouts and images are found wherever sounds and
+  // content files are, whatever the working folder.
+  const std::string found = FileUtils::getInstance().fullPathForFilename(name);
+  if (isRegularFile(found)) return found;
   if (isRegularFile(name)) return name;
   if (name[0] == '/') return std::string();
   // Names that already carry the "res/" folder are also tried under the roots.
