@@ -36,12 +36,12 @@ ParallaxLayer buildLayer(engine::Node* background, const LayerSpec& spec) {
   return layer;
 }
 
+// Like the moves, walks the slots up to the first empty one.
 void retexture(ParallaxLayer& layer, const std::string& folder, const std::string& value) {
   std::string file;
   if (!frame::designFile(folder, value, &file)) return;
-  for (Sprite* sprite : layer.sprites) {
-    if (sprite != nullptr) sprite->setTexture(file);
-  }
+  const int filled = layer.filledCount();
+  for (int j = 0; j < filled; ++j) layer.sprites[j]->setTexture(file);
 }
 
 }  // namespace

@@ -33,8 +33,9 @@ bool isRegularFile(const std::string& path) {
 
 std::string defaultResolve(const std::string& name) {
   if (name.empty()) return std::string();
-  // The file utilities' search paths come first, so a host that sets them
-  // finds layouts and pictures where it finds every other file.
+  // The file utilities' search paths come first: the launch step and the
+  // host set them, so layouts and images are found wherever sounds and
+  // content files are, whatever the working folder.
   const std::string found = FileUtils::getInstance().fullPathForFilename(name);
   if (isRegularFile(found)) return found;
   if (isRegularFile(name)) return name;

@@ -1,6 +1,7 @@
 // How the engine finds and reads its resource files (layouts, sprite sheets,
-// images). The engine owns no file policy of its own: a resolver maps a name
-// to a readable path, and the host may install its own (the file utilities).
+// images). A resolver maps a name to a readable path; by default it is the
+// file utilities' search paths, then a few fixed roots. A host or a test may
+// install its own.
 // Single-threaded: set the resolver before the first scene is built.
 #pragma once
 
@@ -18,9 +19,9 @@ using ResourceResolver = std::function<std::string(const std::string& name)>;
 // Installs `resolver`; an empty function restores the default resolver.
 void setResourceResolver(ResourceResolver resolver);
 
-// Roots the default resolver searches, in order, after the file utilities'
-// search paths and the name as given (relative to the working folder).
-// Starts as {"res"}.
+// The default resolver asks the file utilities first (their search paths,
+// then the name as given); failing that it tries the name as given and
+// then these roots, in order. Starts as {"res"}.
 void setResourceSearchRoots(const std::vector<std::string>& roots);
 
 // Path of `name` through the current resolver, "" when it does not exist.

@@ -1,6 +1,13 @@
 #include "platform/engine/widgets.h"
 
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
 #include "engine_fixture.h"
+#include "platform/engine/file_utils.h"
+#include "platform/engine/layout_loader.h"
 #include "platform/engine/particles.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/sprite.h"
@@ -74,6 +81,30 @@ TEST_F(Widgets, TexturesLoadFromFilesAndAMissingFileKeepsThePicture) {
 TEST_F(Widgets, NamesThatCarryTheResFolderResolveToo) {
   EXPECT_NE(Sprite::create("res/Sprites/Parallax/stage_2/Background-3.png"), nullptr);
   EXPECT_NE(Sprite::create("res/Sprites/Parallax/stage_3/Background-7.png"), nullptr);
+}
+
+// The host points the file utilities at its resources and may run from any
+// folder: layouts, sheets and pictures are found there as sounds are.
+TEST_F(Widgets, ResourcesAreFoundThroughTheFileUtilitiesSearchPaths) {
+  FileUtils& files = FileUtils::getInstance();
+  const std::vector<std::string> savedPaths = files.getSearchPaths();
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir("/"), 0);
+  setResourceSearchRoots({});
+  files.setSearchPaths({"/nonexistent-qx-folder", QX_RES});
+
+  EXPECT_NE(Sprite::create(kPicture), nullptr);
+  EXPECT_NE(Sprite::create("res/Sprites/Parallax/stage_2/Background-3.png"), nullptr);
+  EXPECT_NE(LayoutLoader::createNode("Common/Background"), nullptr);
+  EXPECT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+      "Sprites/Loading/loadingTexture.plist"));
+  EXPECT_EQ(Sprite::create("Sprites/none.png"), nullptr);
+  EXPECT_EQ(Sprite::create("Sprites"), nullptr);  // a folder is no picture
+
+  files.setSearchPaths(savedPaths);
+  ASSERT_EQ(chdir(cwd), 0);
+  EXPECT_EQ(Sprite::create(kPicture), nullptr);  // no root, no search path
 }
 
 TEST_F(Widgets, InstalledResolverDecidesWhatExists) {

@@ -164,6 +164,13 @@ TEST_F(DefaultBackgroundTest, AMissingSpriteEndsTheLayersWalk) {
   b.goLeft(1.0f);
   EXPECT_GT(x(b, 0, 0), 0.0f);
   EXPECT_FLOAT_EQ(x(b, 0, 2), 200.0f);
+
+  LorvaneRuntime::LorvaneApplication app;
+  app.design->parallax.frame_3 = "Design/Parallax/hills.png";
+  b.ApplyDesign(&app, "Apps/Rirarir");
+  EXPECT_EQ(b.layers[0].sprites[0]->getTextureFile(),
+            "Apps/Rirarir/Assets/Design/Parallax/hills.png");
+  EXPECT_EQ(b.layers[0].sprites[2]->getTextureFile(), "");  // past the walk's end
 }
 
 TEST_F(DefaultBackgroundTest, LayerSpeedsInAndOutOfRange) {
