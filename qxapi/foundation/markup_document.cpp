@@ -203,8 +203,10 @@ int QX_XMLDocument::save(const std::string& path) const {
   line += " ?>\n";
   std::fwrite(line.data(), 1, line.size(), file);
   if (root != nullptr) root->saveNode(file, 0, true);
-  std::fclose(file);
-  return 1;
+  // A full disk must not pass for a saved document.
+  bool written = std::ferror(file) == 0;
+  if (std::fclose(file) != 0) written = false;
+  return written ? 1 : 0;
 }
 
 QX_Node* QX_XMLDocument::detachRootNode() {

@@ -35,7 +35,7 @@ class QX_XMLDocument {
   QX_Node* init(const char* text, size_t length);
 
   // Writes the prologue line and the root: 1, or 0 when the path cannot be
-  // opened for writing.
+  // opened for writing or a write fails.
   int save(const std::string& path) const;
 
   QX_Node* getRootNode() const { return root; }

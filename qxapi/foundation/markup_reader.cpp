@@ -12,17 +12,24 @@ namespace qxapi::markup_detail {
 namespace {
 
 // Looks ahead to the next '>': a quote or '=' first means attributes follow.
+// When none does, `*plain` is the number of characters looked at: a later
+// space among them sees no more than this one did and needs no look-ahead,
+// so a tag holding many spaces is not scanned once per space.
 template <class In>
-bool attributesFollow(In& in) {
+bool attributesFollow(In& in, long* plain) {
   in.mark();
   bool found = false;
-  for (int c = in.get(); c >= 0 && c != '>'; c = in.get()) {
+  long seen = 0;
+  for (int c = in.get(); c >= 0; c = in.get()) {
+    ++seen;
+    if (c == '>') break;
     if (c == '"' || c == '\'' || c == '=') {
       found = true;
       break;
     }
   }
   in.reset();
+  *plain = found ? 0 : seen;
   return found;
 }
 
@@ -97,14 +104,17 @@ QX_Node* findNode(In& in, bool& isComment) {
 
     QX_Node* node = new QX_Node;
     int prev = '<';
+    long plain = 0;  // characters ahead already looked at without a match
     for (;;) {
       c = in.get();
       if (c < 0) {
         delete node;
         return nullptr;
       }
+      const bool known = plain > 0;
+      if (known) --plain;
       if (c == ' ') {
-        if (attributesFollow(in)) {
+        if (!known && attributesFollow(in, &plain)) {
           node->hasAttributes = true;
           return node;
         }

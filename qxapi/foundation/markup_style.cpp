@@ -46,6 +46,9 @@ bool nextCharacterIs(In& in, int character) {
 template <class In>
 int styleName(In& in, std::string& selector) {
   bool commaEndsLine = false;
+  // Set once a look-ahead found '{' past blanks only: every line end up to
+  // it would find the same, so a run of line ends is not scanned per line.
+  bool braceAhead = false;
   for (;;) {
     int c = in.get();
     if (c < 0) return In::kEndResult;
@@ -58,7 +61,10 @@ int styleName(In& in, std::string& selector) {
         selector += ';';
         return c;
       case '\n':
-        if (!commaEndsLine && !nextCharacterIs(in, '{')) return c;
+        if (!commaEndsLine && !braceAhead) {
+          braceAhead = nextCharacterIs(in, '{');
+          if (!braceAhead) return c;
+        }
         commaEndsLine = false;
         break;
       case '"':

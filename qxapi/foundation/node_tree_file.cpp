@@ -49,9 +49,16 @@ int storedDepth(const QX_Node* root) {
 
 bool writeWord(FILE* f, int32_t w) { return std::fwrite(&w, 4, 1, f) == 1; }
 
+// The key texts are coded with: the given one, else the global string key.
+// Without one that has values and signs no text can be coded or decoded.
+bool usableKey(const QX_CertKey* key) {
+  const QX_CertKey* used = key ? key : certificate::globalStringKey();
+  return used && used->usable();
+}
+
 bool writeText(FILE* f, const QX_CertKey* key, const std::string& text) {
-  QX_SecretString s(key, text);
-  return (s >> f) == 1;
+  QX_SecretString s(key, {});
+  return s.append(text) == 1 && (s >> f) == 1;
 }
 
 bool writeAttributes(FILE* f, const QX_CertKey* key, const QX_Node* node) {
@@ -92,7 +99,7 @@ bool writeNode(FILE* f, const QX_CertKey* key, const QX_Node* node) {
 }
 
 bool writeTree(FILE* f, const QX_CertKey* key, const QX_Node* node) {
-  return storedDepth(node) <= kMaxENodeDepth && writeNode(f, key, node);
+  return usableKey(key) && storedDepth(node) <= kMaxENodeDepth && writeNode(f, key, node);
 }
 
 bool readWord(FILE* f, int32_t* w) { return std::fread(w, 4, 1, f) == 1; }
@@ -100,6 +107,8 @@ bool readWord(FILE* f, int32_t* w) { return std::fread(w, 4, 1, f) == 1; }
 bool readText(FILE* f, const QX_CertKey* key, std::string* out) {
   QX_SecretString s(key, {});
   if ((s << f) != 1) return false;
+  // Codes that no key can decode would silently read as "".
+  if (s.size() > 0 && !usableKey(key)) return false;
   *out = s.getString();
   return true;
 }
@@ -172,7 +181,7 @@ void saveENode(const QX_Node* node, FILE* file, const QX_CertKey* key) {
 }
 
 int saveENode(const QX_Node* node, const std::string& path, const QX_CertKey* key) {
-  if (!node || storedDepth(node) > kMaxENodeDepth) return 0;
+  if (!node || !usableKey(key) || storedDepth(node) > kMaxENodeDepth) return 0;
   FILE* f = std::fopen(guard::toSystemPath(path).c_str(), "wb");
   if (!f) return 0;
   bool ok = writeNode(f, key, node);

@@ -23,19 +23,21 @@ namespace qxapi::io {
 constexpr int kMaxENodeDepth = 256;
 
 // Writes the record of `node` and its stored subtree at the position of
-// `file`. Writes nothing for a null node or file, or for a tree deeper than
-// kMaxENodeDepth. A failed write shows in ferror(file).
+// `file`. Writes nothing for a null node or file, for a tree deeper than
+// kMaxENodeDepth, or without a key that has values and signs (the given one,
+// else the global string key). A failed write shows in ferror(file).
 void saveENode(const QX_Node* node, FILE* file, const certificate::QX_CertKey* key);
 
 // Creates or truncates `path` (either separator) and writes the tree there.
-// 1 done; 0 for a null node, a too-deep tree (the path is then not touched),
-// a path that cannot be opened, or a failed write or close.
+// 1 done; 0 for a null node, a too-deep tree or no usable key (the path is
+// then not touched), a path that cannot be opened, or a failed write or close.
 int saveENode(const QX_Node* node, const std::string& path, const certificate::QX_CertKey* key);
 
 // Reads one record with its subtree from the position of `file`; the caller
 // owns the new tree. Null for a null file and for a damaged one: a record cut
 // short, a negative count or one larger than the bytes left can hold, or
-// nesting deeper than kMaxENodeDepth. An unknown tag where an optional block
+// nesting deeper than kMaxENodeDepth; null too when a text holds codes but
+// there is no usable key to decode them. An unknown tag where an optional block
 // may start ends the record, as a missing content block does.
 QX_Node* takeENode(FILE* file, const certificate::QX_CertKey* key);
 

@@ -232,6 +232,8 @@ TEST(MarkupDocument, SaveWritesThePrologueLine) {
   EXPECT_EQ(readFile(path),
             "<?xml version = \"1.0\" encoding = \"ISO8859-1\" standalone = \"yes\" ?>\n");
   EXPECT_EQ(empty.save(scratch.folder + "/missing/x.xml"), 0);
+  // A write that fails is not a saved document.
+  EXPECT_EQ(document.save("/dev/full"), 0);
 }
 
 TEST(MarkupDocument, SavedDocumentReadsBack) {

@@ -68,6 +68,9 @@ const Case kShared[] = {
     // Blanks in names are dropped; values must be quoted.
     {"<a b c=\"1\">", "a(bc=1)#AO"},
     {"<a b=\"1\" c>x<y>z", "a(b=1;c=z)#AO"},
+    // Later spaces of a tag see what the first one saw, up to its '>'.
+    {"<a  b  c>x</a  b  c>", "a  b  c'x'#O"},
+    {"<a  b> <c  d=\"1\"/>", "a  b#C[c(d=1)#EAO]"},
     // Escapes: \\ and \> keep one character, \ before the quote closes.
     {R"(<a v="1\\2\>3" w="end\" u="a\qb" z="x\\\\"/>)", R"(a(v=1\2>3;w=end;u=a\qb;z=x\\)#EAO)"},
     {R"(<a v="x\\" w='y'/>)", R"(a(v=x\;w=y)#EAO)"},
@@ -349,6 +352,24 @@ TEST(MarkupReader, DeepNestingStopsAndKeepsWhatWasRead) {
   root = takeNode(fine.c_str(), isComment, nullptr);
   EXPECT_FALSE(root->unterminated);
   delete root;
+}
+
+// A tag of many spaces is looked ahead once, not once per space: a
+// megabyte of them reads in one pass.
+TEST(MarkupReader, LongRunsOfSpacesInATagReadInOnePass) {
+  const std::string spaces(size_t{1} << 20, ' ');
+  const Case kCases[] = {
+      {"", ""},  // the input ends inside the tag
+      {"b>x</a>", "'x'#O"},
+      {"b=\"1\">", "(b=1)#AO"},
+  };
+  for (const Case& c : kCases) {
+    const std::string input = "<a" + spaces + c.input;
+    std::string tree = c.tree;
+    if (!tree.empty()) tree = (tree[0] == '(' ? "a" : "a" + spaces + "b") + tree;
+    EXPECT_EQ(readAllFile(input), tree) << c.input;
+    EXPECT_EQ(readAllTextQuietly(input), tree) << c.input;
+  }
 }
 
 TEST(MarkupReader, DescriptorForms) {

@@ -47,6 +47,8 @@ const Case kShared[] = {
     {"@media screen {p{a:b;}}", "style#O[style'@media screen '#O[p(a=b)#EO]]"},
     {"@charset 'u{8';p{a:b;}}q{}", "style#O[style'@charset 'u8';'#O[p(a=b)#EO],style'q'#O]"},
     {"@media a,\nb\n{p{}}", "style#O[style'@media a,b'#O[p#EO]]"},
+    {"@media a\n\n\n{p{}}", "style#O[style'@media a'#O[p#EO]]"},
+    {"@media a\n\nb\n{p{}}", "style#O[style'@media a'#O,style'b'#O[p#EO]]"},
     // Quotes and parentheses keep ';' and '}' out of the value's end.
     {"a{b:\"x;y}z\";c:(1;2);}", "style#O[style(b=\"xyz\";c=(12))'a'#O]"},
     // A name right before '}' gets an empty value; the next rule survives.
@@ -188,6 +190,14 @@ TEST(MarkupStyle, HarvestIntoNode) {
   QX_Node empty("right");
   cursor = 0;
   EXPECT_FALSE(harvestStyle(&empty, "</right>", cursor));
+}
+
+// The line ends of an at-rule before its '{' are looked ahead once, not
+// once per line: a megabyte of them reads in one pass.
+TEST(MarkupStyle, LongRunsOfLineEndsReadInOnePass) {
+  const std::string input = "@media a" + std::string(size_t{1} << 20, '\n') + "{p{}}";
+  EXPECT_EQ(sheetFromText(input), "style#O[style'@media a'#O[p#EO]]");
+  EXPECT_EQ(sheetFromFile(input), "style#O[style'@media a'#O[p#EO]]");
 }
 
 TEST(MarkupStyle, DeepNestingStops) {

@@ -278,6 +278,28 @@ TEST_F(NodeTreeFile, DepthIsLimited) {
   EXPECT_FALSE(saved(*deepest, &key).empty());
 }
 
+// Without a key that has values and signs, texts would be stored and read
+// back as "" while the call looks successful.
+TEST_F(NodeTreeFile, NoUsableKeyRefusesToWriteOrRead) {
+  detachGlobalStringKey();
+  const QX_CertKey empty(0, 0);
+  QX_Node node("a");
+  node.content = "x";
+  for (const QX_CertKey* k : {static_cast<const QX_CertKey*>(nullptr), &empty}) {
+    EXPECT_TRUE(saved(node, k).empty());
+    cipher_test::ScratchDir dir;
+    EXPECT_EQ(saveENode(&node, dir.file("t.enode"), k), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("t.enode")));
+  }
+  const std::vector<char> stored = saved(node, &key);
+  EXPECT_EQ(taken(stored, &empty), nullptr);
+  EXPECT_EQ(taken(stored, nullptr), nullptr);
+  // Texts without codes need no key.
+  std::unique_ptr<QX_Node> bare = taken(words({2, 0, 4, 0, 0}), &empty);
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->name, "");
+}
+
 TEST_F(NodeTreeFile, SaveToPath) {
   cipher_test::ScratchDir dir;
   std::unique_ptr<QX_Node> tree = richTree();
