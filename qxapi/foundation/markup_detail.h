@@ -79,6 +79,11 @@ struct TextIn {
   void release() {}
 };
 
+// Text input at `cursor`; a null text reads as empty, a negative cursor as 0.
+inline TextIn textAt(const char* text, int cursor) {
+  return TextIn{text != nullptr ? text : "", cursor > 0 ? cursor : 0};
+}
+
 // Nesting bounds: recursion over outside input must not exhaust the stack.
 // Reading past a bound stops the whole read; what was read is kept and the
 // elements cut short are marked `unterminated`.

@@ -367,13 +367,10 @@ template int quoted<TextIn>(TextIn&, int, std::string&);
 using qxapi::markup_detail::FileIn;
 using qxapi::markup_detail::ReadState;
 using qxapi::markup_detail::TextIn;
+using qxapi::markup_detail::textAt;
 namespace detail = qxapi::markup_detail;
 
 namespace {
-
-TextIn textAt(const char* text, int cursor) {
-  return TextIn{text != nullptr ? text : "", cursor > 0 ? cursor : 0};
-}
 
 }  // namespace
 

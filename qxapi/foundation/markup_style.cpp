@@ -273,13 +273,10 @@ template bool harvestStyle<TextIn>(QX_Node*, TextIn&, ReadState&);
 using qxapi::markup_detail::FileIn;
 using qxapi::markup_detail::ReadState;
 using qxapi::markup_detail::TextIn;
+using qxapi::markup_detail::textAt;
 namespace detail = qxapi::markup_detail;
 
 namespace {
-
-TextIn textAt(const char* text, int cursor) {
-  return TextIn{text != nullptr ? text : "", cursor > 0 ? cursor : 0};
-}
 
 template <class In>
 QX_Node* takeSheet(In& in) {
