@@ -370,10 +370,6 @@ using qxapi::markup_detail::TextIn;
 using qxapi::markup_detail::textAt;
 namespace detail = qxapi::markup_detail;
 
-namespace {
-
-}  // namespace
-
 QX_Node* findNode(FILE* file, bool& isComment) {
   if (file == nullptr) return nullptr;
   FileIn in{file};
