@@ -1,6 +1,8 @@
 #include "qxapi/foundation/key_table.h"
 
 #include <gtest/gtest.h>
+
+#include "file_test_util.h"
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -21,23 +23,9 @@ std::string le32(int32_t v) {
 
 std::string record(const std::string& s) { return le32(static_cast<int32_t>(s.size())) + s; }
 
-FILE* fileWith(const std::string& bytes) {
-  FILE* f = tmpfile();
-  if (f != nullptr) {
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    rewind(f);
-  }
-  return f;
-}
+using file_test::fileWith;
 
-std::string contents(FILE* f) {
-  rewind(f);
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  return out;
-}
+using file_test::contents;
 
 std::string echoed(const QX_Arch& t) {
   testing::internal::CaptureStdout();

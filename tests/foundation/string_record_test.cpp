@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "file_test_util.h"
+
 #include <cstdio>
 #include <string>
 
@@ -9,25 +11,9 @@ using namespace qxapi::io;
 
 namespace {
 
-// A temporary file holding `bytes`, positioned at its start.
-FILE* fileWith(const std::string& bytes) {
-  FILE* f = tmpfile();
-  if (f != nullptr) {
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    rewind(f);
-  }
-  return f;
-}
+using file_test::fileWith;
 
-// Everything in `f`, from its start.
-std::string contents(FILE* f) {
-  rewind(f);
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  return out;
-}
+using file_test::contents;
 
 std::string le32(int32_t v) {
   const auto u = static_cast<uint32_t>(v);
