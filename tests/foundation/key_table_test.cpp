@@ -1,14 +1,14 @@
 #include "qxapi/foundation/key_table.h"
 
 #include <gtest/gtest.h>
-
-#include "file_test_util.h"
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "file_test_util.h"
 
 using namespace qxapi::io;
 
@@ -23,9 +23,8 @@ std::string le32(int32_t v) {
 
 std::string record(const std::string& s) { return le32(static_cast<int32_t>(s.size())) + s; }
 
-using file_test::fileWith;
-
 using file_test::contents;
+using file_test::fileWith;
 
 std::string echoed(const QX_Arch& t) {
   testing::internal::CaptureStdout();

@@ -2,18 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "file_test_util.h"
-
 #include <cstdio>
 #include <string>
+
+#include "file_test_util.h"
 
 using namespace qxapi::io;
 
 namespace {
 
-using file_test::fileWith;
-
 using file_test::contents;
+using file_test::fileWith;
 
 std::string le32(int32_t v) {
   const auto u = static_cast<uint32_t>(v);
