@@ -41,6 +41,16 @@ bool groupsFit(const std::string& pattern) {
   return true;
 }
 
+// Content patterns are outside input, and the default matcher backtracks:
+// "(a*)*b" against some dozens of letters would run for hours. Where the
+// library offers it, the matcher that walks all paths at once is used, whose
+// time grows only with the pattern's size times the typed text's length.
+constexpr std::regex::flag_type kPatternFlags = std::regex::ECMAScript | std::regex::icase
+#if defined(__GLIBCXX__)
+                                                | std::regex_constants::__polynomial
+#endif
+    ;
+
 bool isOperator(char c) { return c != '\0' && std::strchr("^$\\.*+?()[]{}|", c) != nullptr; }
 
 bool equalsIgnoringCase(const std::string& a, const std::string& b) {
@@ -120,7 +130,7 @@ bool MatchTypedAnswer(const std::string& expected, const std::string& typed, boo
     return equalsIgnoringCase(typed, expected);
   }
   try {
-    const std::regex pattern(expected, std::regex::ECMAScript | std::regex::icase);
+    const std::regex pattern(expected, kPatternFlags);
     return std::regex_match(typed, pattern);
   } catch (const std::regex_error&) {
     return equalsIgnoringCase(typed, expected);

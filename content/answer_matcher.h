@@ -39,7 +39,8 @@ constexpr size_t kMaxTypedAnswerBytes = 256;
 
 // The text-zone check. With `caseRespect` the typed text must equal
 // `expected` byte for byte; otherwise `expected` is an ECMAScript pattern
-// matched case-insensitively against the whole typed text, and a pattern the
+// matched case-insensitively against the whole typed text (in time bounded by
+// the sizes of both, never exponential), and a pattern the
 // library cannot compile or run is compared as plain text, case-insensitively,
 // and so is one too large for it to compile safely (over 4096 bytes, or groups
 // nested more than 32 deep).

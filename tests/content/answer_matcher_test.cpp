@@ -162,6 +162,16 @@ TEST(MatchTypedAnswer, OversizedPatternIsComparedAsPlainText) {
   EXPECT_FALSE(MatchTypedAnswer("a" + optionals + "b?", "a", false));
 }
 
+TEST(MatchTypedAnswer, NestedRepetitionsAreMatchedWithoutBacktracking) {
+  // Each of these would backtrack for hours over a typed text of this size.
+  const std::string as(64, 'a');
+  EXPECT_FALSE(MatchTypedAnswer("(a*)*b", as, false));
+  EXPECT_FALSE(MatchTypedAnswer("(a|a)*b", as, false));
+  EXPECT_FALSE(MatchTypedAnswer("(?:(?:a?){100}){100}b", as, false));
+  EXPECT_TRUE(MatchTypedAnswer("(a*)*", as, false));
+  EXPECT_TRUE(MatchTypedAnswer("(?:(?:a?){100}){100}", as, false));
+}
+
 TEST(MatchTypedAnswer, CaseRespectComparesBytes) {
   EXPECT_TRUE(MatchTypedAnswer("Paris", "Paris", true));
   EXPECT_FALSE(MatchTypedAnswer("Paris", "paris", true));
