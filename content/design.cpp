@@ -156,10 +156,7 @@ LorvaneDesign::~LorvaneDesign() {
 }
 
 void LorvaneDesign::Load(const char* buffer, size_t size) {
-  tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-  if (!rules::parseBuffer(buffer, size, &doc)) return;
-  LoadNodeAttributes(doc.RootElement());
-  LoadNodeContent(doc.RootElement());
+  rules::loadDescriptor(this, buffer, size);
 }
 
 void LorvaneDesign::LoadNodeAttributes(tinyxml2::XMLElement* root) {

@@ -75,10 +75,7 @@ void LorvaneMarketDataCoperation::Load(tinyxml2::XMLElement* element) {
 }
 
 void LorvaneMarketData::Load(const char* buffer, size_t size) {
-  tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-  if (!rules::parseBuffer(buffer, size, &doc)) return;
-  LoadNodeAttributes(doc.RootElement());
-  LoadNodeContent(doc.RootElement());
+  rules::loadDescriptor(this, buffer, size);
 }
 
 void LorvaneMarketData::LoadNodeAttributes(tinyxml2::XMLElement* root) {

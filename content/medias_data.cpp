@@ -43,10 +43,7 @@ LorvaneMediasData::~LorvaneMediasData() {
 }
 
 void LorvaneMediasData::Load(const char* buffer, size_t size) {
-  tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-  if (!rules::parseBuffer(buffer, size, &doc)) return;
-  LoadNodeAttributes(doc.RootElement());
-  LoadNodeContent(doc.RootElement());
+  rules::loadDescriptor(this, buffer, size);
 }
 
 void LorvaneMediasData::LoadNodeAttributes(tinyxml2::XMLElement* root) {

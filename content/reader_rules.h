@@ -32,6 +32,16 @@ std::string elementText(const tinyxml2::XMLElement* element);
 // root element.
 bool parseBuffer(const char* data, size_t size, tinyxml2::XMLDocument* doc);
 
+// Fills a descriptor from a whole document: the root's attributes, then its
+// content. A buffer that does not parse or holds no element changes nothing.
+template <typename Descriptor>
+void loadDescriptor(Descriptor* descriptor, const char* buffer, size_t size) {
+  tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+  if (!parseBuffer(buffer, size, &doc)) return;
+  descriptor->LoadNodeAttributes(doc.RootElement());
+  descriptor->LoadNodeContent(doc.RootElement());
+}
+
 // A name joined after a folder and a separator ("folder/Assets/" + name):
 // usable only when it is a safe relative path.
 bool isUsableAssetName(const std::string& name);

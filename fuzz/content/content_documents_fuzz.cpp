@@ -18,17 +18,15 @@
 #include "content/language_tables.h"
 #include "content/market_data.h"
 #include "content/medias_data.h"
+#include "fuzz/fuzz_streams.h"
 #include "qxapi/foundation/path_guard.h"
 
 namespace {
 
 using qxapi::guard::isSafeId;
 using qxapi::guard::isSafeRelativePath;
+using fuzz::check;
 using tinyxml2::XMLDocument;
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
 
 // A name joined after "Assets/": empty or a safe relative path.
 void checkAssetName(const std::string& name) { check(name.empty() || isSafeRelativePath(name)); }

@@ -10,45 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_streams.h"
 #include "qxapi/foundation/buffer_array.h"
 #include "qxapi/foundation/cert_key.h"
 #include "qxapi/foundation/secret_string.h"
 
 namespace {
 
+using fuzz::check;
+using fuzz::written;
+
 using namespace qxapi::certificate;
 
 // Inputs past this many bytes add nothing but time per run.
 constexpr size_t kMaxInput = 1 << 16;
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-
-// A read-only stream over the input; null for an empty input, which
-// fmemopen refuses.
-FILE* openInput(const uint8_t* data, size_t size) {
-  if (size == 0) return nullptr;
-  return fmemopen(const_cast<uint8_t*>(data), size, "rb");
-}
-
-// The bytes `write` puts into a memory stream.
-template <typename Write>
-std::string written(Write write) {
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* f = open_memstream(&buf, &len);
-  check(f != nullptr);
-  write(f);
-  std::fclose(f);
-  std::string out(buf, len);
-  std::free(buf);
-  return out;
-}
-
 template <typename Read>
 bool readBack(const std::string& bytes, Read read) {
-  FILE* f = openInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  FILE* f = fuzz::openInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   if (f == nullptr) return false;
   const bool ok = read(f);
   std::fclose(f);
@@ -90,7 +69,7 @@ void fuzzCertKey(const uint8_t* data, size_t size) {
     }
   }
   // The key file reader agrees with the memory reader.
-  FILE* f = openInput(data, size);
+  FILE* f = fuzz::openInput(data, size);
   if (f == nullptr) return;
   QX_CertKey fromFile;
   const int fromStream = fromFile << f;
@@ -102,7 +81,7 @@ void fuzzCertKey(const uint8_t* data, size_t size) {
 }
 
 void fuzzMonoKey(const uint8_t* data, size_t size) {
-  FILE* f = openInput(data, size);
+  FILE* f = fuzz::openInput(data, size);
   if (f == nullptr) return;
   QX_MonoBitsCertKey key;
   const int ok = key << f;
@@ -134,7 +113,7 @@ void fuzzSecretString(const uint8_t* data, size_t size) {
     check(again.size() == s.size() && again.getString() == s.getString());
     checkSecret(s);
   }
-  FILE* f = openInput(data, size);
+  FILE* f = fuzz::openInput(data, size);
   if (f == nullptr) return;
   QX_SecretString fromFile(&tinyKey(), "");
   const int ok = fromFile << f;
@@ -143,7 +122,7 @@ void fuzzSecretString(const uint8_t* data, size_t size) {
 }
 
 void fuzzBufferArray(const uint8_t* data, size_t size) {
-  FILE* f = openInput(data, size);
+  FILE* f = fuzz::openInput(data, size);
   if (f == nullptr) return;
   QX_BufferArray b;
   const int ok = b << f;

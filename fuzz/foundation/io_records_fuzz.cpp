@@ -15,11 +15,15 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/fuzz_streams.h"
 #include "qxapi/foundation/encodings.h"
 #include "qxapi/foundation/key_table.h"
 #include "qxapi/foundation/string_record.h"
 
 namespace {
+
+using fuzz::check;
+using fuzz::written;
 
 using qxapi::io::QX_Arch;
 using qxapi::io::QX_Key;
@@ -28,10 +32,6 @@ using qxapi::io::QX_Key;
 constexpr size_t kMaxInput = 1 << 16;
 // Records read from one input at most; each takes at least four bytes.
 constexpr int kMaxRecords = kMaxInput / 4 + 1;
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
 
 // A regular file in memory holding the current input, reopened per read.
 class InputFile {
@@ -59,26 +59,6 @@ class InputFile {
 InputFile& inputFile() {
   static InputFile file;
   return file;
-}
-
-// A stream over the bytes whose size cannot be asked through fstat; null for
-// no bytes, which fmemopen refuses.
-FILE* openStream(const void* data, size_t size) {
-  if (size == 0) return nullptr;
-  return fmemopen(const_cast<void*>(data), size, "rb");
-}
-
-template <typename Write>
-std::string written(Write write) {
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* f = open_memstream(&buf, &len);
-  check(f != nullptr);
-  write(f);
-  std::fclose(f);
-  std::string out(buf, len);
-  std::free(buf);
-  return out;
 }
 
 struct Record {
@@ -119,7 +99,8 @@ void fuzzStringRecords(const uint8_t* data, size_t size) {
     const std::string bytes = written([&](FILE* out) { qxapi::io::writeString(out, r.text); });
     check(bytes.size() == 4 + r.text.size());
   }
-  FILE* s = openStream(data, size);
+  // A memory stream, whose size cannot be asked through fstat.
+  FILE* s = fuzz::openInput(data, size);
   if (s == nullptr) return;
   const std::vector<Record> fromStream = readRecords(s);
   std::fclose(s);
@@ -151,7 +132,7 @@ int loadFrom(QX_Arch* table, const std::string& bytes) {
     std::fclose(f);
     return ok;
   }
-  FILE* f = openStream(bytes.data(), bytes.size());
+  FILE* f = fuzz::openInput(bytes.data(), bytes.size());
   check(f != nullptr);
   const int ok = table->loadData(f);
   std::fclose(f);
