@@ -80,6 +80,13 @@ TEST(ScreenView, FadeAndEmptyDescriptions) {
   EXPECT_EQ(none[0].text, "(no screen)");
 }
 
+TEST(ScreenView, EscapedControlCharactersStayEscaped) {
+  const ParsedDescription d =
+      parseDescription("screen X\ntext t at 1,1 \"a\\x1b[2J\\\\x b\\tc\"\n");
+  ASSERT_EQ(d.nodes.size(), 1u);
+  EXPECT_EQ(d.nodes[0].text, "a\\x1b[2J\\x b\tc");
+}
+
 TEST(ScreenView, UnreadableLinesAreSkipped) {
   const ParsedDescription d = parseDescription(
       "screen X\nbutton\nbutton b near 1,2\ntext t at 1,1 \"unclosed\ntext ok at 1,1 \"fine\"\n");
