@@ -26,6 +26,10 @@ size_t readQuoted(const std::string& s, size_t pos, std::string* out) {
         case 't':
           *out += '\t';
           break;
+        case 'x':
+          // An escaped control character stays escaped: drawn, never sent.
+          *out += "\\x";
+          break;
         default:
           *out += e;
       }

@@ -1,11 +1,14 @@
 #include "app/script_runner.h"
 
+#include "platform/engine/scene_description.h"
+
 namespace app {
 
 std::string screenText(Session& session) {
   std::string text = session.ended() ? std::string() : session.describe();
   if (text.empty()) text = session.ended() ? "ended\n" : "no screen\n";
-  for (const std::string& link : session.takeLinks()) text += "link " + link + "\n";
+  for (const std::string& link : session.takeLinks())
+    text += "link " + engine::escapeControls(link) + "\n";
   return text + "\n";
 }
 

@@ -18,7 +18,7 @@ void installStopSignals() {
   action.sa_handler = onStopSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;
-  for (int sig : {SIGHUP, SIGTERM, SIGINT}) sigaction(sig, &action, nullptr);
+  for (int sig : {SIGHUP, SIGPIPE, SIGTERM, SIGINT}) sigaction(sig, &action, nullptr);
 }
 
 bool stopRequested() { return gStop != 0; }

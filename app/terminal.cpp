@@ -11,6 +11,7 @@
 #include "app/screen_view.h"
 #include "app/script.h"
 #include "app/stop_signals.h"
+#include "platform/engine/scene_description.h"
 
 namespace app {
 
@@ -78,7 +79,7 @@ class TerminalView {
     int linkRow = rows - 1 - linkRows;
     for (const std::string& link : links) {
       move(linkRow++, 0);
-      putClipped("link (not opened): " + link, cols);
+      putClipped("link (not opened): " + engine::escapeControls(link), cols);
     }
     move(rows - 1, 0);
     attrset(A_DIM);

@@ -17,6 +17,12 @@ namespace engine {
 
 namespace {
 
+std::string hexByte(unsigned char c) {
+  char buf[5];
+  std::snprintf(buf, sizeof buf, "\\x%02x", c);
+  return buf;
+}
+
 // Class name of a node's dynamic type without its namespaces ("HomeScene"),
 // "" for engine classes.
 std::string gameClassName(const Node* node) {
@@ -64,7 +70,7 @@ std::string quoted(const std::string& text) {
         out += c;
     }
   }
-  return out + "\"";
+  return escapeControls(out) + "\"";
 }
 
 bool hasShownFocusFrame(const Node* button) {
@@ -84,7 +90,7 @@ std::string describeNode(const Node* n) {
     const std::string& image = b->isEnabled() || b->getDisabledTextureFile().empty()
                                    ? b->getNormalTextureFile()
                                    : b->getDisabledTextureFile();
-    if (!image.empty()) extra += " image=" + image;
+    if (!image.empty()) extra += " image=" + escapeControls(image);
   } else if (const auto* t = dynamic_cast<const ui::TextField*>(n)) {
     kind = "textfield";
     extra += " " + quoted(t->getString());
@@ -98,10 +104,10 @@ std::string describeNode(const Node* n) {
     extra += " " + std::to_string(s->getPercent()) + "%";
   } else if (const auto* v = dynamic_cast<const ui::ImageView*>(n)) {
     kind = "image";
-    if (!v->getTextureFile().empty()) extra += " image=" + v->getTextureFile();
+    if (!v->getTextureFile().empty()) extra += " image=" + escapeControls(v->getTextureFile());
   } else if (const auto* s = dynamic_cast<const Sprite*>(n)) {
     kind = "sprite";
-    if (!s->getImageName().empty()) extra += " image=" + s->getImageName();
+    if (!s->getImageName().empty()) extra += " image=" + escapeControls(s->getImageName());
   } else if (const auto* p = dynamic_cast<const ParticleSystem*>(n)) {
     kind = "particles";
     extra += " " + p->getPresetName();
@@ -112,7 +118,7 @@ std::string describeNode(const Node* n) {
   } else {
     kind = "node";
   }
-  std::string name = n->getName();
+  std::string name = escapeControls(n->getName());
   if (name.empty()) name = gameClassName(n);
   if (name.empty()) name = "-";
   return kind + " " + name + " at " + number(n->getPositionX()) + "," + number(n->getPositionY()) +
@@ -120,6 +126,24 @@ std::string describeNode(const Node* n) {
 }
 
 }  // namespace
+
+std::string escapeControls(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (c < 0x20 || c == 0x7f) {
+      out += hexByte(c);
+    } else if (c == 0xc2 && next >= 0x80 && next <= 0x9f) {
+      out += hexByte(c) + hexByte(next);  // a C1 control such as CSI
+      ++i;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
 
 std::string describeScene(const Scene* scene) {
   if (scene == nullptr) return std::string();

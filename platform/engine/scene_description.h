@@ -16,6 +16,8 @@
 // shows "pressed" while highlighted and is "focused" when it holds the
 // focus or its focus frame child "squaredButtonFocus" is shown. During a fade
 // the first line is "fade <elapsed>/<duration>" and the scene shown follows.
+// Control characters in texts, names and file names (which may come from the
+// content) are written as \xNN, so a description never holds an escape code.
 #pragma once
 
 #include <string>
@@ -27,5 +29,9 @@ class Scene;
 std::string describeScene(const Scene* scene);
 // The director's running scene; "" when none runs.
 std::string describeRunningScene();
+
+// `text` with each C0 control, DEL and UTF-8 C1 control written as \xNN per
+// byte; everything else as it is.
+std::string escapeControls(const std::string& text);
 
 }  // namespace engine

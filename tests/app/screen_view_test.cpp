@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/engine/file_utils.h"
+#include "platform/engine/layout_loader.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_description.h"
+
 namespace app {
 namespace {
 
@@ -78,6 +86,42 @@ TEST(ScreenView, FadeAndEmptyDescriptions) {
   const std::vector<ViewLine> none = buildView(parseDescription(""));
   ASSERT_EQ(none.size(), 1u);
   EXPECT_EQ(none[0].text, "(no screen)");
+}
+
+TEST(ScreenView, EscapedControlCharactersStayEscaped) {
+  const ParsedDescription d =
+      parseDescription("screen X\ntext t at 1,1 \"a\\x1b[2J\\\\x b\\tc\"\n");
+  ASSERT_EQ(d.nodes.size(), 1u);
+  EXPECT_EQ(d.nodes[0].text, "a\\x1b[2J\\x b\tc");
+}
+
+// The bundled home layout: its warning dialog, once shown, is drawn apart
+// from the screen's own buttons (both have an "exitButton").
+TEST(ScreenView, HomeWarningDialogIsDrawnAsADialog) {
+  engine::FileUtils& files = engine::FileUtils::getInstance();
+  const std::vector<std::string> saved = files.getSearchPaths();
+  files.setSearchPaths({QX_RES});
+  engine::Node* root = engine::LayoutLoader::createNode("HomeScene");
+  files.setSearchPaths(saved);
+  ASSERT_NE(root, nullptr);
+  engine::Node* dialog = root->getChildByName("DebugWarnMessageLeyer");
+  ASSERT_NE(dialog, nullptr);
+  dialog->setVisible(true);
+  engine::Scene* scene = engine::Scene::create();
+  engine::Layer* screen = engine::Layer::create();
+  screen->addChild(root);
+  scene->addChild(screen);
+  const std::vector<ViewLine> v = buildView(parseDescription(engine::describeScene(scene)));
+  engine::AutoreleasePool::getInstance()->clear();
+
+  const auto heading = std::find_if(v.begin(), v.end(), [](const ViewLine& line) {
+    return line.style == ViewLine::Style::kHeading && line.text == "[DebugWarnMessageLeyer]";
+  });
+  ASSERT_TRUE(v.end() - heading >= 3) << "no dialog heading with two lines under it";
+  EXPECT_EQ(heading[1].text, "This build is for testing only.");
+  EXPECT_EQ(heading[1].indent, heading->indent + 1);
+  EXPECT_EQ(heading[2].text, "[ exitButton ]");
+  EXPECT_EQ(heading[2].indent, heading->indent + 1);
 }
 
 TEST(ScreenView, UnreadableLinesAreSkipped) {

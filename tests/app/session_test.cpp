@@ -93,6 +93,12 @@ TEST_F(SessionTest, LinksAreCollectedNotOpened) {
   EXPECT_EQ(session->takeLinks(),
             (std::vector<std::string>{"https://example.invalid/a", "https://example.invalid/b"}));
   EXPECT_TRUE(session->takeLinks().empty());
+  // Printed, a link carries no control character.
+  engine::Application::getInstance()->openURL(
+      "https://example.invalid/\xc2\x9b"
+      "2J");
+  EXPECT_NE(screenText(*session).find("\nlink https://example.invalid/\\xc2\\x9b2J\n"),
+            std::string::npos);
 }
 
 TEST_F(SessionTest, ScriptPrintsEachShowAndTheEndThenExits) {

@@ -145,6 +145,31 @@ TEST_F(Layouts, DescriptionListsTheVisibleTreeOneNodePerLine) {
             "    image board at 0,0 image=Sprites/favicon.png\n");
 }
 
+// Texts and names may come from the content: a control character in one
+// must not reach the host's output as a terminal escape.
+TEST_F(Layouts, DescriptionWritesControlCharactersEscaped) {
+  Scene* scene = Scene::create();
+  auto* screen = createAutoreleased<SampleScene>();
+  scene->addChild(screen);
+  auto* title = ui::Text::create();
+  title->setName("appTitleLabel");
+  title->setString(
+      "Quiz\x1b[2J\x07 \xc2\x9b"
+      "1m \xc3\xa9\n");
+  screen->addChild(title);
+  auto* board = ui::ImageView::create();
+  board->setName("bo\x1b]0;x\x7f");
+  screen->addChild(board);
+  director()->runWithScene(scene);
+  const std::string text = describeRunningScene();
+  EXPECT_EQ(text,
+            "screen SampleScene\n"
+            "layer SampleScene at 0,0\n"
+            "  text appTitleLabel at 0,0 \"Quiz\\x1b[2J\\x07 \\xc2\\x9b1m \xc3\xa9\\n\"\n"
+            "  image bo\\x1b]0;x\\x7f at 0,0\n");
+  EXPECT_EQ(escapeControls("plain \xc3\xa9"), "plain \xc3\xa9");
+}
+
 TEST_F(Layouts, DescriptionDuringAFadeShowsTheOldThenTheNewScene) {
   Scene* a = Scene::create();
   a->addChild(createAutoreleased<SampleScene>());
