@@ -197,9 +197,8 @@ TEST_F(DesktopActivityTest, SaveTooLargeToReadBackKeepsTheOldStore) {
 TEST_F(DesktopActivityTest, FifoInPlaceOfTheStoreDoesNotHangTheStart) {
   ASSERT_EQ(::mkfifo(store().c_str(), 0600), 0);
   testing::internal::CaptureStderr();
-  auto started = std::async(std::launch::async, [this] {
-    return DesktopActivity(dir.string()).storeUnreadable();
-  });
+  auto started = std::async(std::launch::async,
+                            [this] { return DesktopActivity(dir.string()).storeUnreadable(); });
   const bool finished = started.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
   if (!finished) {
     // Give the blocked open its writer so the test can end.
