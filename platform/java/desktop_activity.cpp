@@ -149,7 +149,9 @@ bool parseStore(const std::string& text, std::map<std::string, std::variant<std:
 
 // Reads the whole file. Returns 1 read, 0 missing, -1 unreadable (why set).
 int readFile(const std::string& path, std::string* out, std::string* why) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO in place of the store must not hang the start; it is
+  // then refused as not a regular file.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return 0;
     *why = std::strerror(errno);
@@ -250,7 +252,13 @@ bool DesktopActivity::save() {
   const std::string tmp = path_ + ".tmp";
   const char* step = "create folder";
   int err = 0;
-  bool ok = makeFolders(folder_.empty() ? "." : folder_);
+  // The next start would refuse a store this large: keep the one it can read.
+  const bool fits = text.size() <= kMaxStoreBytes;
+  if (!fits) {
+    step = "size";
+    errno = EFBIG;
+  }
+  bool ok = fits && makeFolders(folder_.empty() ? "." : folder_);
   if (ok) {
     step = "create";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

@@ -20,7 +20,8 @@ namespace platform {
 class DesktopActivity final : public Activity {
  public:
   static constexpr const char* kStoreFileName = "preferences.txt";
-  // A store larger than this is not ours; it is reported as unreadable.
+  // A store larger than this is not ours: read, it is reported as unreadable;
+  // a save that would write one fails and keeps the file that is there.
   static constexpr size_t kMaxStoreBytes = 16u << 20;
 
   enum class AdRequest { LevelEnd, GameOverRetry, GameResume, SecondHomeVisit };

@@ -1,15 +1,19 @@
 #include "platform/java/desktop_activity.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <sstream>
 
@@ -164,6 +168,48 @@ TEST_F(DesktopActivityTest, FailedSaveKeepsTheOldStore) {
   EXPECT_EQ(b.getStringPreference("keep"), "old");
   EXPECT_EQ(b.getStringPreference("big2").size(), 64u * 1024);
   EXPECT_TRUE(b.getBooleanPreference("later"));
+}
+
+// A store the next start would refuse as too large must not replace a good one.
+TEST_F(DesktopActivityTest, SaveTooLargeToReadBackKeepsTheOldStore) {
+  DesktopActivity a(dir.string());
+  a.setStringPreference("keep", "old");
+  const std::string before = readBytes(store());
+
+  testing::internal::CaptureStderr();
+  a.setStringPreference("big", std::string(DesktopActivity::kMaxStoreBytes, 'x'));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot save"), std::string::npos) << err;
+  EXPECT_EQ(readBytes(store()), before);
+  EXPECT_FALSE(fs::exists(dir / "preferences.txt.tmp"));
+
+  testing::internal::CaptureStderr();
+  DesktopActivity b(dir.string());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(b.storeUnreadable());
+  EXPECT_EQ(b.getStringPreference("keep"), "old");
+
+  a.setStringPreference("big", "small");  // fits again: saved whole
+  EXPECT_EQ(DesktopActivity(dir.string()).getStringPreference("big"), "small");
+}
+
+// A FIFO in place of the store has no writer: opening it must not wait for one.
+TEST_F(DesktopActivityTest, FifoInPlaceOfTheStoreDoesNotHangTheStart) {
+  ASSERT_EQ(::mkfifo(store().c_str(), 0600), 0);
+  testing::internal::CaptureStderr();
+  auto started = std::async(std::launch::async,
+                            [this] { return DesktopActivity(dir.string()).storeUnreadable(); });
+  const bool finished = started.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  if (!finished) {
+    // Give the blocked open its writer so the test can end.
+    int fd = ::open(store().c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  }
+  const bool unreadable = started.get();
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(finished) << "the start waited for a writer";
+  EXPECT_TRUE(unreadable);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 TEST_F(DesktopActivityTest, UnreadableStoreGivesDefaultsOneMessageAndStaysUntilAGoodSave) {
