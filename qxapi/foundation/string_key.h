@@ -14,6 +14,8 @@ namespace qxapi::certificate {
 
 // The global string key now points to `key` (not copied, not owned). Answers 1.
 int setGlobalStringKey(const QX_CertKey& key);
+// Only the address is kept, so a temporary key would dangle at once.
+int setGlobalStringKey(const QX_CertKey&& key) = delete;
 // The global string key becomes null.
 void detachGlobalStringKey();
 // The current global string key, or null.

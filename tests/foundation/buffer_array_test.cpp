@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <type_traits>
 
 #include "foundation/cipher_test_util.h"
 
@@ -38,6 +39,10 @@ std::vector<char> record(const QX_BufferArray& b) {
   std::fclose(f);
   return out;
 }
+
+// An implicit copy would free the same buffer twice.
+static_assert(!std::is_copy_constructible_v<QX_BufferArray> &&
+              !std::is_copy_assignable_v<QX_BufferArray>);
 
 const size_t kSizes[] = {0, 1, 2, 3, 4, 5, 7, 11, 12, 13, 31, 64, 1000, 65537};
 

@@ -5,6 +5,8 @@
 #include <climits>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
+#include <utility>
 
 #include "foundation/cipher_test_util.h"
 #include "qxapi/foundation/string_key.h"
@@ -46,6 +48,13 @@ std::string allBytes() {
   }
   return s;
 }
+
+// Whether setGlobalStringKey accepts an argument of type T.
+template <typename T, typename = void>
+struct CanInstall : std::false_type {};
+template <typename T>
+struct CanInstall<T, std::void_t<decltype(setGlobalStringKey(std::declval<T>()))>>
+    : std::true_type {};
 
 // Installs the built-in key for one test and removes it afterwards.
 class WithBuiltInKey : public testing::Test {
@@ -292,6 +301,14 @@ TEST_F(WithBuiltInKey, NullKeyUsesTheBuiltInKey) {
   EXPECT_EQ(record(byNull), record(byKey));
   EXPECT_EQ(record(byDefault), record(byKey));
   EXPECT_EQ(byNull.getString(), text);
+}
+
+TEST(GlobalStringKey, RefusesATemporaryKey) {
+  // Only the address is kept: a temporary would be gone before first use.
+  static_assert(CanInstall<QX_CertKey&>::value);
+  static_assert(CanInstall<const QX_CertKey&>::value);
+  static_assert(!CanInstall<QX_CertKey>::value);
+  static_assert(!CanInstall<const QX_CertKey>::value);
 }
 
 TEST_F(WithBuiltInKey, StringKeepsTheKeyItWasMadeWith) {
