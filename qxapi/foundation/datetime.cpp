@@ -31,7 +31,15 @@ struct Fields {
         month(t.tm_mon),
         year(static_cast<int64_t>(t.tm_year) + 1900) {}
 
+  bool operator==(const Fields& o) const {
+    return second == o.second && minute == o.minute && hour == o.hour && day == o.day &&
+           month == o.month && year == o.year;
+  }
+
+  // Changed fields stand for another time, whose daylight saving may differ:
+  // a kept flag would move the point by an hour when it is normalised.
   void storeInto(std::tm* t) const {
+    if (!(Fields(*t) == *this)) t->tm_isdst = -1;
     t->tm_sec = static_cast<int>(second);
     t->tm_min = static_cast<int>(minute);
     t->tm_hour = static_cast<int>(hour);

@@ -136,6 +136,19 @@ TEST_F(TimeZone, SummerDatesKeepTheirHour) {
   EXPECT_EQ(QX_Clock::makeTimePoint(fromSeconds.getAsString()).getTimeStamp(), expected);
 }
 
+TEST_F(TimeZone, IntervalsAcrossTheChangeKeepTheHour) {
+  pinParis();
+  // Points read from the clock carry the flag of their own season.
+  const int64_t summer = 1603533600;  // 24 October 2020, 12:00 summer time
+  const int64_t winter = 1603710000;  // 26 October 2020, 12:00 winter time
+  QX_TimePoint later = added(QX_Clock::makeTimePoint(summer), QX_Interval(0, 0, 2, 0, 0, 0));
+  EXPECT_EQ(later.getTimeStamp(), winter);
+  EXPECT_EQ(fields(later), "2020-10-26 12:0:0");
+  QX_TimePoint earlier = QX_Clock::makeTimePoint(winter) - QX_Interval(0, 0, 2, 0, 0, 0);
+  EXPECT_EQ(earlier.getTimeStamp(), summer);
+  EXPECT_EQ(fields(earlier), "2020-10-24 12:0:0");
+}
+
 TEST_F(TimeZone, PointFromSeconds) {
   pinUtc();
   QX_TimePoint epoch = QX_Clock::makeTimePoint(int64_t{0});
