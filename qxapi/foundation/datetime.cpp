@@ -2,6 +2,7 @@
 
 #include <sys/time.h>
 
+#include <cinttypes>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -68,8 +69,15 @@ void borrowDown(int64_t* low, int64_t* high, int64_t base) {
   }
 }
 
+// Month 1-12 and full year in 64 bits: a stored year near the int limit would
+// overflow when 1900 is added back.
+int64_t shownMonth(const std::tm& t) { return int64_t{t.tm_mon} + 1; }
+int64_t shownYear(const std::tm& t) { return int64_t{t.tm_year} + 1900; }
+
+// `format` holds the day, month, year, hour, minute and second in that order,
+// the month and year as PRId64.
 void printPoint(const char* format, const std::tm& t) {
-  printf(format, t.tm_mday, t.tm_mon + 1, t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+  printf(format, t.tm_mday, shownMonth(t), shownYear(t), t.tm_hour, t.tm_min, t.tm_sec);
 }
 
 int clampToInt(long long v) {
@@ -111,8 +119,8 @@ int64_t QX_TimePoint::getTimeStamp() { return static_cast<int64_t>(mktime(&tm_))
 
 std::string QX_TimePoint::getAsString() const {
   char buf[96];
-  snprintf(buf, sizeof buf, "%d-%d-%d %d:%d:%d", tm_.tm_year + 1900, tm_.tm_mon + 1, tm_.tm_mday,
-           tm_.tm_hour, tm_.tm_min, tm_.tm_sec);
+  snprintf(buf, sizeof buf, "%" PRId64 "-%" PRId64 "-%d %d:%d:%d", shownYear(tm_), shownMonth(tm_),
+           tm_.tm_mday, tm_.tm_hour, tm_.tm_min, tm_.tm_sec);
   return buf;
 }
 
@@ -123,7 +131,7 @@ int QX_TimePoint::isLesserOrEqual(QX_TimePoint& p) { return getTimeStamp() <= p.
 int QX_TimePoint::isLesser(QX_TimePoint& p) { return getTimeStamp() < p.getTimeStamp(); }
 
 void QX_TimePoint::addInterval(const QX_Interval& i) {
-  printPoint("%d %d %d :: %d %d %d\n", tm_);
+  printPoint("%d %" PRId64 " %" PRId64 " :: %d %d %d\n", tm_);
   Fields f(tm_);
   f.second += i.seconds;
   carryUp(&f.second, &f.minute, 60);
@@ -158,7 +166,7 @@ void QX_TimePoint::addInterval(const QX_Interval& i) {
     }
   }
   f.storeInto(&tm_);
-  printPoint("%d %d %d :: %d %d %d", tm_);
+  printPoint("%d %" PRId64 " %" PRId64 " :: %d %d %d", tm_);
   fflush(stdout);
 }
 
@@ -202,8 +210,8 @@ const QX_Interval& QX_TimePoint::subInterval(const QX_Interval& i) {
 }
 
 QX_Interval QX_TimePoint::operator-=(const QX_TimePoint& p) const {
-  printPoint("pTM time: %d/ %d/ %d %d:%d:%d\n", tm_);
-  printPoint("__tm time: %d/ %d/ %d %d:%d:%d\n", p.tm_);
+  printPoint("pTM time: %d/ %" PRId64 "/ %" PRId64 " %d:%d:%d\n", tm_);
+  printPoint("__tm time: %d/ %" PRId64 "/ %" PRId64 " %d:%d:%d\n", p.tm_);
   fflush(stdout);
   Fields a(tm_);
   Fields b(p.tm_);

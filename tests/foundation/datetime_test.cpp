@@ -173,6 +173,16 @@ TEST(TimePoint, ZoneFieldsStartZeroed) {
   EXPECT_EQ(q.getTime()->tm_zone, nullptr);
 }
 
+TEST_F(TimeZone, YearsPastTheIntLimitShowWhole) {
+  pinUtc();
+  QX_TimePoint p = QX_Clock::makeTimePoint("2147483647-12-31");
+  testing::internal::CaptureStdout();
+  p += QX_Interval(1, 0, 0, 0, 0, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "31 12 2147483647 :: 0 0 0\n31 12 2147483648 :: 0 0 0");
+  EXPECT_EQ(p.getAsString(), "2147483648-12-31 0:0:0");
+}
+
 TEST_F(TimeZone, Comparisons) {
   pinParis();
   QX_TimePoint a = point(2020, 3, 29, 1, 59, 59);  // just before the spring change
