@@ -86,6 +86,13 @@ int clampToInt(long long v) {
   return static_cast<int>(v);
 }
 
+// a + b, held at the int64 limits instead of overflowing.
+int64_t saturatingAdd(int64_t a, int64_t b) {
+  if (b > 0 && a > INT64_MAX - b) return INT64_MAX;
+  if (b < 0 && a < INT64_MIN - b) return INT64_MIN;
+  return a + b;
+}
+
 QX_TimePoint localPoint(time_t t) {
   std::tm out{};
   if (localtime_r(&t, &out) == nullptr) return QX_TimePoint();
@@ -331,9 +338,16 @@ int64_t QX_Ticks::now() {
 
 int64_t QX_Ticks::setInterval(int64_t d) {
   start_ = QX_Clock::now(QX_CLOCK_MICROSECONDS);
-  target_ = start_ + d;
+  target_ = saturatingAdd(start_, d);
   state_ = kRunning;
   return start_;
+}
+
+void QX_Ticks::addInterval(int64_t d) { target_ = saturatingAdd(target_, d); }
+
+void QX_Ticks::subInterval(int64_t d) {
+  target_ = d == INT64_MIN ? saturatingAdd(saturatingAdd(target_, INT64_MAX), 1)
+                           : saturatingAdd(target_, -d);
 }
 
 int32_t QX_Ticks::getState() {

@@ -362,6 +362,17 @@ TEST(Ticks, States) {
   usleep(40000);
   EXPECT_EQ(t.getState(), 2);
 
+  // Far targets stay in the future instead of wrapping into the past.
+  t.setInterval(INT64_MAX);
+  EXPECT_EQ(t.getCurrent(), INT64_MAX);
+  EXPECT_EQ(t.getState(), 1);
+  t.addInterval(INT64_MAX);
+  EXPECT_EQ(t.getCurrent(), INT64_MAX);
+  t.subInterval(INT64_MIN);
+  EXPECT_EQ(t.getCurrent(), INT64_MAX);
+  t.subInterval(INT64_MAX);
+  EXPECT_EQ(t.getState(), 2);
+
   const int64_t now = t.now();
   EXPECT_EQ(t.getCurrent(), now);
   EXPECT_EQ(t.getState(), 2);
