@@ -2,6 +2,7 @@
 
 #include <sys/time.h>
 
+#include <cinttypes>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +32,15 @@ struct Fields {
         month(t.tm_mon),
         year(static_cast<int64_t>(t.tm_year) + 1900) {}
 
+  bool operator==(const Fields& o) const {
+    return second == o.second && minute == o.minute && hour == o.hour && day == o.day &&
+           month == o.month && year == o.year;
+  }
+
+  // Changed fields stand for another time, whose daylight saving may differ:
+  // a kept flag would move the point by an hour when it is normalised.
   void storeInto(std::tm* t) const {
+    if (!(Fields(*t) == *this)) t->tm_isdst = -1;
     t->tm_sec = static_cast<int>(second);
     t->tm_min = static_cast<int>(minute);
     t->tm_hour = static_cast<int>(hour);
@@ -60,14 +69,28 @@ void borrowDown(int64_t* low, int64_t* high, int64_t base) {
   }
 }
 
+// Month 1-12 and full year in 64 bits: a stored year near the int limit would
+// overflow when 1900 is added back.
+int64_t shownMonth(const std::tm& t) { return int64_t{t.tm_mon} + 1; }
+int64_t shownYear(const std::tm& t) { return int64_t{t.tm_year} + 1900; }
+
+// `format` holds the day, month, year, hour, minute and second in that order,
+// the month and year as PRId64.
 void printPoint(const char* format, const std::tm& t) {
-  printf(format, t.tm_mday, t.tm_mon + 1, t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+  printf(format, t.tm_mday, shownMonth(t), shownYear(t), t.tm_hour, t.tm_min, t.tm_sec);
 }
 
 int clampToInt(long long v) {
   if (v > INT_MAX) return INT_MAX;
   if (v < INT_MIN) return INT_MIN;
   return static_cast<int>(v);
+}
+
+// a + b, held at the int64 limits instead of overflowing.
+int64_t saturatingAdd(int64_t a, int64_t b) {
+  if (b > 0 && a > INT64_MAX - b) return INT64_MAX;
+  if (b < 0 && a < INT64_MIN - b) return INT64_MIN;
+  return a + b;
 }
 
 QX_TimePoint localPoint(time_t t) {
@@ -103,8 +126,8 @@ int64_t QX_TimePoint::getTimeStamp() { return static_cast<int64_t>(mktime(&tm_))
 
 std::string QX_TimePoint::getAsString() const {
   char buf[96];
-  snprintf(buf, sizeof buf, "%d-%d-%d %d:%d:%d", tm_.tm_year + 1900, tm_.tm_mon + 1, tm_.tm_mday,
-           tm_.tm_hour, tm_.tm_min, tm_.tm_sec);
+  snprintf(buf, sizeof buf, "%" PRId64 "-%" PRId64 "-%d %d:%d:%d", shownYear(tm_), shownMonth(tm_),
+           tm_.tm_mday, tm_.tm_hour, tm_.tm_min, tm_.tm_sec);
   return buf;
 }
 
@@ -115,7 +138,7 @@ int QX_TimePoint::isLesserOrEqual(QX_TimePoint& p) { return getTimeStamp() <= p.
 int QX_TimePoint::isLesser(QX_TimePoint& p) { return getTimeStamp() < p.getTimeStamp(); }
 
 void QX_TimePoint::addInterval(const QX_Interval& i) {
-  printPoint("%d %d %d :: %d %d %d\n", tm_);
+  printPoint("%d %" PRId64 " %" PRId64 " :: %d %d %d\n", tm_);
   Fields f(tm_);
   f.second += i.seconds;
   carryUp(&f.second, &f.minute, 60);
@@ -150,7 +173,7 @@ void QX_TimePoint::addInterval(const QX_Interval& i) {
     }
   }
   f.storeInto(&tm_);
-  printPoint("%d %d %d :: %d %d %d", tm_);
+  printPoint("%d %" PRId64 " %" PRId64 " :: %d %d %d", tm_);
   fflush(stdout);
 }
 
@@ -194,8 +217,8 @@ const QX_Interval& QX_TimePoint::subInterval(const QX_Interval& i) {
 }
 
 QX_Interval QX_TimePoint::operator-=(const QX_TimePoint& p) const {
-  printPoint("pTM time: %d/ %d/ %d %d:%d:%d\n", tm_);
-  printPoint("__tm time: %d/ %d/ %d %d:%d:%d\n", p.tm_);
+  printPoint("pTM time: %d/ %" PRId64 "/ %" PRId64 " %d:%d:%d\n", tm_);
+  printPoint("__tm time: %d/ %" PRId64 "/ %" PRId64 " %d:%d:%d\n", p.tm_);
   fflush(stdout);
   Fields a(tm_);
   Fields b(p.tm_);
@@ -315,9 +338,16 @@ int64_t QX_Ticks::now() {
 
 int64_t QX_Ticks::setInterval(int64_t d) {
   start_ = QX_Clock::now(QX_CLOCK_MICROSECONDS);
-  target_ = start_ + d;
+  target_ = saturatingAdd(start_, d);
   state_ = kRunning;
   return start_;
+}
+
+void QX_Ticks::addInterval(int64_t d) { target_ = saturatingAdd(target_, d); }
+
+void QX_Ticks::subInterval(int64_t d) {
+  target_ = d == INT64_MIN ? saturatingAdd(saturatingAdd(target_, INT64_MAX), 1)
+                           : saturatingAdd(target_, -d);
 }
 
 int32_t QX_Ticks::getState() {

@@ -126,10 +126,12 @@ class QX_Ticks {
 
   // Start = target = now, elapsed; returns now.
   int64_t now();
-  // Start = now, target = start + d microseconds, running; returns start.
+  // Start = now, target = start + d microseconds (held at the int64 limits),
+  // running; returns start.
   int64_t setInterval(int64_t d);
-  void addInterval(int64_t d) { target_ += d; }
-  void subInterval(int64_t d) { target_ -= d; }
+  // Target + d / target - d, held at the int64 limits.
+  void addInterval(int64_t d);
+  void subInterval(int64_t d);
   int64_t getCurrent() const { return target_; }
   int64_t getRest() const { return rest_; }
   // Running while the clock is before the target, else elapsed; a new timer

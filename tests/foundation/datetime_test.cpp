@@ -136,6 +136,19 @@ TEST_F(TimeZone, SummerDatesKeepTheirHour) {
   EXPECT_EQ(QX_Clock::makeTimePoint(fromSeconds.getAsString()).getTimeStamp(), expected);
 }
 
+TEST_F(TimeZone, IntervalsAcrossTheChangeKeepTheHour) {
+  pinParis();
+  // Points read from the clock carry the flag of their own season.
+  const int64_t summer = 1603533600;  // 24 October 2020, 12:00 summer time
+  const int64_t winter = 1603710000;  // 26 October 2020, 12:00 winter time
+  QX_TimePoint later = added(QX_Clock::makeTimePoint(summer), QX_Interval(0, 0, 2, 0, 0, 0));
+  EXPECT_EQ(later.getTimeStamp(), winter);
+  EXPECT_EQ(fields(later), "2020-10-26 12:0:0");
+  QX_TimePoint earlier = QX_Clock::makeTimePoint(winter) - QX_Interval(0, 0, 2, 0, 0, 0);
+  EXPECT_EQ(earlier.getTimeStamp(), summer);
+  EXPECT_EQ(fields(earlier), "2020-10-24 12:0:0");
+}
+
 TEST_F(TimeZone, PointFromSeconds) {
   pinUtc();
   QX_TimePoint epoch = QX_Clock::makeTimePoint(int64_t{0});
@@ -158,6 +171,16 @@ TEST(TimePoint, ZoneFieldsStartZeroed) {
   QX_TimePoint q;
   EXPECT_EQ(q.getTime()->tm_gmtoff, 0);
   EXPECT_EQ(q.getTime()->tm_zone, nullptr);
+}
+
+TEST_F(TimeZone, YearsPastTheIntLimitShowWhole) {
+  pinUtc();
+  QX_TimePoint p = QX_Clock::makeTimePoint("2147483647-12-31");
+  testing::internal::CaptureStdout();
+  p += QX_Interval(1, 0, 0, 0, 0, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "31 12 2147483647 :: 0 0 0\n31 12 2147483648 :: 0 0 0");
+  EXPECT_EQ(p.getAsString(), "2147483648-12-31 0:0:0");
 }
 
 TEST_F(TimeZone, Comparisons) {
@@ -337,6 +360,17 @@ TEST(Ticks, States) {
 
   t.setInterval(20000);
   usleep(40000);
+  EXPECT_EQ(t.getState(), 2);
+
+  // Far targets stay in the future instead of wrapping into the past.
+  t.setInterval(INT64_MAX);
+  EXPECT_EQ(t.getCurrent(), INT64_MAX);
+  EXPECT_EQ(t.getState(), 1);
+  t.addInterval(INT64_MAX);
+  EXPECT_EQ(t.getCurrent(), INT64_MAX);
+  t.subInterval(INT64_MIN);
+  EXPECT_EQ(t.getCurrent(), INT64_MAX);
+  t.subInterval(INT64_MAX);
   EXPECT_EQ(t.getState(), 2);
 
   const int64_t now = t.now();
