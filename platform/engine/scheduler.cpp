@@ -98,14 +98,15 @@ void Scheduler::compact() {
 
 void Scheduler::update(float dt) {
   ++updating_;
-  // Updates first, then timers; entries added meanwhile wait for the next frame.
+  // Updates first, then timers; entries added meanwhile, by either walk,
+  // wait for the next frame.
   const size_t updateCount = updates_.size();
+  const size_t timerCount = timers_.size();
   for (size_t i = 0; i < updateCount; ++i) {
     // Index access each time: a callback may append and reallocate.
     if (updates_[i].dead || !updates_[i].target->isActive()) continue;
     updates_[i].target->update(dt);
   }
-  const size_t timerCount = timers_.size();
   for (size_t i = 0; i < timerCount; ++i) {
     Timer* t = timers_[i].get();  // stable: entries are heap objects
     if (t->dead || !t->target->isActive()) continue;

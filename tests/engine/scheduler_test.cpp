@@ -115,6 +115,25 @@ struct Updater : Node {
   }
 };
 
+// Schedules from inside a per-frame update: the frame's time passed before
+// the key existed, so it must not count towards the first run.
+struct SchedulingUpdater : Node {
+  int runs = 0;
+  void update(float) override {
+    if (!isScheduled("k")) schedule([this](float) { ++runs; }, 1.0f / 60, "k");
+  }
+};
+
+TEST_F(Schedules, KeyScheduledInsideAnUpdateCountsFromTheNextFrame) {
+  auto* u = engine::createAutoreleased<SchedulingUpdater>();
+  scene->addChild(u);
+  u->scheduleUpdate();
+  run(1);
+  EXPECT_EQ(u->runs, 0);
+  run(1);
+  EXPECT_EQ(u->runs, 1);
+}
+
 TEST_F(Schedules, PerFrameUpdateRunsEveryStepUntilUnscheduled) {
   auto* u = engine::createAutoreleased<Updater>();
   scene->addChild(u);
