@@ -64,20 +64,32 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-}  // namespace
-
-std::string AnswerRegexBuilder::QuoteWords(const std::string& words) {
+// Every space becomes "[\s]+"; with `quote` every operator is escaped too.
+std::string replaceBlanks(const std::string& words, bool quote) {
   std::string out;
   out.reserve(words.size() + 8);
   for (char c : words) {
     if (c == ' ') {
       out += kSomeBlanks;
     } else {
-      if (isOperator(c)) out += '\\';
+      if (quote && isOperator(c)) out += '\\';
       out += c;
     }
   }
   return out;
+}
+
+// Answers read from word groups or from required and optional words are
+// already patterns, and every one of them opens with one of these.
+bool isBuiltPattern(const std::string& text) {
+  return text.compare(0, sizeof(kAnyBlanks) - 1, kAnyBlanks) == 0 ||
+         text.compare(0, sizeof(kOpen) - 1, kOpen) == 0;
+}
+
+}  // namespace
+
+std::string AnswerRegexBuilder::QuoteWords(const std::string& words) {
+  return replaceBlanks(words, true);
 }
 
 void AnswerRegexBuilder::BuildFromWord(std::string word) {
@@ -90,7 +102,9 @@ void AnswerRegexBuilder::BuildFromWord(std::string word) {
 }
 
 void AnswerRegexBuilder::BuildFromSentence(std::string sentence) {
-  regularExpression = kAnyBlanks + QuoteWords(sentence) + kAnyBlanks;
+  // A first answer checked as a sentence may be such a pattern already; it
+  // must stay one, or its own right answers would no longer match.
+  regularExpression = kAnyBlanks + replaceBlanks(sentence, !isBuiltPattern(sentence)) + kAnyBlanks;
 }
 
 void AnswerRegexBuilder::BuildFromWordGroup(std::vector<std::string> words) {

@@ -18,6 +18,8 @@ class AnswerRegexBuilder {
   // "[\s]*" + word + "[\s]*", the word quoted (its blanks included).
   void BuildFromWord(std::string word);
   // Every space becomes "[\s]+", the rest is quoted; wrapped in "[\s]*".
+  // A sentence that is already a pattern of this builder's (it opens with
+  // "[\s]*" or "([\s]*") is wrapped unquoted, so it keeps matching.
   void BuildFromSentence(std::string sentence);
   // Any order of one to three words, each followed by an optional comma
   // (two words also accept one after the last). Other counts leave the

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "content/answer_matcher.h"
+
 using LorvaneRuntime::LorvaneAnswer;
 using LorvaneRuntime::LorvaneApplication;
 using LorvaneRuntime::LorvaneArticle;
@@ -192,6 +194,50 @@ TEST_F(MainDocument, TimersInSeconds) {
   EXPECT_FLOAT_EQ(forms[4]->timer, 45.0f);
   EXPECT_FLOAT_EQ(forms[6]->timer, 7.0f);  // unknown unit keeps the value
   EXPECT_FLOAT_EQ(forms[7]->timer, 0.0f);
+}
+
+// Under mistakes management the check wraps the first answer in a sentence
+// pattern; a first answer that is itself a built pattern must keep matching.
+TEST(Application, BuiltPatternFirstAnswerStillMatchesAsASentence) {
+  using LorvaneArtificialIntelligence::AnswerRegexBuilder;
+  using LorvaneArtificialIntelligence::MatchTypedAnswer;
+  tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+  ASSERT_EQ(doc.Parse("<a><src><chapter><article>"
+                      "<question mistakesManagement='true'><answer attribute='true'>"
+                      "<optionalValue>the</optionalValue><requiredValue>Seine</requiredValue>"
+                      "<optionalValue>river</optionalValue></answer></question>"
+                      "<question mistakesManagement='true'><answer attribute='true' group='true'>"
+                      "<value>x</value><value>y</value></answer></question>"
+                      "<question mistakesManagement='true'><answer attribute='true' group='true'>"
+                      "<value>new york</value></answer></question>"
+                      "</article></chapter></src></a>"),
+            tinyxml2::XML_SUCCESS);
+  LorvaneApplication app;
+  app.Load(&doc);
+  struct Case {
+    size_t question;
+    const char* typed;
+    bool correct;
+  };
+  const Case cases[] = {
+      {0, "the Seine river", true},
+      {0, "Seine", true},
+      {0, "Loire", false},
+      {1, "y, x", true},
+      {1, "x y", true},
+      {1, "x z", false},
+      {2, " new  york ", true},
+      {2, "newyork", false},
+  };
+  const std::vector<LorvaneQuestion*>& questions = app.chapters.at(0)->articles.at(0)->questions;
+  for (const Case& c : cases) {
+    const LorvaneQuestion& q = *questions.at(c.question);
+    ASSERT_EQ(q.mistakesManagement, 1);
+    AnswerRegexBuilder builder;
+    builder.BuildFromSentence(q.answers.at(0)->text);
+    EXPECT_EQ(MatchTypedAnswer(builder.GetRegularExpression(), c.typed, false), c.correct)
+        << q.answers[0]->text << " vs '" << c.typed << "'";
+  }
 }
 
 TEST(Application, EmptyOrMissingDocumentsLeaveDefaults) {
