@@ -153,11 +153,21 @@ QX_Node* QX_XMLDocument::readDocument(In& in) {
 template <class In>
 int QX_XMLDocument::loadFrom(In& in) {
   // Parse into a fresh tree; the old one goes only once a new root exists.
+  // A failed load leaves the whole document as it was: a rejected prologue
+  // must not relabel the kept tree for the next save.
   QX_Node* old = root;
+  const std::string oldVersion = version;
+  const int32_t oldEncoding = encoding;
+  const bool oldStandalone = standalone;
+  const bool oldPrologue = hasPrologue;
   root = nullptr;
   readDocument(in);
   if (root == nullptr) {
     root = old;
+    version = oldVersion;
+    encoding = oldEncoding;
+    standalone = oldStandalone;
+    hasPrologue = oldPrologue;
     return 0;
   }
   delete old;

@@ -22,7 +22,8 @@ class QX_XMLDocument {
 
   // Reads the file at `path` (backslashes accepted). The old tree is
   // replaced only when a root results: 1 then, 0 when the file cannot be
-  // opened or yields no root (the old tree stays).
+  // opened or yields no root (the document stays as it was, prologue
+  // fields included).
   int load(const std::string& path);
   // The same from the first `length` bytes of `text` (a NUL among them ends
   // the text); 0 for a null text or one longer than an int cursor reaches.
