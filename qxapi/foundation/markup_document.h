@@ -26,7 +26,8 @@ class QX_XMLDocument {
   // fields included).
   int load(const std::string& path);
   // The same from the first `length` bytes of `text` (a NUL among them ends
-  // the text); 0 for a null text or one longer than an int cursor reaches.
+  // the text and nothing past it is read); 0 for a null text or one longer
+  // than an int cursor reaches.
   int load(const char* text, size_t length);
 
   // Read the prologue and the root from the current position without

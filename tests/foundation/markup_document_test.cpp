@@ -134,6 +134,13 @@ TEST(MarkupDocument, FileWithPrologueGivesFirstElement) {
   EXPECT_EQ(document.getEncoding(), 1);
 }
 
+// The root that init makes of a terminated text handed with a long length.
+std::string initRootOf(const char* text) {
+  QX_XMLDocument document;
+  document.init(text, 64);
+  return describe(document.getRootNode());
+}
+
 TEST(MarkupDocument, TextIsReadOnlyUpToItsLength) {
   // No terminator anywhere in the buffer.
   const char kText[] = "<a/><b/>";
@@ -147,6 +154,12 @@ TEST(MarkupDocument, TextIsReadOnlyUpToItsLength) {
   // A NUL inside the length still ends the text.
   ASSERT_EQ(document.load("<a/>\0<b/>", 9), 1);
   EXPECT_EQ(describe(document.getRootNode()), "XMLDocument#CO[a#E]");
+  // A length past the terminator of its buffer reads no further than the NUL.
+  std::unique_ptr<char[]> terminated(new char[5]);
+  std::memcpy(terminated.get(), "<c/>", 5);
+  ASSERT_EQ(document.load(terminated.get(), 64), 1);
+  EXPECT_EQ(describe(document.getRootNode()), "XMLDocument#CO[c#E]");
+  EXPECT_EQ(initRootOf(terminated.get()), "XMLDocument#CO[c#E]");
   EXPECT_EQ(document.load(nullptr, 3), 0);
   EXPECT_NE(document.getRootNode(), nullptr);
 
