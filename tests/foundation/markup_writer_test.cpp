@@ -163,13 +163,16 @@ TEST(MarkupWriter, StyleRules) {
   EXPECT_EQ(out.str(), "q{\n a:b;\n}\n");
 }
 
-// Values come back from the reader exactly, whatever they hold.
+// Values come back from the reader exactly, whatever they hold (the last
+// five hold both quote kinds).
 TEST(MarkupWriter, AttributeValuesReadBackExactly) {
   const char* kValues[] = {
-      "plain", "",      " lead", "x\" admin=\"1", "a>b", "end\\", "\\\\",   "\\>",    "/>", "->",
-      "it's",  "<tag>", "\\\"",  "a\\qb",         "\r",  ">",     "a\\\tb", "\\\\\n", "\\",
-      // Both quote kinds.
-      "it's \" admin=\"1", "'\"", "\"'\\", "'\">/", ">\"'",
+      "plain",  "",       " lead", "x\" admin=\"1",
+      "a>b",    "end\\",  "\\\\",  "\\>",
+      "/>",     "->",     "it's",  "<tag>",
+      "\\\"",   "a\\qb",  "\r",    ">",
+      "a\\\tb", "\\\\\n", "\\",    "it's \" admin=\"1",
+      "'\"",    "\"'\\",  "'\">/", ">\"'",
   };
   for (const char* value : kValues) {
     QX_Node node("n");
