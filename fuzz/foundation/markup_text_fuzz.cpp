@@ -13,15 +13,10 @@
 
 namespace {
 
-// A value holding both quote kinds cannot be written between either.
-bool writable(const std::string& value) {
-  return value.find('"') == std::string::npos || value.find('\'') == std::string::npos;
-}
-
 void checkValuesRoundTrip(const QX_Node* node) {
   QX_Node copy("n");
   for (const QX_Attribute* a : node->attributes) {
-    if (writable(a->value)) copy.addAttribute("v", a->value);
+    copy.addAttribute("v", a->value);
   }
   if (copy.attributes.empty()) return;
   char* buffer = nullptr;

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "qxapi/foundation/markup_detail.h"
@@ -27,6 +28,13 @@ std::string quotedVersion(const std::string& version) {
     out += c;
   }
   return out + "\"";
+}
+
+// The text up to `length` bytes or its terminator, whichever comes first:
+// a length that overstates a terminated buffer must not read past its NUL.
+std::string boundedText(const char* text, size_t length) {
+  const void* end = std::memchr(text, '\0', length);
+  return std::string(text, end != nullptr ? static_cast<const char*>(end) - text : length);
 }
 
 }  // namespace
@@ -153,11 +161,21 @@ QX_Node* QX_XMLDocument::readDocument(In& in) {
 template <class In>
 int QX_XMLDocument::loadFrom(In& in) {
   // Parse into a fresh tree; the old one goes only once a new root exists.
+  // A failed load leaves the whole document as it was: a rejected prologue
+  // must not relabel the kept tree for the next save.
   QX_Node* old = root;
+  const std::string oldVersion = version;
+  const int32_t oldEncoding = encoding;
+  const bool oldStandalone = standalone;
+  const bool oldPrologue = hasPrologue;
   root = nullptr;
   readDocument(in);
   if (root == nullptr) {
     root = old;
+    version = oldVersion;
+    encoding = oldEncoding;
+    standalone = oldStandalone;
+    hasPrologue = oldPrologue;
     return 0;
   }
   delete old;
@@ -175,7 +193,7 @@ int QX_XMLDocument::load(const std::string& path) {
 
 int QX_XMLDocument::load(const char* text, size_t length) {
   if (text == nullptr || length > kMaxTextLength) return 0;
-  std::string bounded(text, length);  // the readers stop at a terminator
+  std::string bounded = boundedText(text, length);
   TextIn in{bounded.c_str(), 0};
   return loadFrom(in);
 }
@@ -188,7 +206,7 @@ QX_Node* QX_XMLDocument::init(FILE* file) {
 
 QX_Node* QX_XMLDocument::init(const char* text, size_t length) {
   if (text == nullptr || length > kMaxTextLength) return nullptr;
-  std::string bounded(text, length);
+  std::string bounded = boundedText(text, length);
   TextIn in{bounded.c_str(), 0};
   return readDocument(in);
 }

@@ -22,10 +22,12 @@ class QX_XMLDocument {
 
   // Reads the file at `path` (backslashes accepted). The old tree is
   // replaced only when a root results: 1 then, 0 when the file cannot be
-  // opened or yields no root (the old tree stays).
+  // opened or yields no root (the document stays as it was, prologue
+  // fields included).
   int load(const std::string& path);
   // The same from the first `length` bytes of `text` (a NUL among them ends
-  // the text); 0 for a null text or one longer than an int cursor reaches.
+  // the text and nothing past it is read); 0 for a null text or one longer
+  // than an int cursor reaches.
   int load(const char* text, size_t length);
 
   // Read the prologue and the root from the current position without

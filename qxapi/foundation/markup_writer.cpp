@@ -19,26 +19,25 @@ bool isSlashPlaceholder(const QX_Attribute& attribute) {
   return attribute.name == "/" && attribute.value.empty();
 }
 
-// A value between quotes the reader gives back unchanged: '\' and '>' are
-// escaped, except that a backslash before a tab or line feed is written
-// bare (the reader keeps such a pair whole and drops a lone tab or line
-// feed). Single quotes are used for a value holding double quotes; a value
-// holding both kinds cannot be read back, and its double quotes are left
-// out so that it cannot end early and add attributes.
+// A value the reader gives back unchanged: '\' and '>' are escaped, except
+// that a backslash before a tab or line feed is written bare (the reader
+// keeps such a pair whole and drops a lone tab or line feed). A value with
+// double quotes goes between single ones. A value holding both kinds goes
+// between '>' and '>', the reader's unquoted form, where neither quote ends
+// it; a backslash cannot carry the closing quote through a quoted value.
 void appendValue(std::string& out, const std::string& value) {
   bool hasDouble = value.find('"') != std::string::npos;
   bool hasSingle = value.find('\'') != std::string::npos;
-  char quote = hasDouble && !hasSingle ? '\'' : '"';
-  out += quote;
+  char open = hasDouble ? (hasSingle ? '>' : '\'') : '"';
+  out += open;
   for (size_t i = 0; i < value.size(); ++i) {
     char c = value[i];
-    if (c == quote) continue;
     bool keepsPair =
         c == '\\' && i + 1 < value.size() && (value[i + 1] == '\t' || value[i + 1] == '\n');
     if ((c == '\\' && !keepsPair) || c == '>') out += '\\';
     out += c;
   }
-  out += quote;
+  out += open;
 }
 
 // "<name", then " a="1" b="2" " when there are attributes.

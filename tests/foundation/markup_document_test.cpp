@@ -78,17 +78,18 @@ TEST(MarkupDocument, Prologues) {
     const char* text;
     Loaded expected;
   };
+  // A load that yields no root leaves the fields at their defaults.
   const Case kCases[] = {
       {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/><b/>", {1, "a#E", 1, true, ""}},
       {"<?XmL Version='1.1' Encoding='utf-8'?>\n<a>x</a>", {1, "a'x'#O", 1, true, ""}},
       {"<?xml encoding = \"ISO8859-1\" standalone='no' ?><a/>", {1, "a#E", 0, true, ""}},
       {"<!-- before --><?xml encoding='UTF-8'?><!-- after --><a/>", {1, "a#E", 1, true, ""}},
-      {"<?xmlx encoding='UTF-8'?><a/>", {0, "null", 2, true, "INVALID XML DOCUMENT TYPE : xmlx\n"}},
-      {"<? xml encoding='UTF-8'?><a/>", {0, "null", 2, true, "INVALID XML DOCUMENT TYPE : \n"}},
-      {"<?xml version='1.0'?><a/>", {0, "null", 2, true, kBadEncoding}},
-      {"<?xml encoding='UTF-16'?><a/>", {0, "null", 2, true, kBadEncoding}},
+      {"<?xmlx encoding='UTF-8'?><a/>", {0, "null", 0, true, "INVALID XML DOCUMENT TYPE : xmlx\n"}},
+      {"<? xml encoding='UTF-8'?><a/>", {0, "null", 0, true, "INVALID XML DOCUMENT TYPE : \n"}},
+      {"<?xml version='1.0'?><a/>", {0, "null", 0, true, kBadEncoding}},
+      {"<?xml encoding='UTF-16'?><a/>", {0, "null", 0, true, kBadEncoding}},
       // The carriage return joins the next attribute name.
-      {"<?xml version='1.0'\r\nencoding='UTF-8'?><a/>", {0, "null", 2, true, kBadEncoding}},
+      {"<?xml version='1.0'\r\nencoding='UTF-8'?><a/>", {0, "null", 0, true, kBadEncoding}},
       // No prologue: every top-level node goes under "XMLDocument".
       {"<a/><b/>", {1, "XMLDocument#CO[a#E,b#E]", 0, false, ""}},
       {"<a/><!-- between --><b>t</b>", {1, "XMLDocument#CO[a#E,b't'#O]", 0, false, ""}},
@@ -96,7 +97,7 @@ TEST(MarkupDocument, Prologues) {
       // Nothing that makes a root.
       {"", {0, "null", 0, true, ""}},
       {"<!-- only -->", {0, "null", 0, true, ""}},
-      {"<?xml encoding='UTF-8'?>", {0, "null", 1, true, ""}},
+      {"<?xml encoding='UTF-8'?>", {0, "null", 0, true, ""}},
   };
   for (const Case& c : kCases) {
     for (const Loaded& got : {loadText(c.text), loadFile(c.text)}) {
@@ -133,6 +134,13 @@ TEST(MarkupDocument, FileWithPrologueGivesFirstElement) {
   EXPECT_EQ(document.getEncoding(), 1);
 }
 
+// The root that init makes of a terminated text handed with a long length.
+std::string initRootOf(const char* text) {
+  QX_XMLDocument document;
+  document.init(text, 64);
+  return describe(document.getRootNode());
+}
+
 TEST(MarkupDocument, TextIsReadOnlyUpToItsLength) {
   // No terminator anywhere in the buffer.
   const char kText[] = "<a/><b/>";
@@ -146,6 +154,12 @@ TEST(MarkupDocument, TextIsReadOnlyUpToItsLength) {
   // A NUL inside the length still ends the text.
   ASSERT_EQ(document.load("<a/>\0<b/>", 9), 1);
   EXPECT_EQ(describe(document.getRootNode()), "XMLDocument#CO[a#E]");
+  // A length past the terminator of its buffer reads no further than the NUL.
+  std::unique_ptr<char[]> terminated(new char[5]);
+  std::memcpy(terminated.get(), "<c/>", 5);
+  ASSERT_EQ(document.load(terminated.get(), 64), 1);
+  EXPECT_EQ(describe(document.getRootNode()), "XMLDocument#CO[c#E]");
+  EXPECT_EQ(initRootOf(terminated.get()), "XMLDocument#CO[c#E]");
   EXPECT_EQ(document.load(nullptr, 3), 0);
   EXPECT_NE(document.getRootNode(), nullptr);
 
@@ -167,6 +181,24 @@ TEST(MarkupDocument, FailedLoadKeepsTheOldTree) {
   EXPECT_EQ(document.getRootNode(), old);
   EXPECT_EQ(document.load("   ", 3), 0);
   EXPECT_EQ(document.getRootNode(), old);
+  // The prologue of a failed load does not relabel the kept tree.
+  ::testing::internal::CaptureStdout();
+  bad = "<?xml version='9' encoding='UTF-16' standalone='no'?><a/>";
+  EXPECT_EQ(document.load(bad.c_str(), bad.size()), 0);
+  bad = "<?xml version='8' encoding='UTF-8'?>";
+  EXPECT_EQ(document.load(bad.c_str(), bad.size()), 0);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(document.getRootNode(), old);
+  EXPECT_EQ(document.getVersion(), "1.0");
+  EXPECT_EQ(document.getEncoding(), 0);
+  EXPECT_TRUE(document.isStandalone());
+  EXPECT_TRUE(document.containPrologue());
+  // init replaces nothing, so it shows the rejection.
+  ::testing::internal::CaptureStdout();
+  QX_XMLDocument rejected;
+  EXPECT_EQ(rejected.init("<?xml encoding='UTF-16'?><a/>", 29), nullptr);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(rejected.getEncoding(), 2);
   // A load that yields a root replaces the tree.
   EXPECT_EQ(document.load("<new/>", 6), 1);
   EXPECT_EQ(describe(document.getRootNode()), "XMLDocument#CO[new#E]");

@@ -163,11 +163,16 @@ TEST(MarkupWriter, StyleRules) {
   EXPECT_EQ(out.str(), "q{\n a:b;\n}\n");
 }
 
-// Values come back from the reader exactly, whatever they hold.
+// Values come back from the reader exactly, whatever they hold (the last
+// five hold both quote kinds).
 TEST(MarkupWriter, AttributeValuesReadBackExactly) {
   const char* kValues[] = {
-      "plain", "",      " lead", "x\" admin=\"1", "a>b", "end\\", "\\\\",   "\\>",    "/>", "->",
-      "it's",  "<tag>", "\\\"",  "a\\qb",         "\r",  ">",     "a\\\tb", "\\\\\n", "\\",
+      "plain",  "",       " lead", "x\" admin=\"1",
+      "a>b",    "end\\",  "\\\\",  "\\>",
+      "/>",     "->",     "it's",  "<tag>",
+      "\\\"",   "a\\qb",  "\r",    ">",
+      "a\\\tb", "\\\\\n", "\\",    "it's \" admin=\"1",
+      "'\"",    "\"'\\",  "'\">/", ">\"'",
   };
   for (const char* value : kValues) {
     QX_Node node("n");
@@ -192,16 +197,11 @@ TEST(MarkupWriter, AttributeValuesReadBackExactly) {
   }
 }
 
-TEST(MarkupWriter, ValueWithBothQuotesCannotAddAttributes) {
+// Neither quote can close such a value, so it goes in the '>' form.
+TEST(MarkupWriter, ValueWithBothQuotesKeepsThem) {
   QX_Node node("n");
-  node.addAttribute("v", "it's \" admin=\"1");
-  std::string written = viaFile(node, 0, false);
-  EXPECT_EQ(written, "<n v=\"it's  admin=1\" ></n>");
-  bool isComment = false;
-  QX_Node* back = takeNode(written.c_str(), isComment, nullptr);
-  ASSERT_EQ(back->attributes.size(), 1u);
-  EXPECT_EQ(back->attributes[0]->value, "it's  admin=1");
-  delete back;
+  node.addAttribute("v", "it's \" admin=\"1>");
+  EXPECT_EQ(viaFile(node, 0, false), "<n v=>it's \" admin=\"1\\>> ></n>");
 }
 
 }  // namespace
