@@ -13,14 +13,14 @@ namespace {
 
 constexpr int kSlots = 3;
 
-struct LayerSpec {
+struct LayerPlan {
   const char* node;
   const char* sprites[kSlots];
   float speed;
 };
 
-const LayerSpec kGradient = {"GradientLayer", {"Sprite_1", "Sprite_2", "Sprite_3"}, 0.0f};
-const LayerSpec kLayers[] = {
+const LayerPlan kGradient = {"GradientLayer", {"Sprite_1", "Sprite_2", "Sprite_3"}, 0.0f};
+const LayerPlan kLayers[] = {
     {"LayerLevel_1", {"MountainsSprite_1", "MountainsSprite_2", "MountainsSprite_3"}, 0.05f},
     {"LayerLevel_2", {"CloudSprite_1", "CloudSprite_2", "CloudSprite_3"}, 0.06f},
     {"LayerLevel_3", {"CloudSprite_1", "CloudSprite_2", "CloudSprite_3"}, 0.07f},
@@ -28,11 +28,11 @@ const LayerSpec kLayers[] = {
     {"LayerLevel_5", {"CloudSprite_1", "CloudSprite_2", "CloudSprite_3"}, 0.09f},
 };
 
-ParallaxLayer buildLayer(engine::Node* background, const LayerSpec& spec) {
+ParallaxLayer buildLayer(engine::Node* background, const LayerPlan& plan) {
   ParallaxLayer layer;
-  layer.speed = spec.speed;
-  engine::Node* node = frame::child(background, spec.node);
-  for (int j = 0; j < kSlots; ++j) layer.sprites[j] = frame::child<Sprite>(node, spec.sprites[j]);
+  layer.speed = plan.speed;
+  engine::Node* node = frame::child(background, plan.node);
+  for (int j = 0; j < kSlots; ++j) layer.sprites[j] = frame::child<Sprite>(node, plan.sprites[j]);
   return layer;
 }
 
@@ -55,7 +55,7 @@ int ParallaxLayer::filledCount() const {
 DefaultBackground::DefaultBackground(engine::Node* background) {
   gradient = buildLayer(background, kGradient);
   layers.reserve(std::size(kLayers));
-  for (const LayerSpec& spec : kLayers) layers.push_back(buildLayer(background, spec));
+  for (const LayerPlan& plan : kLayers) layers.push_back(buildLayer(background, plan));
 }
 
 void DefaultBackground::update(float dt) {

@@ -110,7 +110,7 @@ bool makeFolders(const std::string& path, mode_t leafMode) {
 
 std::string defaultWritablePath() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  // The base directory spec says a relative value is to be ignored.
+  // A relative XDG_DATA_HOME is invalid and ignored, as desktops agree.
   if (xdg && xdg[0] == '/') return join(withoutTrailingSlash(xdg), kAppFolder);
   const char* home = std::getenv("HOME");
   std::string base;
