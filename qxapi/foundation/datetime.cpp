@@ -86,11 +86,16 @@ int clampToInt(long long v) {
   return static_cast<int>(v);
 }
 
-// a + b, held at the int64 limits instead of overflowing.
+// a + b and a - b, held at the int64 limits instead of overflowing.
 int64_t saturatingAdd(int64_t a, int64_t b) {
-  if (b > 0 && a > INT64_MAX - b) return INT64_MAX;
-  if (b < 0 && a < INT64_MIN - b) return INT64_MIN;
-  return a + b;
+  int64_t sum;
+  if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT64_MAX : INT64_MIN;
+  return sum;
+}
+int64_t saturatingSub(int64_t a, int64_t b) {
+  int64_t difference;
+  if (__builtin_sub_overflow(a, b, &difference)) return b < 0 ? INT64_MAX : INT64_MIN;
+  return difference;
 }
 
 QX_TimePoint localPoint(time_t t) {
@@ -345,10 +350,7 @@ int64_t QX_Ticks::setInterval(int64_t d) {
 
 void QX_Ticks::addInterval(int64_t d) { target_ = saturatingAdd(target_, d); }
 
-void QX_Ticks::subInterval(int64_t d) {
-  target_ = d == INT64_MIN ? saturatingAdd(saturatingAdd(target_, INT64_MAX), 1)
-                           : saturatingAdd(target_, -d);
-}
+void QX_Ticks::subInterval(int64_t d) { target_ = saturatingSub(target_, d); }
 
 int32_t QX_Ticks::getState() {
   if (state_ == 3) return state_;
