@@ -85,15 +85,15 @@ QX_ServerResult QX_PrimitiveDoubleCallback(QX_ServerMethod*, QX_InstructionBlock
   return build(value, QX_DoubleDestroyCallback, d);
 }
 
-QX_ServerResult QX_PrimitiveStringCallback(QX_ServerMethod*, QX_InstructionBlock*,
-                                           QX_Instruction*, QX_Instruction* value) {
+QX_ServerResult QX_PrimitiveStringCallback(QX_ServerMethod*, QX_InstructionBlock*, QX_Instruction*,
+                                           QX_Instruction* value) {
   if (value == nullptr) return {};
   *storage<std::string>(value, QX_StringDestroyCallback) = value->name;
   return {};
 }
 
-QX_ServerResult QX_PrimitiveBooleanCallback(QX_ServerMethod*, QX_InstructionBlock*,
-                                            QX_Instruction*, QX_Instruction* value) {
+QX_ServerResult QX_PrimitiveBooleanCallback(QX_ServerMethod*, QX_InstructionBlock*, QX_Instruction*,
+                                            QX_Instruction* value) {
   if (value == nullptr) return {};
   return build(value, QX_BooleanDestroyCallback, static_cast<uint8_t>(value->name == "true"));
 }
@@ -105,8 +105,8 @@ QX_ServerResult QX_PrimitiveByteCallback(QX_ServerMethod*, QX_InstructionBlock*,
   return build(value, QX_ByteDestroyCallback, static_cast<int8_t>(low & 0xffu));
 }
 
-QX_ServerResult QX_PrimitiveShortCallback(QX_ServerMethod*, QX_InstructionBlock*,
-                                          QX_Instruction*, QX_Instruction* value) {
+QX_ServerResult QX_PrimitiveShortCallback(QX_ServerMethod*, QX_InstructionBlock*, QX_Instruction*,
+                                          QX_Instruction* value) {
   if (value == nullptr) return {};
   const auto low = static_cast<uint32_t>(QX_ParseWrappedInteger(value->name));
   return build(value, QX_ShortDestroyCallback, static_cast<int16_t>(low & 0xffffu));

@@ -15,10 +15,9 @@
 // number gives 0 and texts out of range keep the low 64 bits.
 int64_t QX_ParseWrappedInteger(const std::string& text);
 
-#define QX_DECLARE_PRIMITIVE(Type)                                                          \
-  QX_ServerResult QX_Primitive##Type##Callback(QX_ServerMethod* entry,                      \
-                                               QX_InstructionBlock* block,                  \
-                                               QX_Instruction* self, QX_Instruction* value); \
+#define QX_DECLARE_PRIMITIVE(Type)                                                                 \
+  QX_ServerResult QX_Primitive##Type##Callback(QX_ServerMethod* entry, QX_InstructionBlock* block, \
+                                               QX_Instruction* self, QX_Instruction* value);       \
   void QX_##Type##DestroyCallback(void* data, QX_Instruction* node);
 
 QX_DECLARE_PRIMITIVE(Int)

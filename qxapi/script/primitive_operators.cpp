@@ -39,9 +39,15 @@ T& valueOf(QX_Instruction* node) {
 // Integer arithmetic in unsigned 64-bit, kept at the type's width.
 template <typename T>
 struct Integer {
-  static T add(T a, T b) { return static_cast<T>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b)); }
-  static T sub(T a, T b) { return static_cast<T>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b)); }
-  static T mul(T a, T b) { return static_cast<T>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b)); }
+  static T add(T a, T b) {
+    return static_cast<T>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+  }
+  static T sub(T a, T b) {
+    return static_cast<T>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
+  }
+  static T mul(T a, T b) {
+    return static_cast<T>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
+  }
   static T div(T a, T b) {
     if (b == 0) return 0;
     if (b == -1) return static_cast<T>(uint64_t{0} - static_cast<uint64_t>(a));
@@ -185,7 +191,7 @@ void nothing(void*, void*, void*) {}
 
 // Callback names follow "QX_" + type + slot + "Callback"; the slots a family
 // leaves empty are named too and do nothing.
-#define QX_EMPTY_SLOTS(Type)                                                     \
+#define QX_EMPTY_SLOTS(Type)                                                                \
   void QX_##Type##AssignAddCallback(void* t, void* s, void* b) { nothing(t, s, b); }        \
   void QX_##Type##AssignSubCallback(void* t, void* s, void* b) { nothing(t, s, b); }        \
   void QX_##Type##AssignMulCallback(void* t, void* s, void* b) { nothing(t, s, b); }        \
@@ -202,7 +208,7 @@ void nothing(void*, void*, void*) {}
   void QX_##Type##RightRotationCallback(void* t, void* s, void* b) { nothing(t, s, b); }    \
   void QX_##Type##ZeroRightRotationCallback(void* t, void* s, void* b) { nothing(t, s, b); }
 
-#define QX_ALWAYS_TRUE_COMPARISONS(Type)                                 \
+#define QX_ALWAYS_TRUE_COMPARISONS(Type)                                        \
   bool QX_##Type##EqualTestCallback(void*, void*, void*) { return true; }       \
   bool QX_##Type##LessTestCallback(void*, void*, void*) { return true; }        \
   bool QX_##Type##LessOrEqualTestCallback(void*, void*, void*) { return true; } \
@@ -210,47 +216,48 @@ void nothing(void*, void*, void*) {}
   bool QX_##Type##MoreOrEqualCallback(void*, void*, void*) { return true; }     \
   bool QX_##Type##DifferenceTestCallback(void*, void*, void*) { return true; }
 
-#define QX_ARITHMETIC(Type, Add, Sub, Mul, Div, Assign)                                \
-  void QX_##Type##AddCallback(void* t, void* s, void* b) { Add(t, s, b); }             \
-  void QX_##Type##SubCallback(void* t, void* s, void* b) { Sub(t, s, b); }             \
-  void QX_##Type##MulCallback(void* t, void* s, void* b) { Mul(t, s, b); }             \
-  void QX_##Type##DivCallback(void* t, void* s, void* b) { Div(t, s, b); }             \
+#define QX_ARITHMETIC(Type, Add, Sub, Mul, Div, Assign)                    \
+  void QX_##Type##AddCallback(void* t, void* s, void* b) { Add(t, s, b); } \
+  void QX_##Type##SubCallback(void* t, void* s, void* b) { Sub(t, s, b); } \
+  void QX_##Type##MulCallback(void* t, void* s, void* b) { Mul(t, s, b); } \
+  void QX_##Type##DivCallback(void* t, void* s, void* b) { Div(t, s, b); } \
   void QX_##Type##AssignEqualCallback(void* t, void* s, void* b) { Assign(t, s, b); }
 
-#define QX_NUMERIC_ARITHMETIC(Type, F) QX_ARITHMETIC(Type, F::add, F::sub, F::mul, F::div, F::assign)
+#define QX_NUMERIC_ARITHMETIC(Type, F) \
+  QX_ARITHMETIC(Type, F::add, F::sub, F::mul, F::div, F::assign)
 
-#define QX_ATTACH(Type)                                                                  \
-  void QX_##Type##AttachCallbacks(QX_Instruction* node, QX_InstructionBlock* block) {    \
-    if (node == nullptr) return;                                                         \
-    QX_InstructionOperator& o = node->operators;                                         \
-    o.Add.setEventCallback(QX_##Type##AddCallback, block);                               \
-    o.Sub.setEventCallback(QX_##Type##SubCallback, block);                               \
-    o.Mul.setEventCallback(QX_##Type##MulCallback, block);                               \
-    o.Div.setEventCallback(QX_##Type##DivCallback, block);                               \
-    o.AssignEqual.setEventCallback(QX_##Type##AssignEqualCallback, block);               \
-    o.AssignAdd.setEventCallback(QX_##Type##AssignAddCallback, block);                   \
-    o.AssignSub.setEventCallback(QX_##Type##AssignSubCallback, block);                   \
-    o.AssignMul.setEventCallback(QX_##Type##AssignMulCallback, block);                   \
-    o.AssignDiv.setEventCallback(QX_##Type##AssignDivCallback, block);                   \
-    o.Increment.setEventCallback(QX_##Type##IncrementCallback, block);                   \
-    o.Decrement.setEventCallback(QX_##Type##DecrementCallback, block);                   \
-    o.EqualTest.setEventCallback(QX_##Type##EqualTestCallback, block);                   \
-    o.LessTest.setEventCallback(QX_##Type##LessTestCallback, block);                     \
-    o.LessOrEqualTest.setEventCallback(QX_##Type##LessOrEqualTestCallback, block);       \
-    o.More.setEventCallback(QX_##Type##MoreCallback, block);                             \
-    o.MoreOrEqual.setEventCallback(QX_##Type##MoreOrEqualCallback, block);               \
-    o.DifferenceTest.setEventCallback(QX_##Type##DifferenceTestCallback, block);         \
-    o.AndLogicBit.setEventCallback(QX_##Type##AndLogicBitCallback, block);               \
-    o.OrLogicBit.setEventCallback(QX_##Type##OrLogicBitCallback, block);                 \
-    o.ExclusifLogicBit.setEventCallback(QX_##Type##ExclusifLogicBitCallback, block);     \
-    o.AndLogic.setEventCallback(QX_##Type##AndLogicCallback, block);                     \
-    o.OrLogic.setEventCallback(QX_##Type##OrLogicCallback, block);                       \
-    o.NotLogic.setEventCallback(QX_##Type##NotLogicCallback, block);                     \
-    o.LeftRotation.setEventCallback(QX_##Type##LeftRotationCallback, block);             \
-    o.RightRotation.setEventCallback(QX_##Type##RightRotationCallback, block);           \
-    o.ZeroRightRotation.setEventCallback(QX_##Type##ZeroRightRotationCallback, block);   \
-    o.ToString.setEventCallback(QX_##Type##ToStringCallback, block);                     \
-    QX_ATTACH_EXTRA_##Type                                                               \
+#define QX_ATTACH(Type)                                                                \
+  void QX_##Type##AttachCallbacks(QX_Instruction* node, QX_InstructionBlock* block) {  \
+    if (node == nullptr) return;                                                       \
+    QX_InstructionOperator& o = node->operators;                                       \
+    o.Add.setEventCallback(QX_##Type##AddCallback, block);                             \
+    o.Sub.setEventCallback(QX_##Type##SubCallback, block);                             \
+    o.Mul.setEventCallback(QX_##Type##MulCallback, block);                             \
+    o.Div.setEventCallback(QX_##Type##DivCallback, block);                             \
+    o.AssignEqual.setEventCallback(QX_##Type##AssignEqualCallback, block);             \
+    o.AssignAdd.setEventCallback(QX_##Type##AssignAddCallback, block);                 \
+    o.AssignSub.setEventCallback(QX_##Type##AssignSubCallback, block);                 \
+    o.AssignMul.setEventCallback(QX_##Type##AssignMulCallback, block);                 \
+    o.AssignDiv.setEventCallback(QX_##Type##AssignDivCallback, block);                 \
+    o.Increment.setEventCallback(QX_##Type##IncrementCallback, block);                 \
+    o.Decrement.setEventCallback(QX_##Type##DecrementCallback, block);                 \
+    o.EqualTest.setEventCallback(QX_##Type##EqualTestCallback, block);                 \
+    o.LessTest.setEventCallback(QX_##Type##LessTestCallback, block);                   \
+    o.LessOrEqualTest.setEventCallback(QX_##Type##LessOrEqualTestCallback, block);     \
+    o.More.setEventCallback(QX_##Type##MoreCallback, block);                           \
+    o.MoreOrEqual.setEventCallback(QX_##Type##MoreOrEqualCallback, block);             \
+    o.DifferenceTest.setEventCallback(QX_##Type##DifferenceTestCallback, block);       \
+    o.AndLogicBit.setEventCallback(QX_##Type##AndLogicBitCallback, block);             \
+    o.OrLogicBit.setEventCallback(QX_##Type##OrLogicBitCallback, block);               \
+    o.ExclusifLogicBit.setEventCallback(QX_##Type##ExclusifLogicBitCallback, block);   \
+    o.AndLogic.setEventCallback(QX_##Type##AndLogicCallback, block);                   \
+    o.OrLogic.setEventCallback(QX_##Type##OrLogicCallback, block);                     \
+    o.NotLogic.setEventCallback(QX_##Type##NotLogicCallback, block);                   \
+    o.LeftRotation.setEventCallback(QX_##Type##LeftRotationCallback, block);           \
+    o.RightRotation.setEventCallback(QX_##Type##RightRotationCallback, block);         \
+    o.ZeroRightRotation.setEventCallback(QX_##Type##ZeroRightRotationCallback, block); \
+    o.ToString.setEventCallback(QX_##Type##ToStringCallback, block);                   \
+    QX_ATTACH_EXTRA_##Type                                                             \
   }
 
 #define QX_ATTACH_EXTRA_Int
@@ -264,9 +271,9 @@ void nothing(void*, void*, void*) {}
 #define QX_ATTACH_EXTRA_Void
 #define QX_ATTACH_EXTRA_Boolean o.ToBoolean.setEventCallback(QX_BooleanToBooleanCallback, block);
 
-#define QX_NUMERIC_FAMILY(Type, F)                                                 \
-  QX_NUMERIC_ARITHMETIC(Type, F)                                                   \
-  QX_EMPTY_SLOTS(Type)                                                             \
+#define QX_NUMERIC_FAMILY(Type, F)                                                   \
+  QX_NUMERIC_ARITHMETIC(Type, F)                                                     \
+  QX_EMPTY_SLOTS(Type)                                                               \
   std::string QX_##Type##ToStringCallback(void* n, void*) { return F::toString(n); } \
   QX_ATTACH(Type)
 

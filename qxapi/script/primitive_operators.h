@@ -19,34 +19,34 @@ class QX_InstructionBlock;
 // statements; no text grows past this.
 constexpr size_t kMaxScriptStringLength = size_t{64} << 20;
 
-#define QX_DECLARE_FAMILY(Type)                                                          \
-  void QX_##Type##AddCallback(void* target, void* source, void* block);                 \
-  void QX_##Type##SubCallback(void* target, void* source, void* block);                 \
-  void QX_##Type##MulCallback(void* target, void* source, void* block);                 \
-  void QX_##Type##DivCallback(void* target, void* source, void* block);                 \
-  void QX_##Type##AssignEqualCallback(void* target, void* source, void* block);         \
-  void QX_##Type##AssignAddCallback(void* target, void* source, void* block);           \
-  void QX_##Type##AssignSubCallback(void* target, void* source, void* block);           \
-  void QX_##Type##AssignMulCallback(void* target, void* source, void* block);           \
-  void QX_##Type##AssignDivCallback(void* target, void* source, void* block);           \
-  void QX_##Type##IncrementCallback(void* target, void* source, void* block);           \
-  void QX_##Type##DecrementCallback(void* target, void* source, void* block);           \
-  bool QX_##Type##EqualTestCallback(void* left, void* right, void* block);              \
-  bool QX_##Type##LessTestCallback(void* left, void* right, void* block);               \
-  bool QX_##Type##LessOrEqualTestCallback(void* left, void* right, void* block);        \
-  bool QX_##Type##MoreCallback(void* left, void* right, void* block);                   \
-  bool QX_##Type##MoreOrEqualCallback(void* left, void* right, void* block);            \
-  bool QX_##Type##DifferenceTestCallback(void* left, void* right, void* block);         \
-  void QX_##Type##AndLogicBitCallback(void* target, void* source, void* block);         \
-  void QX_##Type##OrLogicBitCallback(void* target, void* source, void* block);          \
-  void QX_##Type##ExclusifLogicBitCallback(void* target, void* source, void* block);    \
-  void QX_##Type##AndLogicCallback(void* target, void* source, void* block);            \
-  void QX_##Type##OrLogicCallback(void* target, void* source, void* block);             \
-  void QX_##Type##NotLogicCallback(void* target, void* source, void* block);            \
-  void QX_##Type##LeftRotationCallback(void* target, void* source, void* block);        \
-  void QX_##Type##RightRotationCallback(void* target, void* source, void* block);       \
-  void QX_##Type##ZeroRightRotationCallback(void* target, void* source, void* block);   \
-  std::string QX_##Type##ToStringCallback(void* node, void* block);                     \
+#define QX_DECLARE_FAMILY(Type)                                                       \
+  void QX_##Type##AddCallback(void* target, void* source, void* block);               \
+  void QX_##Type##SubCallback(void* target, void* source, void* block);               \
+  void QX_##Type##MulCallback(void* target, void* source, void* block);               \
+  void QX_##Type##DivCallback(void* target, void* source, void* block);               \
+  void QX_##Type##AssignEqualCallback(void* target, void* source, void* block);       \
+  void QX_##Type##AssignAddCallback(void* target, void* source, void* block);         \
+  void QX_##Type##AssignSubCallback(void* target, void* source, void* block);         \
+  void QX_##Type##AssignMulCallback(void* target, void* source, void* block);         \
+  void QX_##Type##AssignDivCallback(void* target, void* source, void* block);         \
+  void QX_##Type##IncrementCallback(void* target, void* source, void* block);         \
+  void QX_##Type##DecrementCallback(void* target, void* source, void* block);         \
+  bool QX_##Type##EqualTestCallback(void* left, void* right, void* block);            \
+  bool QX_##Type##LessTestCallback(void* left, void* right, void* block);             \
+  bool QX_##Type##LessOrEqualTestCallback(void* left, void* right, void* block);      \
+  bool QX_##Type##MoreCallback(void* left, void* right, void* block);                 \
+  bool QX_##Type##MoreOrEqualCallback(void* left, void* right, void* block);          \
+  bool QX_##Type##DifferenceTestCallback(void* left, void* right, void* block);       \
+  void QX_##Type##AndLogicBitCallback(void* target, void* source, void* block);       \
+  void QX_##Type##OrLogicBitCallback(void* target, void* source, void* block);        \
+  void QX_##Type##ExclusifLogicBitCallback(void* target, void* source, void* block);  \
+  void QX_##Type##AndLogicCallback(void* target, void* source, void* block);          \
+  void QX_##Type##OrLogicCallback(void* target, void* source, void* block);           \
+  void QX_##Type##NotLogicCallback(void* target, void* source, void* block);          \
+  void QX_##Type##LeftRotationCallback(void* target, void* source, void* block);      \
+  void QX_##Type##RightRotationCallback(void* target, void* source, void* block);     \
+  void QX_##Type##ZeroRightRotationCallback(void* target, void* source, void* block); \
+  std::string QX_##Type##ToStringCallback(void* node, void* block);                   \
   void QX_##Type##AttachCallbacks(QX_Instruction* node, QX_InstructionBlock* block);
 
 QX_DECLARE_FAMILY(Int)

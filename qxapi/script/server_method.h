@@ -14,9 +14,9 @@ class QX_InstructionBlock;
 struct QX_ServerMethod;
 
 struct QX_ServerResult {
-  void* value = nullptr;           // null when nothing is produced
+  void* value = nullptr;  // null when nothing is produced
   QX_DATA_TYPE dataType = QX_NONE;
-  int64_t reserved = 0;            // every built-in callback leaves it 0
+  int64_t reserved = 0;  // every built-in callback leaves it 0
 };
 
 using QX_ServerCallback = QX_ServerResult (*)(QX_ServerMethod* entry, QX_InstructionBlock* block,

@@ -40,11 +40,11 @@ TEST(Instruction, DataTypeWordsAreExact) {
   const struct {
     const char* word;
     QX_DATA_TYPE type;
-  } kWords[] = {{"int", QX_INT},       {"char", QX_CHAR},   {"float", QX_FLOAT},
-                {"double", QX_DOUBLE}, {"boolean", QX_BOOLEAN}, {"short", QX_SHORT},
-                {"String", QX_STRING}, {"long", QX_LONG},   {"void", QX_VOID},
-                {"byte", QX_BYTE},     {"Int", QX_OTHER},   {"*", QX_OTHER},
-                {"string", QX_OTHER},  {"", QX_NONE}};
+  } kWords[] = {
+      {"int", QX_INT},         {"char", QX_CHAR},   {"float", QX_FLOAT},   {"double", QX_DOUBLE},
+      {"boolean", QX_BOOLEAN}, {"short", QX_SHORT}, {"String", QX_STRING}, {"long", QX_LONG},
+      {"void", QX_VOID},       {"byte", QX_BYTE},   {"Int", QX_OTHER},     {"*", QX_OTHER},
+      {"string", QX_OTHER},    {"", QX_NONE}};
   for (const auto& w : kWords) EXPECT_EQ(getInstructionDataType(w.word), w.type) << w.word;
 }
 

@@ -49,8 +49,7 @@ const Case kFileShapes[] = {
     {"public class Main {\n}", "class:Main k0 s2 a1"},
     {"public class Main{}", "class:Main k3 s5 a1"},
     {"{ x; }", ": k3 s5 {*:x k0 s5 end}"},
-    {"class A { int a, b, c; }",
-     "class:A k0 s2 {int:a k0 s5; int:b k0 s5; int:c k0 s5 end}"},
+    {"class A { int a, b, c; }", "class:A k0 s2 {int:a k0 s5; int:b k0 s5; int:c k0 s5 end}"},
     {"class A { int a = 1, b = 2; }",
      "class:A k0 s2 {int:a op= k5 s5 =[:1 k0 s5]; int:b op= k5 s5 end =[:2 k0 s5 end]}"},
     {"if (flag) { x = 1; }", "if:if k4 s6 (*:flag k0 s5 end) {*:x op= k5 s5 end =[:1 k0 s5 end]}"},
@@ -141,8 +140,9 @@ auto takeJavaText = [](const char* text, int* position) {
 const Case kTextShapes[] = {
     {"int x;", "int:x k0 s5"},
     {"int x", "int:x k0 s2"},
-    {"f(a, 'b', c) int y;", "call:f k4 s6 (argument:a k1 s5 a0, argument: opb k1 s5 a0, "
-                            "argument:c k1 s5 a0) | int:y k0 s5"},
+    {"f(a, 'b', c) int y;",
+     "call:f k4 s6 (argument:a k1 s5 a0, argument: opb k1 s5 a0, "
+     "argument:c k1 s5 a0) | int:y k0 s5"},
     // A ',' with an empty item adds nothing.
     {"f(, a,, b)", "call:f k4 s6 (argument:a k1 s5 a0, argument:b k1 s5 a0)"},
     {"f(a\\)b)", "call:f k4 s6 (argument:a)b k1 s5 a0)"},

@@ -17,8 +17,7 @@ struct Case {
 
 const Case kFileShapes[] = {
     {"var x = 5;", "var:x op5 k1 s5"},
-    {"x = new Foo(a, 'b');",
-     "Foo:x k5 s5 (argument:a k1 s5 a0, argument: opb k1 s5 a0)"},
+    {"x = new Foo(a, 'b');", "Foo:x k5 s5 (argument:a k1 s5 a0, argument: opb k1 s5 a0)"},
     {"f(a);", "call:f k4 s6 (argument:a k1 s5 a0)"},
     {"f (a);", "call:f k4 s6 (argument:a k1 s5 a0)"},
     {"f();", "call:f k4 s6"},

@@ -23,8 +23,7 @@ const Family kFamilies[] = {
     {"float", QX_PrimitiveFloatCallback, QX_FloatDestroyCallback, QX_FloatAttachCallbacks},
     {"double", QX_PrimitiveDoubleCallback, QX_DoubleDestroyCallback, QX_DoubleAttachCallbacks},
     {"String", QX_PrimitiveStringCallback, QX_StringDestroyCallback, QX_StringAttachCallbacks},
-    {"boolean", QX_PrimitiveBooleanCallback, QX_BooleanDestroyCallback,
-     QX_BooleanAttachCallbacks},
+    {"boolean", QX_PrimitiveBooleanCallback, QX_BooleanDestroyCallback, QX_BooleanAttachCallbacks},
     {"byte", QX_PrimitiveByteCallback, QX_ByteDestroyCallback, QX_ByteAttachCallbacks},
     {"short", QX_PrimitiveShortCallback, QX_ShortDestroyCallback, QX_ShortAttachCallbacks},
     {"long", QX_PrimitiveLongCallback, QX_LongDestroyCallback, QX_LongAttachCallbacks},
@@ -59,11 +58,21 @@ std::string text(QX_Instruction* n) { return n->operators.ToString.invoke(n); }
 void apply(QX_Instruction* target, char op, QX_Instruction* source) {
   QX_InstructionOperator& o = target->operators;
   switch (op) {
-    case '+': o.Add.invoke(target, source); break;
-    case '-': o.Sub.invoke(target, source); break;
-    case '*': o.Mul.invoke(target, source); break;
-    case '/': o.Div.invoke(target, source); break;
-    default: o.AssignEqual.invoke(target, source); break;
+    case '+':
+      o.Add.invoke(target, source);
+      break;
+    case '-':
+      o.Sub.invoke(target, source);
+      break;
+    case '*':
+      o.Mul.invoke(target, source);
+      break;
+    case '/':
+      o.Div.invoke(target, source);
+      break;
+    default:
+      o.AssignEqual.invoke(target, source);
+      break;
   }
 }
 
@@ -201,7 +210,7 @@ TEST(PrimitiveOperators, ArithmeticPerFamily) {
 }
 
 TEST(PrimitiveOperators, ValuesOfAnotherTypeChangeNothing) {
-  const char* kPairs[][2] = {{"long", "int"},    {"int", "String"}, {"String", "int"},
+  const char* kPairs[][2] = {{"long", "int"},     {"int", "String"}, {"String", "int"},
                              {"double", "float"}, {"short", "byte"}, {"char", "byte"},
                              {"boolean", "int"},  {"int", "long"}};
   for (const auto& p : kPairs) {
@@ -314,8 +323,8 @@ TEST(PrimitiveOperators, Comparisons) {
   EXPECT_FALSE(o.EqualTest.invoke(one.get(), &missing));
   auto longValue = make("long", "1");
   EXPECT_FALSE(o.EqualTest.invoke(one.get(), longValue.get()));
-  for (const char* type : {"long", "short", "char", "byte", "float", "double", "boolean",
-                           "String"}) {
+  for (const char* type :
+       {"long", "short", "char", "byte", "float", "double", "boolean", "String"}) {
     auto a = make(type, "a");
     auto b = make(type, "b");
     EXPECT_TRUE(a->operators.EqualTest.invoke(a.get(), b.get())) << type;

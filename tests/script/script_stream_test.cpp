@@ -31,10 +31,12 @@ TEST(ScriptStreams, InputDefaultReadsNothing) {
   char buf[4] = {'x', 'x', 'x', 'x'};
   EXPECT_EQ(in.read(buf, sizeof buf), 0u);
   EXPECT_EQ(buf[0], 'x');
-  in.setOnReadRequest([](void* user, void* buffer, size_t size) -> size_t {
-    static_cast<char*>(buffer)[0] = *static_cast<char*>(user);
-    return size > 0 ? 1 : 0;
-  }, buf + 3);
+  in.setOnReadRequest(
+      [](void* user, void* buffer, size_t size) -> size_t {
+        static_cast<char*>(buffer)[0] = *static_cast<char*>(user);
+        return size > 0 ? 1 : 0;
+      },
+      buf + 3);
   buf[3] = 'q';
   EXPECT_EQ(in.read(buf, 2), 1u);
   EXPECT_EQ(buf[0], 'q');
