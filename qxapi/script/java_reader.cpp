@@ -3,6 +3,7 @@
 #include <string>
 
 #include "qxapi/foundation/markup_reader.h"
+#include "qxapi/script/reader_detail.h"
 
 namespace {
 
@@ -194,15 +195,7 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
           word.clear();
           list(n, 1, s);
         } else if (n->parseState == 1) {
-          if (!word.empty()) {
-            n->name = word;
-            n->parseState = 4;
-          } else {
-            n->name = n->typeText;
-            n->parseState = 6;
-            n->kind = 4;
-          }
-          word.clear();
+          script_detail::openListAfterType(n, word, false);
           list(n, 1, s);
         } else if (n->parseState == 4 || n->parseState == 5) {
           list(n, 1, s);
@@ -254,14 +247,7 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
         }
         continue;
       case '{':
-        if (n->parseState == 1 && isCharInside(word)) {
-          n->name = word;
-          n->parseState = 5;
-          n->kind = 3;
-        } else if (n->parseState == 0) {
-          n->parseState = 5;
-          n->kind = 3;
-        }
+        script_detail::openBody(n, word, nullptr);
         body(n);
         if (tooDeep_) {
           delete n;

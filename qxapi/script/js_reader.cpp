@@ -6,6 +6,7 @@
 
 #include "qxapi/foundation/markup_reader.h"
 #include "qxapi/foundation/markup_style.h"
+#include "qxapi/script/reader_detail.h"
 
 namespace {
 
@@ -138,16 +139,7 @@ QX_Instruction* JSFileReader::take() {
             getJSArgument(file_, n);
           }
         } else if (n->parseState == 1) {
-          if (!word.empty()) {
-            n->name = word;
-            n->parseState = 4;
-          } else {
-            n->name = n->typeText;
-            n->typeText = "call";
-            n->parseState = 6;
-            n->kind = 4;
-          }
-          word.clear();
+          script_detail::openListAfterType(n, word, true);
           getJSArgument(file_, n);
         } else if (n->parseState >= 3 && n->parseState <= 5) {
           getJSArgument(file_, n);
@@ -214,15 +206,7 @@ QX_Instruction* JSFileReader::take() {
         n->parseState = 3;
         break;
       case '{':
-        if (n->parseState == 0) {
-          n->typeText = "function";
-          n->parseState = 5;
-          n->kind = 3;
-        } else if (n->parseState == 1 && isCharInside(word)) {
-          n->name = word;
-          n->parseState = 5;
-          n->kind = 3;
-        }
+        script_detail::openBody(n, word, "function");
         if (depth_ >= kMaxScriptDepth) tooDeep_ = true;
         if (!tooDeep_) {
           ++depth_;

@@ -7,6 +7,7 @@
 #include "qxapi/foundation/markup_reader.h"
 #include "qxapi/script/java_reader.h"
 #include "qxapi/script/js_reader.h"
+#include "qxapi/script/reader_detail.h"
 
 namespace {
 
@@ -144,16 +145,7 @@ struct TextReader {
             return n;
           }
           if (n->parseState == 1) {
-            if (!word.empty()) {
-              n->name = word;
-              n->parseState = 4;
-            } else {
-              n->name = n->typeText;
-              n->typeText = "call";
-              n->parseState = 6;
-              n->kind = 4;
-            }
-            word.clear();
+            script_detail::openListAfterType(n, word, true);
             arguments(n, cur);
           } else {
             ++cur;
@@ -196,15 +188,7 @@ struct TextReader {
           ++cur;
           break;
         case '{':
-          if (n->parseState == 1 && isCharInside(word)) {
-            n->name = word;
-            n->parseState = 5;
-            n->kind = 3;
-          } else if (n->parseState == 0) {
-            n->typeText = "function";
-            n->parseState = 5;
-            n->kind = 3;
-          }
+          script_detail::openBody(n, word, "function");
           ++cur;
           if (!body(n, cur)) {
             delete n;
