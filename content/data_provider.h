@@ -63,9 +63,12 @@ class LorvaneDataProvider {
   void createApplicationInstance(LorvaneRuntime::LorvaneApplicationMap* entry);
   void createLocalApplicationInstance(LorvaneRuntime::LorvaneApplicationMap* entry);
 
-  // Zip form and content-package form; defined with the zip loader and with
-  // the content packages.
+  // Zip form: the same files as the folder form, read from the archive's
+  // entries. With a manifest whose id can name a folder of its own, the
+  // whole archive is also unpacked into writable path + "/" + id, which
+  // becomes both `packagePath` and `dataPath` (with a trailing '/').
   void createLocalApplicationInstance(const std::string& zipPath);
+  // Content-package form; defined with the content packages.
   void createLocalReleaseApplicationInstance(const std::string& packagePath);
 
   // Hands `document` to the current application's Load; nothing without a
