@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "content/zip_archive.h"
+
 namespace tinyxml2 {
 class XMLDocument;
 }  // namespace tinyxml2
@@ -97,6 +99,8 @@ class LorvaneDataProvider {
   LorvaneLevelProgressionManager* progressionManager;                // owned
   std::string runtimeName = "system.lorvane.runtime";
   LorvaneLanguageManager* languageManager;  // not owned
+  // The zip form's unpacker; a caller may lower its caps (the fuzz target does).
+  ZipArchive zipArchive;
 
  private:
   // Saves and deletes the current application, then installs a new one.

@@ -15,7 +15,6 @@
 #include "content/market_data.h"
 #include "content/medias_data.h"
 #include "content/package_documents.h"
-#include "content/zip_archive.h"
 #include "platform/engine/file_utils.h"
 #include "platform/engine/zip_file.h"
 #include "qxapi/foundation/path_guard.h"
@@ -79,7 +78,7 @@ void LorvaneDataProvider::createLocalApplicationInstance(const std::string& zipP
       manifest->packagePath = dataFolder + "/";
       manifest->dataPath = dataFolder + "/";
       // The file the entries come from; the result shows only in the log.
-      ZipArchive().decompress(fullPath, manifest->packagePath);
+      zipArchive.decompress(fullPath, manifest->packagePath);
     }
   }
 
