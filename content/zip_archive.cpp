@@ -73,8 +73,8 @@ bool ZipArchive::decompress(const std::string& zipPath, const std::string& outpu
     unz_file_info64 info;
     char nameBuffer[kNameBufferBytes];
     // A name that fills the buffer has no terminator in it: refused, not cut.
-    if (unzGetCurrentFileInfo64(zf, &info, nameBuffer, sizeof nameBuffer, nullptr, 0, nullptr,
-                                0) != UNZ_OK ||
+    if (unzGetCurrentFileInfo64(zf, &info, nameBuffer, sizeof nameBuffer, nullptr, 0, nullptr, 0) !=
+            UNZ_OK ||
         info.size_filename >= sizeof nameBuffer) {
       engine::log("Unzip : can not read compressed file info\n");
       return false;

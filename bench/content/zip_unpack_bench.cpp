@@ -33,10 +33,9 @@ constexpr long kTmpfsMagic = 0x01021994;
 // words made of syllables and varying numbers, so it compresses about as
 // well as real content (some 6 to 7 times).
 std::string quizText(unsigned seed) {
-  static const char* const kSyllables[] = {"ra", "ne", "to", "li", "vo", "ka", "mi", "su",
-                                           "de", "pa", "ri", "go", "be", "lu", "fe", "sa",
-                                           "no", "ti", "ma", "ze", "qu", "bo", "ch", "ste",
-                                           "ion", "ar", "el", "or", "un", "is"};
+  static const char* const kSyllables[] = {
+      "ra", "ne", "to", "li", "vo", "ka", "mi", "su", "de",  "pa",  "ri", "go", "be", "lu", "fe",
+      "sa", "no", "ti", "ma", "ze", "qu", "bo", "ch", "ste", "ion", "ar", "el", "or", "un", "is"};
   constexpr unsigned kCount = sizeof kSyllables / sizeof kSyllables[0];
   std::string out;
   out.reserve(kEntryBytes + 512);
@@ -152,7 +151,8 @@ void BM_UnpackBesideInflate(benchmark::State& state) {
       const auto start = std::chrono::steady_clock::now();
       switch ((turn + step) % 3) {
         case 0:
-          if (!ZipArchive().decompress(fixture.archive.string(), (fixture.folder / "unpack").string()))
+          if (!ZipArchive().decompress(fixture.archive.string(),
+                                       (fixture.folder / "unpack").string()))
             state.SkipWithError("unpack failed");
           unpackTime += seconds(start);
           break;

@@ -27,22 +27,8 @@ using LorvaneEngine::LorvaneDataProvider;
 using LorvaneEngine::LorvaneLanguageManager;
 using zip_test::makeZip;
 using zip_test::readFile;
+using zip_test::tree;
 using zip_test::ZipEntry;
-
-// Files below `root` by relative name with their bytes; folders as "name/".
-std::map<std::string, std::string> tree(const fs::path& root) {
-  std::map<std::string, std::string> out;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::end(it); it.increment(ec)) {
-    const std::string rel = fs::relative(it->path(), root).string();
-    if (it->is_directory()) {
-      out[rel + "/"] = "";
-    } else {
-      out[rel] = readFile(it->path());
-    }
-  }
-  return out;
-}
 
 // The archive form of a package folder: a folder entry for each folder,
 // then its files, every name relative to the folder.
@@ -58,8 +44,8 @@ std::vector<ZipEntry> entriesOf(const fs::path& folder) {
 std::string describe(const LorvaneRuntime::LorvaneApplication& app) {
   const auto& m = *app.manifest;
   std::string out = m.displayName + "|" + m.name + "|" + m.id + "|" + m.language + "|" +
-                    app.marketData->properties.Title + "|" +
-                    app.mediasData->sounds.gameMusicPath + "|" + app.design->sprites.button + "\n";
+                    app.marketData->properties.Title + "|" + app.mediasData->sounds.gameMusicPath +
+                    "|" + app.design->sprites.button + "\n";
   for (const auto* chapter : app.chapters) {
     out += "chapter " + chapter->name + "\n";
     for (const auto* article : chapter->articles) {
@@ -157,12 +143,16 @@ TEST_F(DataProviderZipTest, CandidatesFollowTheFolderFormByEntryName) {
        "en",
        "fr"},
       {"fr",
-       {{"Quiz-fr.xml", noRoot}, {"Quiz-en.xml", "<application"}, {"Quiz.xml", mainDocument("plain")},
-        {"Values/StringsTable-fr.xml", ""}, {"Values/StringsTable-en.xml", table("en")}},
+       {{"Quiz-fr.xml", noRoot},
+        {"Quiz-en.xml", "<application"},
+        {"Quiz.xml", mainDocument("plain")},
+        {"Values/StringsTable-fr.xml", ""},
+        {"Values/StringsTable-en.xml", table("en")}},
        "plain",
        "en"},
       {"--",
-       {{"Quiz-en.xml", mainDocument("en")}, {"Quiz.xml", mainDocument("plain")},
+       {{"Quiz-en.xml", mainDocument("en")},
+        {"Quiz.xml", mainDocument("plain")},
         {"Values/StringsTable-fr.xml", table("fr")}},
        "plain",
        ""},
@@ -236,10 +226,9 @@ TEST_F(DataProviderZipTest, AFailedUnpackKeepsTheLoadedApplication) {
   provider.createLocalApplicationInstance(path);
   EXPECT_EQ(provider.currentApplication->manifest->displayName, "plain");
   EXPECT_EQ(lines, std::vector<std::string>{"Unzip : can not extract file ../escape.txt"});
-  EXPECT_EQ(tree(writable), (std::map<std::string, std::string>{
-                                {"org.q/", ""},
-                                {"org.q/LorvaneManifest.xml", kManifest},
-                                {"org.q/Quiz.xml", mainDocument("plain")}}));
+  EXPECT_EQ(tree(writable), (zip_test::Tree{{"org.q/", ""},
+                                            {"org.q/LorvaneManifest.xml", kManifest},
+                                            {"org.q/Quiz.xml", mainDocument("plain")}}));
 }
 
 TEST_F(DataProviderZipTest, AReplacedApplicationSavesItsProgressFirst) {

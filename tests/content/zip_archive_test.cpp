@@ -25,27 +25,8 @@ using zip_test::makeZip;
 using zip_test::readFile;
 using zip_test::writeFile;
 using zip_test::ZipEntry;
-using Tree = std::map<std::string, std::string>;
-
-// Every path below `root`, relative, folders with a trailing '/' and no
-// content, files with their bytes, links marked. Nothing is followed.
-Tree tree(const fs::path& root) {
-  Tree out;
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(root, ec))) return out;
-  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::end(it); it.increment(ec)) {
-    const std::string rel = fs::relative(it->path(), root).string();
-    const fs::file_status st = it->symlink_status();
-    if (fs::is_symlink(st)) {
-      out[rel] = "<link>";
-    } else if (fs::is_directory(st)) {
-      out[rel + "/"] = "";
-    } else {
-      out[rel] = readFile(it->path());
-    }
-  }
-  return out;
-}
+using Tree = zip_test::Tree;
+using zip_test::tree;
 
 // A sandbox with the archives in one folder and the output in another, and
 // the log lines captured.
@@ -88,8 +69,12 @@ TEST_F(ZipArchiveTest, BasenameIsEverythingBeforeTheLastSeparator) {
     const char* base;
   };
   const Case kCases[] = {
-      {"out/Assets/a.png", "out/Assets"}, {"out\\a.png", "out"}, {"a.png", "a.png"},
-      {"out/Assets/", "out/Assets"},      {"a\\b/c", "a\\b"},    {"/a", ""},
+      {"out/Assets/a.png", "out/Assets"},
+      {"out\\a.png", "out"},
+      {"a.png", "a.png"},
+      {"out/Assets/", "out/Assets"},
+      {"a\\b/c", "a\\b"},
+      {"/a", ""},
       {"", ""},
   };
   ZipArchive archive;
@@ -112,20 +97,22 @@ TEST_F(ZipArchiveTest, UnpacksEveryEntryInArchiveOrder) {
        "",
        {},
        {{"Values/", ""}, {"Values/StringsTable.xml", "<t/>"}, {"a.txt", "A"}}},
-      {"trailing backslash on the output folder",
-       {{"a.txt", "A"}},
-       "\\",
-       {},
-       {{"a.txt", "A"}}},
+      {"trailing backslash on the output folder", {{"a.txt", "A"}}, "\\", {}, {{"a.txt", "A"}}},
       {"trailing slash on the output folder", {{"a.txt", "A"}}, "/", {}, {{"a.txt", "A"}}},
-      {"backslash names", {{"Assets\\", ""}, {"Assets\\b.txt", "B"}}, "", {},
+      {"backslash names",
+       {{"Assets\\", ""}, {"Assets\\b.txt", "B"}},
+       "",
+       {},
        {{"Assets/", ""}, {"Assets/b.txt", "B"}}},
       {"existing file overwritten",
        {{"a.txt", "new"}, {"Assets/big.bin", big}},
        "",
        {{"a.txt", "an older and longer text"}, {"keep.txt", "kept"}},
        {{"a.txt", "new"}, {"Assets/", ""}, {"Assets/big.bin", big}, {"keep.txt", "kept"}}},
-      {"a name given twice: the later wins", {{"a.txt", "first"}, {"a.txt", "second"}}, "", {},
+      {"a name given twice: the later wins",
+       {{"a.txt", "first"}, {"a.txt", "second"}},
+       "",
+       {},
        {{"a.txt", "second"}}},
       {"empty entry", {{"e.txt", ""}}, "", {}, {{"e.txt", ""}}},
       {"empty archive", {}, "", {}, {}},
@@ -223,12 +210,24 @@ TEST_F(ZipArchiveTest, CapsHoldOnDeclaredSizesAndEntryCounts) {
     std::string line;
   };
   const Case kCases[] = {
-      {"entry above its cap", 10, 5000, 100000, {{"ok.txt", "fine"}},
+      {"entry above its cap",
+       10,
+       5000,
+       100000,
+       {{"ok.txt", "fine"}},
        "Unzip : can not extract file one.bin"},
-      {"all entries above the total", 10, 100000, 10000,
-       {{"ok.txt", "fine"}, {"one.bin", kb}}, "Unzip : can not extract file two.bin"},
+      {"all entries above the total",
+       10,
+       100000,
+       10000,
+       {{"ok.txt", "fine"}, {"one.bin", kb}},
+       "Unzip : can not extract file two.bin"},
       {"too many entries", 2, 100000, 100000, {}, "Unzip : can not read file global info of "},
-      {"within every cap", 3, 6000, 12004, {{"ok.txt", "fine"}, {"one.bin", kb}, {"two.bin", kb}},
+      {"within every cap",
+       3,
+       6000,
+       12004,
+       {{"ok.txt", "fine"}, {"one.bin", kb}, {"two.bin", kb}},
        ""},
   };
   const std::string path = zip({{"ok.txt", "fine"}, {"one.bin", kb}, {"two.bin", kb}});
@@ -266,10 +265,9 @@ TEST_F(ZipArchiveTest, DamagedEntriesFailWithoutAPartialFile) {
       {"declared under the cap, inflating past it", zip_test::kSizeField, 1000, 5000,
        read + "-105"},
       {"overstated size", zip_test::kSizeField, 300000, ZipArchive().maxEntryBytes, read + "-103"},
-      {"CRC mismatch", zip_test::kCrcField, 0x12345678u, ZipArchive().maxEntryBytes,
-       read + "-105"},
-      {"compressed data cut short", zip_test::kCompressedSizeField, 100,
-       ZipArchive().maxEntryBytes, read + "-"},
+      {"CRC mismatch", zip_test::kCrcField, 0x12345678u, ZipArchive().maxEntryBytes, read + "-105"},
+      {"compressed data cut short", zip_test::kCompressedSizeField, 100, ZipArchive().maxEntryBytes,
+       read + "-"},
   };
   for (const Case& c : kCases) {
     std::string bytes = whole;
@@ -293,8 +291,8 @@ TEST_F(ZipArchiveTest, TruncatedArchivesWriteNothing) {
     writeFile(cut, whole.substr(0, len));
     fs::remove_all(out());
     EXPECT_FALSE(unpack(cut.string())) << len;
-    EXPECT_EQ(lines, std::vector<std::string>{"Unzip : can not open downloaded zip file " +
-                                              cut.string()})
+    EXPECT_EQ(lines,
+              std::vector<std::string>{"Unzip : can not open downloaded zip file " + cut.string()})
         << len;
     EXPECT_FALSE(fs::exists(out())) << len;
   }
@@ -304,11 +302,11 @@ TEST_F(ZipArchiveTest, WhatIsNotARegularArchiveIsNotOpened) {
   const fs::path fifo = root / "zips/fifo.zip";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   writeFile(root / "zips/text.zip", "not an archive");
-  for (const fs::path& p : {fifo, root / "zips/text.zip", root / "zips/missing.zip",
-                            root / "zips"}) {
+  for (const fs::path& p :
+       {fifo, root / "zips/text.zip", root / "zips/missing.zip", root / "zips"}) {
     EXPECT_FALSE(unpack(p.string())) << p;
-    EXPECT_EQ(lines, std::vector<std::string>{"Unzip : can not open downloaded zip file " +
-                                              p.string()});
+    EXPECT_EQ(lines,
+              std::vector<std::string>{"Unzip : can not open downloaded zip file " + p.string()});
   }
 }
 
@@ -346,8 +344,8 @@ TEST_F(ZipArchiveTest, AFailedWriteRemovesThePartialFile) {
   sigaction(SIGXFSZ, &before, nullptr);
   EXPECT_FALSE(ok);
   EXPECT_EQ(lines, std::vector<std::string>{"Unzip : can not create decompress destination file " +
-                                            (out() / "big.bin").string() + " (errno: " +
-                                            std::to_string(EFBIG) + ")"});
+                                            (out() / "big.bin").string() +
+                                            " (errno: " + std::to_string(EFBIG) + ")"});
   EXPECT_EQ(tree(out()), (Tree{{"ok.txt", "fine"}}));
 }
 

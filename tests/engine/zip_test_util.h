@@ -1,6 +1,7 @@
-// Archives for the zip tests, written with minizip's own writer, and the
-// byte patches for the cases it will not write (a bad CRC, a wrong size, an
-// encrypted flag, a NUL in a name). Files are the caller's to remove.
+// Archives for the zip tests, written with minizip's own writer, the byte
+// patches for the cases it will not write (a bad CRC, a wrong size, an
+// encrypted flag), and a listing of what an unpack left in a folder. Files
+// are the caller's to remove.
 #pragma once
 
 #include <minizip/zip.h>
@@ -9,11 +10,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace zip_test {
+
+namespace fs = std::filesystem;
 
 struct ZipEntry {
   std::string name;
@@ -54,6 +58,28 @@ inline std::string readFile(const std::filesystem::path& p) {
 inline void writeFile(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+using Tree = std::map<std::string, std::string>;
+
+// Every path below `root`, relative, folders with a trailing '/' and no
+// content, files with their bytes, links marked. Nothing is followed.
+inline Tree tree(const fs::path& root) {
+  Tree out;
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(root, ec))) return out;
+  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::end(it); it.increment(ec)) {
+    const std::string rel = fs::relative(it->path(), root).string();
+    const fs::file_status st = it->symlink_status();
+    if (fs::is_symlink(st)) {
+      out[rel] = "<link>";
+    } else if (fs::is_directory(st)) {
+      out[rel + "/"] = "";
+    } else {
+      out[rel] = readFile(it->path());
+    }
+  }
+  return out;
 }
 
 // Offset of the central directory record of entry `index`, npos when none.
