@@ -123,12 +123,12 @@ bool ZipArchive::decompress(const std::string& zipPath, const std::string& outpu
         if (n < 0) damage = n;
         if (n <= 0) break;
         if (std::fwrite(buffer, 1, static_cast<size_t>(n), out) != static_cast<size_t>(n)) {
-          writeError = errno;
+          writeError = errno != 0 ? errno : EIO;
           break;
         }
       }
       if (damage == 0 && writeError == 0) damage = reader.close();
-      if (std::fclose(out) != 0 && writeError == 0) writeError = errno;
+      if (std::fclose(out) != 0 && writeError == 0) writeError = errno != 0 ? errno : EIO;
       if (damage != 0 || writeError != 0) {
         std::remove(target.c_str());
         if (damage != 0) {
