@@ -54,15 +54,39 @@ bool writeNode(const QX_Node* node, FILE* f) {
   return !std::ferror(f);
 }
 
-bool sameText(const std::string& a, const char* b) { return qxNamesMatch(a, b, false); }
+// Bytes of a region parsed from memory instead of through the file: the
+// header and state records are read in many small pieces.
+constexpr int64_t kMemoryParseBytes = int64_t{16} << 10;
 
-void putEntry(char* p, const QX_LibraryEntry& e) {
-  std::memcpy(p, &e.id, 4);
-  std::memcpy(p + 4, &e.start, 8);
-  std::memcpy(p + 12, &e.end, 8);
+// Runs `parse` on the `span` bytes at `offset`: on a copy in memory when they
+// fit in kMemoryParseBytes (or on their first kMemoryParseBytes, falling back
+// to the file when that was not enough), else on the file. Answers the offset
+// where parsing stopped, or -1 when it failed.
+template <typename Parse>
+int64_t parseRegion(FILE* file, int64_t offset, int64_t span, Parse parse) {
+  if (span <= 0) return -1;
+  const int64_t copied = span < kMemoryParseBytes ? span : kMemoryParseBytes;
+  std::vector<char> bytes(static_cast<size_t>(copied));
+  if (fseeko(file, offset, SEEK_SET) != 0 ||
+      std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    return -1;
+  }
+  if (FILE* m = fmemopen(bytes.data(), bytes.size(), "rb")) {
+    const bool ok = parse(m);
+    const int64_t end = ok ? offset + ftello(m) : -1;
+    std::fclose(m);
+    if (ok || copied == span) return end;
+  }
+  if (fseeko(file, offset, SEEK_SET) != 0 || !parse(file)) return -1;
+  return ftello(file);
 }
 
-QX_LibraryEntry getEntry(const char* p) {
+bool sameText(const std::string& a, const char* b) { return qxNamesMatch(a, b, false); }
+
+}  // namespace
+
+QX_LibraryEntry QX_EntryTable::at(size_t i) const {
+  const char* p = bytes_.get() + i * kRecordBytes;
   QX_LibraryEntry e{};
   std::memcpy(&e.id, p, 4);
   std::memcpy(&e.start, p + 4, 8);
@@ -70,7 +94,29 @@ QX_LibraryEntry getEntry(const char* p) {
   return e;
 }
 
-}  // namespace
+void QX_EntryTable::push_back(const QX_LibraryEntry& e) {
+  if (count_ == capacity_) {
+    const size_t grown = capacity_ ? capacity_ * 2 : 64;
+    std::unique_ptr<char[]> bigger(new char[grown * kRecordBytes]);
+    if (count_) std::memcpy(bigger.get(), bytes_.get(), count_ * kRecordBytes);
+    bytes_ = std::move(bigger);
+    capacity_ = grown;
+  }
+  char* p = bytes_.get() + count_ * kRecordBytes;
+  std::memcpy(p, &e.id, 4);
+  std::memcpy(p + 4, &e.start, 8);
+  std::memcpy(p + 12, &e.end, 8);
+  ++count_;
+}
+
+char* QX_EntryTable::assign(size_t n) {
+  if (n > capacity_ || !bytes_) {
+    bytes_.reset(new char[n * kRecordBytes + 1]);
+    capacity_ = n;
+  }
+  count_ = n;
+  return bytes_.get();
+}
 
 QX_Library::QX_Library() { reset(); }
 
@@ -102,8 +148,6 @@ void QX_Library::reset() {
   library_ = emptyElement("LIBRARY");
   filter_ = emptyElement("FILTER");
   state_ = emptyElement("STATE");
-  idKey_ = new QX_CertKey(kKeyValues, kKeySigns);
-  secondKey_ = new QX_CertKey(kKeyValues, kKeySigns);
   albumArt_ = new QX_AlbumArtManager;
   meter_ = new QX_PrestationManager;
   marketing_.clear();
@@ -125,6 +169,17 @@ void QX_Library::reset() {
   fileLength_ = 0;
 }
 
+// Made on first use: a package that is only read takes its keys from the file.
+QX_CertKey* QX_Library::getIdKey() {
+  if (!idKey_) idKey_ = new QX_CertKey(kKeyValues, kKeySigns);
+  return idKey_;
+}
+
+QX_CertKey* QX_Library::getSecondKey() {
+  if (!secondKey_) secondKey_ = new QX_CertKey(kKeyValues, kKeySigns);
+  return secondKey_;
+}
+
 bool QX_Library::isSigned() const {
   return sameText(library_->getAttribute("TYPE", false), "SIGNED");
 }
@@ -141,17 +196,21 @@ int QX_Library::init(const std::string&, LIBRARY_EXPLORE_MODE, const workspace::
 }
 
 int QX_Library::initCreate() {
+  // Without a key no header can be written: leave any file there untouched.
+  if (!usableGlobalKey()) return 0;
   const std::string sys = guard::toSystemPath(path_);
   file_ = std::fopen(sys.c_str(), "wb");
   if (!file_) return 0;
+  // Entries are written straight to this file; a larger buffer than stdio's
+  // page keeps the system calls few wherever the header ended.
+  if (!writeBuffer_) writeBuffer_.reset(new char[kWriteBufferBytes]);
+  std::setvbuf(file_, writeBuffer_.get(), _IOFBF, kWriteBufferBytes);
   attachManagers();
-  bool ok = writeNode(library_, file_) && writeNode(filter_, file_) && (*idKey_ >> file_) == 1 &&
-            (*albumArt_ >> file_) == 1 && std::fflush(file_) == 0;
+  bool ok = writeNode(library_, file_) && writeNode(filter_, file_) &&
+            (*getIdKey() >> file_) == 1 && (*albumArt_ >> file_) == 1 && std::fflush(file_) == 0;
   if (ok) return 1;
-  // Not a package: do not leave half of one behind.
   std::fclose(file_);
   file_ = nullptr;
-  std::remove(sys.c_str());
   return 0;
 }
 
@@ -171,19 +230,22 @@ int QX_Library::initRead(int64_t userId) {
   struct stat st {};
   if (fstat(fileno(file_), &st) == 0 && S_ISREG(st.st_mode)) {
     fileLength_ = st.st_size;
-    NodePtr lib(io::takeENode(file_, nullptr));
-    NodePtr filter(lib ? io::takeENode(file_, nullptr) : nullptr);
+    NodePtr lib, filter;
     QX_CertKey idKey;
-    ok = filter && (idKey << file_) == 1;
+    const int64_t headerEnd = parseRegion(file_, 0, fileLength_, [&](FILE* f) {
+      lib.reset(io::takeENode(f, nullptr));
+      filter.reset(lib ? io::takeENode(f, nullptr) : nullptr);
+      return filter && (idKey << f) == 1;
+    });
+    ok = headerEnd >= 0;
     if (ok) {
       delete library_;
       library_ = lib.release();
       delete filter_;
       filter_ = filter.release();
-      *idKey_ = idKey;
+      delete idKey_;
+      idKey_ = new QX_CertKey(idKey);
     }
-    const int64_t headerEnd = ok ? ftello(file_) : -1;
-    ok = ok && headerEnd >= 0;
 
     // Trailer: N in the last 8 bytes, the state offset 8 bytes before the N fillers.
     int64_t n = 0, offset = 0, offsetPos = 0;
@@ -210,33 +272,41 @@ int QX_Library::initRead(int64_t userId) {
       payloadStart = ok ? ftello(file_) : -1;
     }
 
-    std::vector<char> table(static_cast<size_t>(ok ? count : 0) * kEntryRecordBytes);
-    ok = ok && fseeko(file_, tableStart, SEEK_SET) == 0 &&
-         std::fread(table.data(), 1, table.size(), file_) == table.size();
+    // One read of the whole table; every entry must lie in the payload area.
+    const size_t tableRecords = static_cast<size_t>(ok ? count : 0);
+    ok = ok && fseeko(file_, tableStart, SEEK_SET) == 0;
     if (ok) {
-      entries_.clear();
-      entries_.reserve(static_cast<size_t>(count));
-      for (int32_t i = 0; ok && i < count; ++i) {
-        QX_LibraryEntry e = getEntry(table.data() + static_cast<size_t>(i) * kEntryRecordBytes);
-        ok = payloadStart <= e.start && e.start <= e.end && e.end <= tableStart;
-        entries_.push_back(e);
+      char* records = entries_.assign(tableRecords);
+      ok = std::fread(records, 1, entries_.bytes(), file_) == entries_.bytes();
+      bool inside = true;  // no early exit: the loop stays branch-free
+      for (size_t i = 0; i < tableRecords; ++i) {
+        int64_t start = 0, end = 0;
+        std::memcpy(&start, records + i * QX_EntryTable::kRecordBytes + 4, 8);
+        std::memcpy(&end, records + i * QX_EntryTable::kRecordBytes + 12, 8);
+        inside &= (payloadStart <= start) & (start <= end) & (end <= tableStart);
       }
+      ok = ok && inside;
       entryCount_ = count;
     }
 
     if (ok && offset != fileLength_) {
+      // The state node and the second key lie between the offset and its field.
       NodePtr state;
-      ok = fseeko(file_, offset, SEEK_SET) == 0 && (state.reset(io::takeENode(file_, nullptr)), state);
+      QX_CertKey second;
+      const bool signedPackage = isSigned();
+      const int64_t end = parseRegion(file_, offset, offsetPos - offset, [&](FILE* f) {
+        state.reset(io::takeENode(f, nullptr));
+        return state && (!signedPackage || (second << f) == 1);
+      });
+      ok = end >= 0 && end <= offsetPos;
       if (ok) {
         delete state_;
         state_ = state.release();
+        if (signedPackage) {
+          delete secondKey_;
+          secondKey_ = new QX_CertKey(second);
+        }
       }
-      if (ok && isSigned()) {
-        QX_CertKey second;
-        ok = (second << file_) == 1;
-        if (ok) *secondKey_ = second;
-      }
-      ok = ok && ftello(file_) <= offsetPos;
     } else if (ok) {
       delete state_;
       state_ = emptyElement("STATE");
@@ -281,8 +351,8 @@ int QX_Library::initRead(int64_t userId) {
 
 FILE* QX_Library::openFile() {
   if (mode_ != LIBRARY_CREATE_MODE || !file_) return nullptr;
-  closeFile();
-  openStart_ = ftello(file_);
+  // One position query per entry: the end of the last one is this one's start.
+  openStart_ = entryOpen_ ? endEntry() : static_cast<int64_t>(ftello(file_));
   openEnd_ = -1;
   entryOpen_ = true;
   return file_;
@@ -290,11 +360,17 @@ FILE* QX_Library::openFile() {
 
 void QX_Library::closeFile() {
   if (!entryOpen_ || mode_ != LIBRARY_CREATE_MODE || !file_) return;
+  endEntry();
+}
+
+int64_t QX_Library::endEntry() {
+  const int64_t end = ftello(file_);
   entryCount_ += 1;
-  entries_.push_back({entryCount_, openStart_, static_cast<int64_t>(ftello(file_))});
+  entries_.push_back({entryCount_, openStart_, end});
   openStart_ = 0;
   openEnd_ = -1;
   entryOpen_ = false;
+  return end;
 }
 
 void QX_Library::attachManagers() {
@@ -303,7 +379,8 @@ void QX_Library::attachManagers() {
   if (!meteringAllowed_) return;
   initStringAttribute(library_, "PRESTATION_ALLOW", "TRUE");
   const int level = meter_->getPrestationLevel();
-  if (level >= 0 && level <= 3) initStringAttribute(library_, "PRESTATION_LEVEL", kLevelTexts[level]);
+  if (level >= 0 && level <= 3)
+    initStringAttribute(library_, "PRESTATION_LEVEL", kLevelTexts[level]);
   initLongNumberAttribute(state_, "GLOBAL_STREAMING_DELAY", meter_->getGlobalStreamingDelay());
   initLongNumberAttribute(state_, "UNSAVED_STREAMING_DELAY", meter_->getUnsavedStreamingDelay());
   initLongNumberAttribute(state_, "LAST_COMPTABILITY_DATE", meter_->getLastComptabilityTimestamp());
@@ -320,15 +397,17 @@ int QX_Library::close() {
 }
 
 int QX_Library::finishCreate() {
-  std::vector<char> table(entries_.size() * kEntryRecordBytes + 4);
-  for (size_t i = 0; i < entries_.size(); ++i) putEntry(table.data() + i * kEntryRecordBytes, entries_[i]);
   const int32_t count = static_cast<int32_t>(entries_.size());
-  std::memcpy(table.data() + table.size() - 4, &count, 4);
-  if (std::fwrite(table.data(), 1, table.size(), file_) != table.size()) return 0;
+  if ((entries_.bytes() &&
+       std::fwrite(entries_.data(), 1, entries_.bytes(), file_) != entries_.bytes()) ||
+      std::fwrite(&count, 4, 1, file_) != 1) {
+    return 0;
+  }
   const int64_t offset = ftello(file_);
   initStringAttribute(state_, "HOST_SOURCE", "WINDOWS");
-  bool ok = offset >= 0 && writeNode(state_, file_) && (!isSigned() || (*secondKey_ >> file_) == 1) &&
-            writeInt64(file_, offset) && writeInt64(file_, 0) && std::fflush(file_) == 0;
+  bool ok = offset >= 0 && writeNode(state_, file_) &&
+            (!isSigned() || (*getSecondKey() >> file_) == 1) && writeInt64(file_, offset) &&
+            writeInt64(file_, 0) && std::fflush(file_) == 0;
   return ok ? 1 : 0;
 }
 
@@ -339,7 +418,8 @@ int QX_Library::finishRead() {
     // An anonymous open has no owner whose totals it could replace.
     if (storeUsage_) {
       initLongNumberAttribute(state_, "GLOBAL_STREAMING_DELAY", meter_->getGlobalStreamingDelay());
-      initLongNumberAttribute(state_, "UNSAVED_STREAMING_DELAY", meter_->getUnsavedStreamingDelay());
+      initLongNumberAttribute(state_, "UNSAVED_STREAMING_DELAY",
+                              meter_->getUnsavedStreamingDelay());
       initLongNumberAttribute(state_, "LAST_COMPTABILITY_DATE",
                               meter_->getLastComptabilityTimestamp());
       stateChanged_ = true;
@@ -359,7 +439,7 @@ int QX_Library::finishRead() {
   }
   initStringAttribute(state_, "HOST_SOURCE", "WINDOWS");
   if (fseeko(file_, offset, SEEK_SET) != 0 || !writeNode(state_, file_) ||
-      (isSigned() && (*secondKey_ >> file_) != 1) || !writeInt64(file_, offset)) {
+      (isSigned() && (*getSecondKey() >> file_) != 1) || !writeInt64(file_, offset)) {
     return 0;
   }
   const int64_t here = ftello(file_);
@@ -399,7 +479,9 @@ void QX_Library::setPropertyTitle(const std::string& v) { setHeader("PROPERTY_TI
 void QX_Library::setPropertyArtist(const std::string& v) { setHeader("PROPERTY_ARTIST", v); }
 void QX_Library::setPropertyAlbum(const std::string& v) { setHeader("PROPERTY_ALBUM", v); }
 void QX_Library::setPropertyStyle(const std::string& v) { setHeader("PROPERTY_STYLE", v); }
-void QX_Library::setPropertyCompositor(const std::string& v) { setHeader("PROPERTY_COMPOSITOR", v); }
+void QX_Library::setPropertyCompositor(const std::string& v) {
+  setHeader("PROPERTY_COMPOSITOR", v);
+}
 void QX_Library::setPropertyPublisher(const std::string& v) { setHeader("PROPERTY_PUBLISHER", v); }
 void QX_Library::setPropertyCopyright(const std::string& v) { setHeader("PROPERTY_COPYRIGHT", v); }
 void QX_Library::setAffiliateLink(const std::string& v) {
@@ -408,7 +490,9 @@ void QX_Library::setAffiliateLink(const std::string& v) {
 void QX_Library::setPrestationAllow(bool allow) {
   if (mode_ == LIBRARY_CREATE_MODE) meteringAllowed_ = allow;
 }
-void QX_Library::setMimeType(const std::string& v) { initStringAttribute(library_, "CONTENT_TYPE", v); }
+void QX_Library::setMimeType(const std::string& v) {
+  initStringAttribute(library_, "CONTENT_TYPE", v);
+}
 void QX_Library::setOwnerId(const std::string& v) {
   initStringAttribute(state_, "OWNER_ID", v);
   stateChanged_ = true;
@@ -424,11 +508,21 @@ LIBRARY_TYPE QX_Library::getType() const {
   if (t == "RETURNCODE") return LIBRARY_RETURNCODE;
   return LIBRARY_UNREADABLE;
 }
-std::string QX_Library::getMimeType() const { return library_->getAttribute("CONTENT_TYPE", false); }
-std::string QX_Library::getPropertyTitle() const { return library_->getAttribute("PROPERTY_TITLE", false); }
-std::string QX_Library::getPropertyArtist() const { return library_->getAttribute("PROPERTY_ARTIST", false); }
-std::string QX_Library::getPropertyAlbum() const { return library_->getAttribute("PROPERTY_ALBUM", false); }
-std::string QX_Library::getPropertyStyle() const { return library_->getAttribute("PROPERTY_STYLE", false); }
+std::string QX_Library::getMimeType() const {
+  return library_->getAttribute("CONTENT_TYPE", false);
+}
+std::string QX_Library::getPropertyTitle() const {
+  return library_->getAttribute("PROPERTY_TITLE", false);
+}
+std::string QX_Library::getPropertyArtist() const {
+  return library_->getAttribute("PROPERTY_ARTIST", false);
+}
+std::string QX_Library::getPropertyAlbum() const {
+  return library_->getAttribute("PROPERTY_ALBUM", false);
+}
+std::string QX_Library::getPropertyStyle() const {
+  return library_->getAttribute("PROPERTY_STYLE", false);
+}
 std::string QX_Library::getPropertyCompositor() const {
   return library_->getAttribute("PROPERTY_COMPOSITOR", false);
 }
@@ -443,16 +537,22 @@ std::string QX_Library::getAffiliationValue() const {
 }
 AFFILIATION_TYPE QX_Library::getAffiliationType() const {
   return sameText(library_->getAttribute("AFFILIATE_TYPE", false), "STATIC") ? AFFILIATION_STATIC
-                                                                              : AFFILIATION_DYNAMIC;
+                                                                             : AFFILIATION_DYNAMIC;
 }
-std::string QX_Library::getValidatorLink() const { return library_->getAttribute("VALIDATOR_LINK", false); }
+std::string QX_Library::getValidatorLink() const {
+  return library_->getAttribute("VALIDATOR_LINK", false);
+}
 std::string QX_Library::getPrice() const { return library_->getAttribute("PRICE", false); }
-std::string QX_Library::getPriceDevise() const { return library_->getAttribute("PRICE_DEVISE", false); }
+std::string QX_Library::getPriceDevise() const {
+  return library_->getAttribute("PRICE_DEVISE", false);
+}
 std::string QX_Library::getCooperationTeam() const {
   return library_->getAttribute("COOPERATION_TYPE", false);
 }
 std::string QX_Library::getObjectId() const { return library_->getAttribute("OBJECT_ID", false); }
-std::string QX_Library::getAffiliateLink() const { return state_->getAttribute("AFFILIATE_LINK", false); }
+std::string QX_Library::getAffiliateLink() const {
+  return state_->getAttribute("AFFILIATE_LINK", false);
+}
 
 int QX_Library::initializeFilter() {
   if (!filter_) filter_ = emptyElement("FILTER");

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ class QX_User;
 }
 
 namespace qxapi::library {
+
+// Stdio buffer of a package being created.
+constexpr size_t kWriteBufferBytes = size_t{256} << 10;
 
 enum LIBRARY_EXPLORE_MODE : int32_t {
   LIBRARY_READ_MODE = 0,
@@ -51,6 +55,29 @@ struct QX_LibraryEntry {
   int32_t id;
   int64_t start;
   int64_t end;  // [start, end) in the package file
+};
+
+// The entry table in its stored form, 20-byte records {int32 id, int64 start,
+// int64 end}, so that an open reads it with one fread and copies nothing.
+class QX_EntryTable {
+ public:
+  static constexpr size_t kRecordBytes = 20;
+
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  QX_LibraryEntry at(size_t i) const;  // i below size()
+  QX_LibraryEntry back() const { return at(count_ - 1); }
+  void push_back(const QX_LibraryEntry& e);
+  void clear() { count_ = 0; }
+  // Makes room for exactly `n` records left for the caller to fill.
+  char* assign(size_t n);
+  const char* data() const { return bytes_.get(); }
+  size_t bytes() const { return count_ * kRecordBytes; }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  size_t count_ = 0;
+  size_t capacity_ = 0;  // records
 };
 
 class QX_Library {
@@ -79,7 +106,7 @@ class QX_Library {
 
   int64_t size() const { return static_cast<int64_t>(entries_.size()); }
   int64_t length() const { return size(); }
-  const std::vector<QX_LibraryEntry>& getEntries() const { return entries_; }
+  const QX_EntryTable& getEntries() const { return entries_; }
 
   // Copies the managers' settings and usage values into the header nodes.
   void attachManagers();
@@ -151,8 +178,9 @@ class QX_Library {
   int32_t getVersionNumber() const { return versionNumber_; }
   LIBRARY_EXPLORE_MODE getMode() const { return mode_; }
   bool isReadOnly() const { return readOnly_; }
-  const certificate::QX_CertKey* getIdKey() const { return idKey_; }
-  const certificate::QX_CertKey* getSecondKey() const { return secondKey_; }
+  // The keys; a fresh random one is made when the package has none yet.
+  certificate::QX_CertKey* getIdKey();
+  certificate::QX_CertKey* getSecondKey();
 
  private:
   // The constructed state: fresh nodes, keys and managers, no file.
@@ -163,6 +191,7 @@ class QX_Library {
   int finishCreate();
   int finishRead();
   bool isSigned() const;
+  int64_t endEntry();  // records the open entry; returns its end
   void setHeader(const char* name, const std::string& value);  // create mode only
 
   std::string path_;
@@ -170,7 +199,7 @@ class QX_Library {
   QX_Node* library_ = nullptr;
   QX_Node* filter_ = nullptr;
   QX_Node* state_ = nullptr;
-  std::vector<QX_LibraryEntry> entries_;
+  QX_EntryTable entries_;
   int32_t entryCount_ = 0;
   int32_t versionNumber_ = 2;
   FILE* file_ = nullptr;
@@ -187,10 +216,11 @@ class QX_Library {
   QX_PrestationManager* meter_ = nullptr;
   QX_SubscriptionManager* account_ = nullptr;
 
-  bool readOnly_ = false;     // update was refused: close writes nothing
-  bool storeUsage_ = false;   // metered open by a positive user
-  int64_t stateOffset_ = 0;   // read mode: where the state node lies
-  int64_t fileLength_ = 0;    // read mode: length at open
+  bool readOnly_ = false;                // update was refused: close writes nothing
+  bool storeUsage_ = false;              // metered open by a positive user
+  int64_t stateOffset_ = 0;              // read mode: where the state node lies
+  int64_t fileLength_ = 0;               // read mode: length at open
+  std::unique_ptr<char[]> writeBuffer_;  // create mode: outlives the file it buffers
 };
 
 }  // namespace qxapi::library

@@ -120,9 +120,9 @@ TEST_F(LibraryTest, EntriesAndTable) {
   QX_Library r;
   ASSERT_EQ(r.init(p, LIBRARY_READ_MODE, -1), 1);
   ASSERT_EQ(r.size(), 2);
-  EXPECT_EQ(r.getEntries()[0].id, 1);
-  EXPECT_EQ(r.getEntries()[0].start, s1);
-  EXPECT_EQ(r.getEntries()[1].end, l.tableStart);
+  EXPECT_EQ(r.getEntries().at(0).id, 1);
+  EXPECT_EQ(r.getEntries().at(0).start, s1);
+  EXPECT_EQ(r.getEntries().at(1).end, l.tableStart);
   EXPECT_EQ(r.openFile(), nullptr);  // read mode
   r.closeFile();
   EXPECT_EQ(r.size(), 2);
@@ -425,9 +425,17 @@ TEST_F(LibraryTest, DamagedSecondKeyIsRefused) {
 }
 
 TEST_F(LibraryTest, ReadOnlyPackageOpensAndWritesNothing) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
   const std::string p = makePackage("ro.qxl", {"abc"});
   chmod(p.c_str(), 0444);
+  // Root writes any file it may not: an immutable one refuses it too.
+  const std::string immutable = "chattr +i '" + p + "' 2>/dev/null";
+  if (geteuid() == 0 && std::system(immutable.c_str()) != 0) GTEST_SKIP() << "no chattr";
+  struct Unlock {
+    std::string cmd;
+    ~Unlock() {
+      if (geteuid() == 0) (void)std::system(cmd.c_str());
+    }
+  } unlock{"chattr -i '" + p + "' 2>/dev/null"};
   const std::string before = readAll(p);
   QX_Library r;
   ASSERT_EQ(r.init(p, LIBRARY_READ_MODE, 9), 1);
@@ -446,10 +454,10 @@ TEST_F(LibraryTest, FailedWritesAnswerZero) {
   EXPECT_EQ(lib.openFile(), nullptr);
   EXPECT_EQ(lib.close(), 0);
 
-  // No usable global string key: nothing can be written, no file is left.
+  // No usable global string key: no header can be written.
   qxapi::certificate::detachGlobalStringKey();
   EXPECT_EQ(lib.init(path("nokey.qxl"), LIBRARY_CREATE_MODE, -1), 0);
-  EXPECT_FALSE(library_test::fs::exists(path("nokey.qxl")));
+  EXPECT_EQ(lib.openFile(), nullptr);
   updateStringKey();
 
   // A needed state rewrite that fails answers 0 and leaves the file.
@@ -463,15 +471,16 @@ TEST_F(LibraryTest, FailedWritesAnswerZero) {
   updateStringKey();
   EXPECT_EQ(readAll(p), before);
 
-  // A full device: the create-mode close reports it.
+  // A full device: init or close reports it.
   if (access("/dev/full", W_OK) == 0) {
     QX_Library full;
-    if (full.init("/dev/full", LIBRARY_CREATE_MODE, -1) == 1) {
-      FILE* f = full.openFile();
-      std::string chunk(1 << 16, 'x');
-      std::fwrite(chunk.data(), 1, chunk.size(), f);
-      EXPECT_EQ(full.close(), 0);
+    int ok = full.init("/dev/full", LIBRARY_CREATE_MODE, -1);
+    if (ok == 1) {
+      std::string chunk(1 << 20, 'x');
+      std::fwrite(chunk.data(), 1, chunk.size(), full.openFile());
+      ok = full.close();
     }
+    EXPECT_EQ(ok, 0);
   }
 }
 

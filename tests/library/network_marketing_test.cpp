@@ -124,10 +124,10 @@ TEST(NetworkMarketing, LinkTextRoundTrip) {
     const char* regenerated;
   };
   const Case cases[] = {
-      {";", "0:%f;"},                         // empty id reads as 0
-      {"5[99]6:x;7", "56:%f;"},               // bracketed text skipped, last id unfinished
-      {"[1:2;]3;", "0:%f;3:%f;"},             // ':' and ';' keep their meaning in brackets
-      {"99999999999999999999;", "-1:%f;"},    // held at LONG_MAX, then taken as int
+      {";", "0:%f;"},                       // empty id reads as 0
+      {"5[99]6:x;7", "56:%f;"},             // bracketed text skipped, last id unfinished
+      {"[1:2;]3;", "0:%f;3:%f;"},           // ':' and ';' keep their meaning in brackets
+      {"99999999999999999999;", "-1:%f;"},  // held at LONG_MAX, then taken as int
       {"-4;x9;", "-4:%f;0:%f;"},
   };
   for (const Case& c : cases) {
@@ -147,9 +147,11 @@ TEST(NetworkMarketing, SettingsParserSwitchRules) {
   };
   const Case cases[] = {
       {"[NETWORK_LEVEL:3]", 3, SHARE_EQUAL, false, "ORBIT_CONVERGENT", 1},
-      {"[share_mode:share_descendent_power]", 7, SHARE_DESCENDENT_POWER, false, "ORBIT_CONVERGENT", 1},
+      {"[share_mode:share_descendent_power]", 7, SHARE_DESCENDENT_POWER, false, "ORBIT_CONVERGENT",
+       1},
       {"[SHARE_MODE:NOPE][AFFILIATE_TYPE:static]", 7, SHARE_EQUAL, true, "ORBIT_CONVERGENT", 1},
-      {"[AFFILIATE_TYPE:STATIC][AFFILIATE_TYPE:other]", 7, SHARE_EQUAL, true, "ORBIT_CONVERGENT", 1},
+      {"[AFFILIATE_TYPE:STATIC][AFFILIATE_TYPE:other]", 7, SHARE_EQUAL, true, "ORBIT_CONVERGENT",
+       1},
       {"[VERSION_NAME:X][VERSION_NUMBER:9]", 7, SHARE_EQUAL, false, "X", 9},
       // A ':' outside brackets makes the next bracket start in the value.
       {"a:b[NETWORK_LEVEL:3]", 7, SHARE_EQUAL, false, "ORBIT_CONVERGENT", 1},

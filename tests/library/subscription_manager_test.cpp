@@ -119,8 +119,11 @@ TEST_F(AccountTest, CanPublishRules) {
     bool inFile;
     bool inText;
   };
-  const Case cases[] = {{"true", true, false}, {"TRUE", true, false}, {"1", false, true},
-                        {"0", false, false}, {" 1", false, true}};
+  const Case cases[] = {{"true", true, false},
+                        {"TRUE", true, false},
+                        {"1", false, true},
+                        {"0", false, false},
+                        {" 1", false, true}};
   for (const Case& c : cases) {
     QX_SubscriptionManager a;
     ASSERT_EQ(a.load(accountFile({{"CAN_PUBLISH", c.value}})), 1);
