@@ -7,15 +7,16 @@
 #include <memory>
 
 #include "qxapi/foundation/path_guard.h"
+#include "qxapi/library/detail.h"
 
 namespace qxapi::library {
 
 namespace {
 
-bool writeInt32(FILE* f, int32_t v) { return std::fwrite(&v, 4, 1, f) == 1; }
-bool writeInt64(FILE* f, int64_t v) { return std::fwrite(&v, 8, 1, f) == 1; }
-bool readInt32(FILE* f, int32_t* v) { return std::fread(v, 4, 1, f) == 1; }
-bool readInt64(FILE* f, int64_t* v) { return std::fread(v, 8, 1, f) == 1; }
+using detail::readInt32;
+using detail::readInt64;
+using detail::writeInt32;
+using detail::writeInt64;
 
 // The picture's bytes when its file holds 1 to kMaxAlbumArtBytes of them.
 char* readPicture(const std::string& path, int* size) {

@@ -9,7 +9,7 @@
 #include "qxapi/foundation/node_tree_file.h"
 #include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/string_key.h"
-#include "qxapi/library/number_text.h"
+#include "qxapi/library/detail.h"
 
 namespace qxapi::library {
 
@@ -25,10 +25,7 @@ constexpr int64_t kTrailerBytes = 16;
 
 const char* const kLevelTexts[] = {"LOW", "MEDIUM", "HIGH", "SUPER"};
 
-struct NodeDeleter {
-  void operator()(QX_Node* n) const { delete n; }
-};
-using NodePtr = std::unique_ptr<QX_Node, NodeDeleter>;
+using NodePtr = std::unique_ptr<QX_Node>;
 
 bool usableGlobalKey() {
   const QX_CertKey* key = certificate::globalStringKey();
@@ -41,7 +38,7 @@ QX_Node* emptyElement(const char* name) {
   return node;
 }
 
-bool writeInt64(FILE* f, int64_t v) { return std::fwrite(&v, 8, 1, f) == 1; }
+using detail::writeInt64;
 
 bool readInt64At(FILE* f, int64_t offset, int64_t* v) {
   return fseeko(f, offset, SEEK_SET) == 0 && std::fread(v, 8, 1, f) == 1;

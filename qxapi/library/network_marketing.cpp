@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "qxapi/foundation/markup_node.h"
-#include "qxapi/library/number_text.h"
+#include "qxapi/library/detail.h"
 
 namespace qxapi::marketing_utils {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "qxapi/foundation/datetime.h"
-#include "qxapi/library/number_text.h"
+#include "qxapi/library/detail.h"
 
 namespace qxapi::library {
 

@@ -14,7 +14,7 @@
 #include "qxapi/foundation/node_tree_file.h"
 #include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/string_key.h"
-#include "qxapi/library/number_text.h"
+#include "qxapi/library/detail.h"
 
 namespace qxapi::library {
 
@@ -27,24 +27,21 @@ QX_TimePoint defaultBirthDay() { return QX_TimePoint(22, 11, 2016, 0, 0, 0, 0, 0
 bool fileIsTrue(const std::string& v) { return qxNamesMatch(v, "TRUE", false); }
 bool textIsOne(const std::string& v) { return detail::textToInt(v) == 1; }
 
-struct NodeDeleter {
-  void operator()(QX_Node* n) const { delete n; }
-};
-using NodePtr = std::unique_ptr<QX_Node, NodeDeleter>;
+using NodePtr = std::unique_ptr<QX_Node>;
 
 }  // namespace
 
 // The eighteen texts between PAGE_RANK and BIRTH_DAY, in file order, kept in
 // one place so save, load, setUserInfos and view agree.
-#define QX_TEXT_FIELDS(X)                                                                       \
-  X("PROFILE_PICTURE", profilePicture_)                                                         \
-  X("BIRTH_CITY", birthCity_) X("RESIDENCE_CITY", residenceCity_)                               \
-      X("RELIGION_PROFESSION", religionProfession_) X("SLOGAN", slogan_) X("SEXE", sexe_)       \
-          X("COUNTRY", country_) X("ADMINISTRATION_CODE", administrationCode_)                  \
-              X("ACCOUNT_TYPE", accountType_) X("PASSWORD", password_) X("ADDRESS", address_)   \
-                  X("SETTINGS", settings_) X("NRC", nrc_) X("TYPE", type_) X("STATUE", statue_) \
-                      X("NAME", name_) X("STATUE_ABONNEMENT", statueAbonnement_)                \
-                          X("EMAIL", email_)
+#define QX_TEXT_FIELDS(X)                                                               \
+  X("PROFILE_PICTURE", profilePicture_)                                                 \
+  X("BIRTH_CITY", birthCity_)                                                           \
+  X("RESIDENCE_CITY", residenceCity_) X("RELIGION_PROFESSION", religionProfession_)     \
+      X("SLOGAN", slogan_) X("SEXE", sexe_) X("COUNTRY", country_)                      \
+          X("ADMINISTRATION_CODE", administrationCode_) X("ACCOUNT_TYPE", accountType_) \
+              X("PASSWORD", password_) X("ADDRESS", address_) X("SETTINGS", settings_)  \
+                  X("NRC", nrc_) X("TYPE", type_) X("STATUE", statue_) X("NAME", name_) \
+                      X("STATUE_ABONNEMENT", statueAbonnement_) X("EMAIL", email_)
 
 QX_SubscriptionManager::QX_SubscriptionManager() : creationTime_(QX_Clock::makeNowTimePoint()) {
   clear();

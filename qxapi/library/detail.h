@@ -1,11 +1,13 @@
-// Number texts as the package and settings texts hold them, read the way
-// atoi and atol read them (leading blanks, a sign, digits; 0 for no number)
-// but held at the type's limits instead of overflowing. Stateless.
+// Helpers shared by the package sources: number texts read the way atoi and
+// atol read them (leading blanks, a sign, digits; 0 for no number) but held
+// at the type's limits instead of overflowing, saturating sums, and native
+// little-endian words on C files. Stateless.
 #pragma once
 
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -30,5 +32,10 @@ inline int64_t saturatingAdd(int64_t a, int64_t b) {
   if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT64_MAX : INT64_MIN;
   return r;
 }
+
+inline bool writeInt32(FILE* f, int32_t v) { return std::fwrite(&v, 4, 1, f) == 1; }
+inline bool writeInt64(FILE* f, int64_t v) { return std::fwrite(&v, 8, 1, f) == 1; }
+inline bool readInt32(FILE* f, int32_t* v) { return std::fread(v, 4, 1, f) == 1; }
+inline bool readInt64(FILE* f, int64_t* v) { return std::fread(v, 8, 1, f) == 1; }
 
 }  // namespace qxapi::library::detail
