@@ -1,6 +1,7 @@
 #include "content/language_manager.h"
 
 #include <tinyxml2.h>
+#include <utf8.h>
 
 #include <iterator>
 
@@ -51,8 +52,10 @@ LorvaneLanguageManager::LorvaneLanguageManager(FileReader fileReader)
 void LorvaneLanguageManager::ParseLanguageFile(const std::string& path) { readLanguageFile(path); }
 
 bool LorvaneLanguageManager::readLanguageFile(const std::string& path) {
-  const std::string data = reader(path);
+  std::string data = reader(path);
   if (data.empty()) return false;
+  // The texts go to the screen as UTF-8: a damaged byte shows as U+FFFD.
+  if (!utf8::is_valid(data.begin(), data.end())) data = utf8::replace_invalid(data);
   tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
   if (document.Parse(data.data(), data.size()) != tinyxml2::XML_SUCCESS) return false;
   if (document.RootElement() == nullptr) return false;

@@ -92,13 +92,13 @@ bool writeWhole(const char* data, size_t size, const std::string& path) {
   return ok;
 }
 
-// Creates every missing folder of `path`; the last one gets `leafMode`.
-bool makeFolders(const std::string& path, mode_t leafMode) {
+// Creates every missing folder of `path` with `mode`.
+bool makeFolders(const std::string& path, mode_t mode) {
   if (path.empty()) return false;
   for (size_t pos = path.find('/', 1);; pos = path.find('/', pos + 1)) {
     const bool leaf = pos == std::string::npos;
     const std::string part = leaf ? path : path.substr(0, pos);
-    if (!part.empty() && part.back() != '/' && ::mkdir(part.c_str(), leaf ? leafMode : 0777) != 0 &&
+    if (!part.empty() && part.back() != '/' && ::mkdir(part.c_str(), mode) != 0 &&
         errno != EEXIST) {
       return false;
     }
@@ -205,7 +205,8 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
 }
 
 bool FileUtils::createDirectory(const std::string& path) const {
-  return makeFolders(withoutTrailingSlash(path), 0777);
+  // The game only creates folders for the player's data: keep them private.
+  return makeFolders(withoutTrailingSlash(path), 0700);
 }
 
 }  // namespace engine

@@ -46,15 +46,16 @@ class FileUtils {
   // The folder the game may write to, without a trailing '/', created (with
   // its parents) when first asked for. Defaults to $XDG_DATA_HOME/quizgame,
   // else ~/.local/share/quizgame; the host may choose another, and setting
-  // "" goes back to the default.
+  // "" goes back to the default. Missing folders are created 0700.
   std::string getWritablePath() const;
   void setWritablePath(const std::string& path);
 
   // `path` is used as given, not resolved.
   bool isFileExist(const std::string& path) const;
   bool isDirectoryExist(const std::string& path) const;
-  // Creates `path` and its missing parents; true when it exists as a folder
-  // afterwards (an existing folder is fine).
+  // Creates `path` and its missing parents, private to the user (0700: the
+  // game creates folders only for the player's data); true when it exists as
+  // a folder afterwards (an existing folder is fine).
   bool createDirectory(const std::string& path) const;
 
   // The form of `path` to give the C library's fopen (the same on this

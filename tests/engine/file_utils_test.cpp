@@ -190,6 +190,12 @@ TEST_F(FileUtilsTest, CreatesFoldersWithTheirParents) {
   EXPECT_TRUE(files().createDirectory(deep.string()));              // already there
   EXPECT_TRUE(files().createDirectory((dir / "a/b/d/").string()));  // trailing slash
   EXPECT_TRUE(fs::is_directory(dir / "a/b/d"));
+  // Folders the game creates hold the player's data: private, parents too.
+  for (const char* sub : {"a", "a/b", "a/b/c"}) {
+    struct stat st;
+    ASSERT_EQ(::stat((dir / sub).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << sub;
+  }
 
   writeFile(dir / "file", "f");
   EXPECT_FALSE(files().createDirectory((dir / "file").string()));
