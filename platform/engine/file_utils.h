@@ -1,7 +1,8 @@
 // File access for the game: ordered search paths that turn a resource name
 // into a path, whole-file reads and writes, and the per-user writable folder.
 // It checks no name: callers pass paths from content through path_guard first.
-// One process-wide instance; engine thread only.
+// Once content roots are set, what it finds stays inside them: see
+// setContentRoots. One process-wide instance; engine thread only.
 #pragma once
 
 #include <cstddef>
@@ -28,8 +29,20 @@ class FileUtils {
   // each search path in order; a name whose first segment is the last segment
   // of a search path ("res/Sprites/a.png" with search path ".../res") is also
   // tried under that path without it; last, the name as given, relative to
-  // the working folder.
+  // the working folder (to the first content root when roots are set). A
+  // candidate that isPathConfined refuses counts as missing.
   std::string fullPathForFilename(const std::string& name) const;
+
+  // Confines what is found here to `roots` and the writable folder: a path
+  // whose real location (every symbolic link followed) lies outside all of
+  // them counts as missing, and relative search paths and the bare-name
+  // fallback resolve against roots[0] instead of the working folder. The
+  // roots should exist when set. Empty (the default) confines nothing.
+  void setContentRoots(const std::vector<std::string>& roots);
+  const std::vector<std::string>& getContentRoots() const { return contentRoots_; }
+  // True when no roots are set, or when `path` exists and its real path lies
+  // under a content root or the writable folder (on a separator boundary).
+  bool isPathConfined(const std::string& path) const;
 
   // The whole content of the file that `name` resolves to; empty when it is
   // missing, not a regular file, unreadable or above kMaxReadBytes.
@@ -65,7 +78,13 @@ class FileUtils {
  private:
   FileUtils() = default;
 
+  // `folder` as searched: a relative one lies under the first content root.
+  std::string searchFolder(const std::string& folder) const;
+  bool found(const std::string& path) const;
+
   std::vector<std::string> searchPaths_;
+  std::vector<std::string> contentRoots_;      // as given
+  std::vector<std::string> realContentRoots_;  // their real paths
   mutable std::string writablePath_;  // "" until chosen or first asked for
 };
 
