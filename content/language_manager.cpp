@@ -7,6 +7,7 @@
 
 #include "platform/engine/device_language.h"
 #include "platform/engine/file_utils.h"
+#include "platform/engine/log.h"
 
 namespace LorvaneEngine {
 namespace {
@@ -57,8 +58,15 @@ bool LorvaneLanguageManager::readLanguageFile(const std::string& path) {
   // The texts go to the screen as UTF-8: a damaged byte shows as U+FFFD.
   if (!utf8::is_valid(data.begin(), data.end())) data = utf8::replace_invalid(data);
   tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-  if (document.Parse(data.data(), data.size()) != tinyxml2::XML_SUCCESS) return false;
-  if (document.RootElement() == nullptr) return false;
+  if (document.Parse(data.data(), data.size()) != tinyxml2::XML_SUCCESS) {
+    engine::log("language file %s: not valid XML (line %d: %s); skipped", path.c_str(),
+                document.ErrorLineNum(), document.ErrorName());
+    return false;
+  }
+  if (document.RootElement() == nullptr) {
+    engine::log("language file %s: no root element; skipped", path.c_str());
+    return false;
+  }
   uiTexts->Load(&document);
   return true;
 }

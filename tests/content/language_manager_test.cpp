@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/device_language.h"
+#include "platform/engine/log.h"
 
 using LorvaneEngine::LorvaneLanguageManager;
 
@@ -108,12 +109,19 @@ TEST_F(LanguageManagerTest, BadFilesLeaveTheTablesAsTheyWere) {
                    {"empty", "empty.xml"},
                    {"noroot", "no-root.xml"}};
   LorvaneLanguageManager m(files.reader());
+  std::vector<std::string> lines;
+  engine::LogSink old = engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
   for (const char* path : {"bad", "empty", "noroot", "missing"}) {
+    lines.clear();
     m.ParseLanguageFile(path);
+    // A file that is there but does not parse says so; a missing one is quiet.
+    const bool present = std::string(path) == "bad" || std::string(path) == "noroot";
+    EXPECT_EQ(lines.size(), present ? 1u : 0u) << path;
     EXPECT_EQ(m.uiTexts->name, "English") << path;
     EXPECT_EQ(m.uiTexts->finalResultMenu->items.size(), 1u) << path;
     EXPECT_TRUE(m.uiTexts->groups.empty()) << path;
   }
+  engine::setLogSink(std::move(old));
 }
 
 TEST_F(LanguageManagerTest, InvalidUtf8BecomesTheReplacementCharacter) {
