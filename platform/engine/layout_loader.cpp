@@ -23,12 +23,16 @@ namespace {
 constexpr int kMaxNodeDepth = 64;
 // Includes nest once or twice; the limit also stops include cycles.
 constexpr int kMaxIncludeDepth = 8;
+// Includes in one layout, nested ones counted: a file that includes another
+// several times per level must not multiply into an endless build.
+constexpr int kMaxIncludes = 64;
 
 using tinyxml2::XMLElement;
 
 class Builder {
  public:
-  explicit Builder(std::string file) : file_(std::move(file)) {}
+  Builder(std::string file, int* includesLeft)
+      : file_(std::move(file)), includesLeft_(includesLeft) {}
 
   // Adds the nodes of `element`'s children to `parent`; false on a fault
   // that fails the whole layout (reported already).
@@ -42,6 +46,7 @@ class Builder {
   const char* fileAttr(const XMLElement* e, const char* name) const;
 
   std::string file_;  // the layout being read, for messages
+  int* includesLeft_;  // shared by every builder of one layout
 };
 
 const char* attr(const XMLElement* e, const char* name) { return e->Attribute(name); }
@@ -86,7 +91,8 @@ Node* buildLayout(const std::string& text, const std::string& file) {
   const Size visible = Director::getInstance()->getVisibleSize();
   top->setContentSize(visible);
   applyCommon(root, top);
-  Builder builder(file);
+  int includesLeft = kMaxIncludes;
+  Builder builder(file, &includesLeft);
   if (!builder.addChildren(root, top, 1, 0)) return nullptr;  // the pool frees the partial tree
   return top;
 }
@@ -174,12 +180,17 @@ bool Builder::include(const XMLElement* e, Node* parent, int depth, int includes
     log("layout %s: includes nested too deeply at '%s'", file_.c_str(), name);
     return false;
   }
+  if (*includesLeft_ == 0) {
+    log("layout %s: more than %d includes at '%s'", file_.c_str(), kMaxIncludes, name);
+    return false;
+  }
+  --*includesLeft_;
   std::string path, text;
   if (!readLayout(name, &path, &text)) return false;
   tinyxml2::XMLDocument doc;
   const XMLElement* root = parseLayout(&doc, text, path);
   if (root == nullptr) return false;
-  Builder inner(path);
+  Builder inner(path, includesLeft_);
   return inner.addChildren(root, parent, depth, includes + 1);
 }
 

@@ -96,7 +96,9 @@ TEST_F(Layouts, MissingMalformedOrCyclicLayoutGivesNullAndOneLineWhy) {
   };
   const Case cases[] = {{"NoSuchScene", "layout Layouts/NoSuchScene.xml: missing"},
                         {"Broken", "layout Layouts/Broken.xml: not valid XML"},
-                        {"CycleA", "includes nested too deeply"}};
+                        {"CycleA", "includes nested too deeply"},
+                        // Ten includes of the next per level: 10^4 nodes.
+                        {"Fan1", "more than 64 includes"}};
   for (const Case& c : cases) {
     CapturedLog log;
     EXPECT_EQ(LayoutLoader::createNode(c.name), nullptr) << c.name;
