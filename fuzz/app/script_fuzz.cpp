@@ -24,12 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(c.line > previous);
     previous = c.line;
     switch (c.kind) {
-      case app::ScriptCommand::Kind::kKey: check(c.code >= 0); break;
-      case app::ScriptCommand::Kind::kType: check(!c.text.empty()); break;
+      case app::ScriptCommand::Kind::kKey:
+        check(c.code >= 0);
+        break;
+      case app::ScriptCommand::Kind::kType:
+        check(!c.text.empty());
+        break;
       case app::ScriptCommand::Kind::kWait:
         check(c.frames >= 0 && c.frames <= app::kMaxWaitSeconds * app::kFramesPerSecond);
         break;
-      case app::ScriptCommand::Kind::kShow: break;
+      case app::ScriptCommand::Kind::kShow:
+        break;
     }
   }
   return 0;

@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   const bool first = MatchTypedAnswer(pattern, typed, caseRespect);
   fuzz::check(first == MatchTypedAnswer(pattern, typed, caseRespect));
   // Byte-exact comparison when the case must match.
-  if (caseRespect) fuzz::check(first == (!typed.empty() && typed.size() <= 256 && typed == pattern));
+  if (caseRespect)
+    fuzz::check(first == (!typed.empty() && typed.size() <= 256 && typed == pattern));
   return 0;
 }

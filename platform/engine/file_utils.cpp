@@ -186,7 +186,9 @@ std::string FileUtils::searchFolder(const std::string& folder) const {
   return join(contentRoots_.front(), folder);
 }
 
-bool FileUtils::found(const std::string& path) const { return exists(path) && isPathConfined(path); }
+bool FileUtils::found(const std::string& path) const {
+  return exists(path) && isPathConfined(path);
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
   if (name.empty()) return {};

@@ -85,7 +85,7 @@ class FileUtils {
   std::vector<std::string> searchPaths_;
   std::vector<std::string> contentRoots_;      // as given
   std::vector<std::string> realContentRoots_;  // their real paths
-  mutable std::string writablePath_;  // "" until chosen or first asked for
+  mutable std::string writablePath_;           // "" until chosen or first asked for
 };
 
 }  // namespace engine

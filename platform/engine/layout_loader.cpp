@@ -45,7 +45,7 @@ class Builder {
   // resource folders; null (the refusal reported) otherwise.
   const char* fileAttr(const XMLElement* e, const char* name) const;
 
-  std::string file_;  // the layout being read, for messages
+  std::string file_;   // the layout being read, for messages
   int* includesLeft_;  // shared by every builder of one layout
 };
 

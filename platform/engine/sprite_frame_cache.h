@@ -35,8 +35,7 @@ class SpriteFrameCache {
  private:
   SpriteFrameCache() = default;
   // `sheet` names the source in log lines.
-  bool addFrames(const std::string& text, const std::string& textureFile,
-                 const std::string& sheet);
+  bool addFrames(const std::string& text, const std::string& textureFile, const std::string& sheet);
   std::unordered_map<std::string, SpriteFrame*> frames_;
 };
 

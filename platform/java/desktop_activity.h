@@ -109,7 +109,7 @@ class DesktopActivity final : public Activity {
   std::string version_ = "1.0";
   bool unreadable_ = false;
   int batchDepth_ = 0;
-  bool batchDirty_ = false;  // a setter changed the store inside the open batch
+  bool batchDirty_ = false;   // a setter changed the store inside the open batch
   bool saveFailing_ = false;  // reported already; report again after a success
 };
 

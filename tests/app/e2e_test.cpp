@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-
 #include <string>
 #include <vector>
 
@@ -182,6 +181,8 @@ TEST_F(QuizgameRun, BadOptionsAreRefused) {
       {"--lang xx", "unknown language 'xx'"},
       {"--frobnicate", "unknown option '--frobnicate'"},
       {"--content /nonexistent/quiz", "content folder '/nonexistent/quiz' does not exist"},
+      // Bytes of an argument reach the terminal escaped.
+      {"--lang 'x\x1b[2Jy'", "unknown language 'x\\x1b[2Jy'"},
   };
   for (const Case& c : cases) {
     const Played run = play("show\n", c.args);
@@ -228,7 +229,8 @@ TEST_F(QuizgameRun, ContentFolderIsTheOnlyPlaceResourcesComeFrom) {
   EXPECT_NE(run.err.find("layout Layouts/HomeScene.xml: missing"), std::string::npos) << run.err;
 
   // A link inside the content folder that leads out of it counts as missing.
-  fs::create_symlink(fs::path(QX_RES) / "Layouts/HomeScene.xml", content + "/Layouts/HomeScene.xml");
+  fs::create_symlink(fs::path(QX_RES) / "Layouts/HomeScene.xml",
+                     content + "/Layouts/HomeScene.xml");
   const Played linked = play("wait 3\nshow\n", "--content '" + content + "'");
   EXPECT_FALSE(shows(linked.screens[0], "    button startButton")) << linked.screens[0];
   fs::remove(content + "/Layouts/HomeScene.xml");

@@ -1,7 +1,5 @@
 #include "content/application_manifest.h"
 
-#include "platform/engine/file_utils.h"
-
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
@@ -9,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "platform/engine/file_utils.h"
 
 using LorvaneRuntime::LorvaneApplicationManifest;
 using LorvaneRuntime::LorvaneApplicationMap;

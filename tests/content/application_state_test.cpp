@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <tinyxml2.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "content/application.h"
 #include "platform/java/desktop_activity.h"

@@ -128,10 +128,13 @@ TEST_F(LanguageManagerTest, InvalidUtf8BecomesTheReplacementCharacter) {
   engine::setDeviceLanguageOverride(0);
   LorvaneLanguageManager m([](const std::string&) {
     return std::string(
-        "<language name=\"a\xff" "b\"><finalResultMenu><max>c\xc3</max>"
+        "<language name=\"a\xff"
+        "b\"><finalResultMenu><max>c\xc3</max>"
         "<min>\xe2\x82\xac ok</min></finalResultMenu></language>");
   });
-  EXPECT_EQ(m.uiTexts->name, "a\xef\xbf\xbd" "b");
+  EXPECT_EQ(m.uiTexts->name,
+            "a\xef\xbf\xbd"
+            "b");
   EXPECT_EQ(m.uiTexts->finalResultMenu->getStringValue("max"), "c\xef\xbf\xbd");
   EXPECT_EQ(m.uiTexts->finalResultMenu->getStringValue("min"), "\xe2\x82\xac ok");
 }

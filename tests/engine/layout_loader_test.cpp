@@ -127,8 +127,7 @@ TEST_F(Layouts, NamesLeavingTheContentFolderAreRefused) {
   EXPECT_EQ(dynamic_cast<Sprite*>(root->getChildByName("ok"))->getTextureFile(),
             "Sprites/Menu/board.png");
   EXPECT_EQ(log.lines.size(), 5u);
-  EXPECT_NE(log.lines[0].find("texture '/etc/passwd' refused"), std::string::npos)
-      << log.lines[0];
+  EXPECT_NE(log.lines[0].find("texture '/etc/passwd' refused"), std::string::npos) << log.lines[0];
 
   for (const char* include : {"../../../../x/inc", "/tmp/inc", "Common/../../inc"}) {
     CapturedLog inner;

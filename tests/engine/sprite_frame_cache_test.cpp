@@ -50,7 +50,8 @@ TEST_F(SpriteFrames, ImageNameLeavingTheSheetFolderIsRefused) {
   auto sheet = [](const std::string& frame, const std::string& image) {
     return "<plist><dict><key>frames</key><dict><key>" + frame +
            "</key><dict></dict></dict><key>metadata</key><dict><key>textureFileName</key>"
-           "<string>" + image + "</string></dict></dict></plist>";
+           "<string>" +
+           image + "</string></dict></dict></plist>";
   };
   CapturedLog log;
   EXPECT_TRUE(cache->addSpriteFramesWithText(sheet("a.png", "../../etc/passwd"), "s/x.png"));

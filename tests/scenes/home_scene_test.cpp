@@ -4,7 +4,6 @@
 #include "scenes/home_scene.h"
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <algorithm>
@@ -96,13 +95,26 @@ TEST_F(HomeSceneTest, DesignTableAndFocusMarksReachTheirNodes) {
     ASSERT_NE(content()->design, nullptr);
     s = &content()->design->sprites;
     int n = 0;
-    for (std::string* field :
-         {&s->startButton, &s->startButtonPressed, &s->startButtonDisabled, &s->closeApp,
-          &s->closeAppPressed, &s->closeAppDesabled, &s->websiteIcon, &s->websiteIconPressed,
-          &s->websiteIconDisabled, &s->facebookIcon, &s->facebookIconPressed,
-          &s->facebookIconDisabled, &s->candyBullJaune, &s->candyBullBleu, &s->soundIcon,
-          &s->muteIcon, &s->titleBoard, &s->squaredButtonFocus, &s->squaredButtonFocusEffect,
-          &content()->design->wobbit.wobbit}) {
+    for (std::string* field : {&s->startButton,
+                               &s->startButtonPressed,
+                               &s->startButtonDisabled,
+                               &s->closeApp,
+                               &s->closeAppPressed,
+                               &s->closeAppDesabled,
+                               &s->websiteIcon,
+                               &s->websiteIconPressed,
+                               &s->websiteIconDisabled,
+                               &s->facebookIcon,
+                               &s->facebookIconPressed,
+                               &s->facebookIconDisabled,
+                               &s->candyBullJaune,
+                               &s->candyBullBleu,
+                               &s->soundIcon,
+                               &s->muteIcon,
+                               &s->titleBoard,
+                               &s->squaredButtonFocus,
+                               &s->squaredButtonFocusEffect,
+                               &content()->design->wobbit.wobbit}) {
       *field = "design" + std::to_string(n++) + ".png";
       std::ofstream(assets + *field) << "picture";
     }
@@ -137,8 +149,8 @@ TEST_F(HomeSceneTest, DesignTableAndFocusMarksReachTheirNodes) {
   }
   EXPECT_EQ(screen->privacyPolicyButton->getNormalTextureFile(), "Sprites/Menu/button.png");
   EXPECT_EQ(screen->soundOption->muteButton->getTextureFile(), assets + s->muteIcon);
-  auto* board = dynamic_cast<engine::ui::ImageView*>(
-      frame::child(screen->layoutRoot, "titleBoard"));
+  auto* board =
+      dynamic_cast<engine::ui::ImageView*>(frame::child(screen->layoutRoot, "titleBoard"));
   ASSERT_NE(board, nullptr);
   EXPECT_EQ(board->getTextureFile(), assets + s->titleBoard);
   auto* marlo = dynamic_cast<engine::Sprite*>(frame::child(screen->layoutRoot, "marlo"));
