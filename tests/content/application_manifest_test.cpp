@@ -7,8 +7,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/engine/file_utils.h"
+#include "platform/engine/log.h"
 
 using LorvaneRuntime::LorvaneApplicationManifest;
 using LorvaneRuntime::LorvaneApplicationMap;
@@ -141,6 +143,14 @@ TEST(ApplicationsList, LinkOutOfTheWritableFolderIsMissing) {
   EXPECT_FALSE(list.loadFile((root / "writable/OS/appsList.xml").string()));
   files.setContentRoots({});
   EXPECT_TRUE(list.loadFile((root / "writable/OS/appsList.xml").string())) << "no roots: read";
+  // A damaged list says so, once.
+  std::ofstream(root / "broken.xml") << "<appsList><app";
+  std::vector<std::string> lines;
+  engine::LogSink old = engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+  EXPECT_FALSE(list.loadFile((root / "broken.xml").string()));
+  engine::setLogSink(std::move(old));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("broken.xml: not valid XML"), std::string::npos) << lines[0];
   files.setWritablePath("");
   fs::remove_all(root);
 }
