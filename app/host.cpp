@@ -1,5 +1,6 @@
 #include "app/host.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -7,6 +8,7 @@
 #include "app/script_runner.h"
 #include "app/stop_signals.h"
 #include "platform/engine/file_utils.h"
+#include "platform/engine/scene_description.h"
 
 namespace app {
 
@@ -26,12 +28,16 @@ HostPlan planHost(const Options& options, const std::string& defaultResources, b
       plan.error = "content folder '" + options.content + "' does not exist";
       return plan;
     }
+    // Made absolute: the content root is where every relative name resolves.
+    char* real = ::realpath(options.content.c_str(), nullptr);
+    const std::string content = real != nullptr ? std::string(real) : options.content;
+    std::free(real);
     // A quiz application folder replaces the bundled quiz; any other folder
     // replaces the resources as a whole.
-    if (files.isFileExist(options.content + "/" + kManifestName)) {
-      c.appFolder = options.content;
+    if (files.isFileExist(content + "/" + kManifestName)) {
+      c.appFolder = content;
     } else {
-      c.resourceRoot = options.content;
+      c.resourceRoot = content;
     }
   }
   if (!options.writable.empty()) {
@@ -56,13 +62,13 @@ int runScriptHost(const HostPlan& plan, std::ostream& out, std::ostream& err) {
   } else {
     std::ifstream in(plan.scriptPath, std::ios::binary);
     if (!in) {
-      err << "quizgame: cannot read script '" << plan.scriptPath << "'\n";
+      err << "quizgame: cannot read script '" << engine::escapeControls(plan.scriptPath) << "'\n";
       return 2;
     }
     script = parseScript(in);
   }
   if (!script.ok) {
-    err << "quizgame: script " << source << ": " << script.error << "\n";
+    err << "quizgame: script " << engine::escapeControls(source) << ": " << script.error << "\n";
     return 2;
   }
   Session session(plan.config);

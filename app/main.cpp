@@ -12,6 +12,7 @@
 #include "app/stop_signals.h"
 #include "app/terminal.h"
 #include "platform/engine/file_utils.h"
+#include "platform/engine/scene_description.h"
 
 #ifndef QUIZGAME_RES_DIR
 #define QUIZGAME_RES_DIR "res"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
   const app::OptionsResult parsed =
       app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.ok) {
-    std::cerr << "quizgame: " << parsed.error << "\n" << app::usageText();
+    std::cerr << "quizgame: " << engine::escapeControls(parsed.error) << "\n" << app::usageText();
     return 2;
   }
   if (parsed.options.help) {
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
   const bool interactive = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   const app::HostPlan plan = app::planHost(parsed.options, defaultResources(), interactive);
   if (!plan.ok) {
-    std::cerr << "quizgame: " << plan.error << "\n";
+    std::cerr << "quizgame: " << engine::escapeControls(plan.error) << "\n";
     return 2;
   }
   app::installStopSignals();

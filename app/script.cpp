@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/key_map.h"
+#include "platform/engine/scene_description.h"
 
 namespace app {
 
@@ -72,7 +73,7 @@ ScriptLineResult parseScriptLine(const std::string& raw) {
     }
     c.code = keyCodeForName(args[0]);
     if (c.code < 0) {
-      r.error = "unknown key '" + args[0] + "'";
+      r.error = "unknown key '" + engine::escapeControls(args[0]) + "'";
       return r;
     }
     c.kind = ScriptCommand::Kind::kKey;
@@ -102,7 +103,7 @@ ScriptLineResult parseScriptLine(const std::string& raw) {
     }
     c.kind = ScriptCommand::Kind::kShow;
   } else {
-    r.error = "unknown command '" + verb + "'";
+    r.error = "unknown command '" + engine::escapeControls(verb) + "'";
     return r;
   }
   r.ok = true;

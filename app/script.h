@@ -30,7 +30,7 @@ struct ScriptCommand {
 struct ScriptLineResult {
   bool ok = false;
   bool empty = false;  // blank or comment: nothing to run
-  std::string error;   // when !ok, without the line number
+  std::string error;   // when !ok, without the line number; control bytes escaped
   ScriptCommand command;
 };
 

@@ -56,6 +56,9 @@ Session::Session(const SessionConfig& config) {
   if (!config.writable.empty()) files.setWritablePath(config.writable);
   // The launch step appends "res" and "desktop"; the chosen root goes first.
   if (!config.resourceRoot.empty()) files.setSearchPaths({config.resourceRoot});
+  // Nothing is read from outside the content (and the writable folder): a
+  // name missing there is missing, whatever the working folder holds.
+  files.setContentRoots({config.resourceRoot, config.appFolder});
   if (config.languageIndex >= 0) engine::setDeviceLanguageOverride(config.languageIndex);
 
   activity_ = std::make_unique<platform::DesktopActivity>(files.getWritablePath());
@@ -72,6 +75,7 @@ Session::~Session() {
   director()->step(0.0f);
   game_.reset();
   platform::Activity::setCurrent(nullptr);
+  engine::FileUtils::getInstance().setContentRoots({});
 }
 
 bool Session::start() { return game_->launch(); }

@@ -18,7 +18,7 @@ class DesktopActivity;
 namespace app {
 
 struct SessionConfig {
-  std::string resourceRoot;  // searched first for every resource name
+  std::string resourceRoot;  // searched first; with appFolder, the only folders read
   std::string appFolder;     // quiz application folder to load, "" = the bundled one
   std::string writable;      // "" = the engine's per-user default
   int languageIndex = -1;    // device language override, -1 = the device's

@@ -1,8 +1,10 @@
 // Plays the built quizgame through scripts, as a player's remote would, and
 // checks the printed screens and what the run leaves in its writable folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,8 +47,8 @@ class QuizgameRun : public ::testing::Test {
 
   Played play(const std::string& script, const std::string& extraArgs = "", bool viaStdin = false) {
     app_test::writeFile(dir + "/script.txt", script);
-    std::string cmd =
-        std::string("'") + QUIZGAME_EXE + "' --writable '" + writable + "' " + extraArgs;
+    std::string cmd = cwd.empty() ? std::string() : "cd '" + cwd + "' && ";
+    cmd += std::string("'") + QUIZGAME_EXE + "' --writable '" + writable + "' " + extraArgs;
     cmd +=
         viaStdin ? " < '" + dir + "/script.txt'" : " --script '" + dir + "/script.txt' < /dev/null";
     cmd += " > '" + dir + "/out.txt' 2> '" + dir + "/err.txt'";
@@ -65,8 +67,15 @@ class QuizgameRun : public ::testing::Test {
     return ("\n" + screen).find("\n" + line) != std::string::npos;
   }
 
+  // Permission bits of `path`, -1 when it does not exist.
+  static int modeOf(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+  }
+
   std::string dir;
   std::string writable;
+  std::string cwd;  // the working folder of the run, "" = the test's own
 };
 
 TEST_F(QuizgameRun, FirstScreenAtEachShowAndAtTheEnd) {
@@ -87,12 +96,30 @@ TEST_F(QuizgameRun, LaunchWritesTheVersionFileAndExitSavesProgress) {
   // The exit path saves the bundled quiz's state as preferences.
   const std::string prefs = app_test::readFile(writable + "/preferences.txt");
   EXPECT_NE(prefs.find("rirarir_focusChapter"), std::string::npos) << prefs;
+  // The player's folders are private.
+  EXPECT_EQ(modeOf(writable), 0700);
+  EXPECT_EQ(modeOf(writable + "/rirarir"), 0700);
 }
 
 // The whole way a player takes from start to exit: the welcome screen, the
 // home screen after its delay and fade, the focus moving, and back ending the
-// game through the exit path, which saves progress.
+// game through the exit path, which saves progress. The store starts with
+// progress of an earlier run (not the defaults), which must come back.
 TEST_F(QuizgameRun, StartThroughHomeToExit) {
+  std::filesystem::create_directories(writable);
+  app_test::writeFile(writable + "/preferences.txt",
+                      "quizgame-preferences 1\n"
+                      "b rirarir_appState=true\n"
+                      "s rirarir_focusChapter=1\n"
+                      "s rirarir_focusArticle=2\n"
+                      "s rirarir_resetTimeStamp=0\n"
+                      "b rirarir_chapter#1_article#1=false\n"
+                      "b rirarir_chapter#1_article#2=false\n"
+                      "b rirarir_chapter#1_article#3=false\n"
+                      "b rirarir_chapter#2_article#1=false\n"
+                      "b rirarir_chapter#2_article#2=false\n"
+                      "b rirarir_chapter#2_article#3=true\n"
+                      "end 10\n");
   const Played run = play("show\nwait 3\nshow\nkey left\nshow\nkey back\nwait 1\nshow\n");
   ASSERT_EQ(run.status, 0) << run.err;
   ASSERT_EQ(run.screens.size(), 4u) << run.out;
@@ -116,8 +143,10 @@ TEST_F(QuizgameRun, StartThroughHomeToExit) {
   EXPECT_EQ(run.screens[3], "ended\n");
 
   const std::string prefs = app_test::readFile(writable + "/preferences.txt");
-  for (const char* key : {"b rirarir_appState=true", "s rirarir_focusChapter=0",
-                          "s rirarir_focusArticle=0", "b rirarir_chapter#1_article#1=false"}) {
+  for (const char* key :
+       {"b rirarir_appState=true", "s rirarir_focusChapter=1", "s rirarir_focusArticle=2",
+        "b rirarir_chapter#1_article#3=false", "b rirarir_chapter#2_article#2=false",
+        "b rirarir_chapter#2_article#3=true"}) {
     EXPECT_NE(prefs.find(key), std::string::npos) << key << " in\n" << prefs;
   }
 
@@ -152,6 +181,8 @@ TEST_F(QuizgameRun, BadOptionsAreRefused) {
       {"--lang xx", "unknown language 'xx'"},
       {"--frobnicate", "unknown option '--frobnicate'"},
       {"--content /nonexistent/quiz", "content folder '/nonexistent/quiz' does not exist"},
+      // Bytes of an argument reach the terminal escaped.
+      {"--lang 'x\x1b[2Jy'", "unknown language 'x\\x1b[2Jy'"},
   };
   for (const Case& c : cases) {
     const Played run = play("show\n", c.args);
@@ -167,10 +198,45 @@ TEST_F(QuizgameRun, ContentFolderOfAQuizApplication) {
   EXPECT_NE(app_test::readFile(writable + "/preferences.txt").find("rirarir_"), std::string::npos);
 }
 
-TEST_F(QuizgameRun, LanguageOptionIsAccepted) {
-  const Played run = play("show\n", "--lang fr");
+TEST_F(QuizgameRun, LanguageOptionPicksTheFrenchContent) {
+  const Played run = play("wait 3\nshow\n", "--lang fr");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.screens.size(), 2u);
+  ASSERT_EQ(run.screens.size(), 2u);
+  EXPECT_TRUE(shows(run.screens[0], "    text appTitleLabel at 568,520 \"Quiz Rirarir\""))
+      << run.screens[0];
+  const Played english = play("wait 3\nshow\n", "--lang en");
+  EXPECT_TRUE(shows(english.screens[0], "    text appTitleLabel at 568,520 \"Rirarir Quiz\""))
+      << english.screens[0];
+}
+
+// --content replaces the bundled resources: a file it lacks is missing, even
+// when the working folder holds one (here the whole bundled res/), and the
+// screen that needed it says so on stderr.
+TEST_F(QuizgameRun, ContentFolderIsTheOnlyPlaceResourcesComeFrom) {
+  namespace fs = std::filesystem;
+  const std::string content = dir + "/content";
+  fs::copy(QX_RES, content, fs::copy_options::recursive);
+  fs::remove(content + "/Layouts/HomeScene.xml");
+  cwd = dir + "/cwd";
+  fs::create_directories(cwd);
+  fs::create_directory_symlink(QX_RES, cwd + "/res");
+  fs::create_directory_symlink(QX_RES, cwd + "/Layouts");
+
+  const Played run = play("wait 3\nshow\n", "--content '" + content + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(shows(run.screens[0], "screen HomeScene")) << run.out;
+  EXPECT_FALSE(shows(run.screens[0], "    button startButton")) << run.screens[0];
+  EXPECT_NE(run.err.find("layout Layouts/HomeScene.xml: missing"), std::string::npos) << run.err;
+
+  // A link inside the content folder that leads out of it counts as missing.
+  fs::create_symlink(fs::path(QX_RES) / "Layouts/HomeScene.xml",
+                     content + "/Layouts/HomeScene.xml");
+  const Played linked = play("wait 3\nshow\n", "--content '" + content + "'");
+  EXPECT_FALSE(shows(linked.screens[0], "    button startButton")) << linked.screens[0];
+  fs::remove(content + "/Layouts/HomeScene.xml");
+  fs::copy(fs::path(QX_RES) / "Layouts/HomeScene.xml", content + "/Layouts/HomeScene.xml");
+  const Played whole = play("wait 3\nshow\n", "--content '" + content + "'");
+  EXPECT_TRUE(shows(whole.screens[0], "    button startButton")) << whole.screens[0];
 }
 
 }  // namespace

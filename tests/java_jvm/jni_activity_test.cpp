@@ -113,6 +113,23 @@ TEST_F(JniActivityTest, TypedPreferencesRoundTripThroughJava) {
             "getBooleanPreference:Rirarir_state;");
 }
 
+TEST_F(JniActivityTest, NestedBatchesMakeOneJavaBatch) {
+  JniActivity a;
+  a.beginPreferenceBatch();
+  a.beginPreferenceBatch();
+  a.setBooleanPreference("k", true);
+  a.commitPreferenceBatch();
+  a.commitPreferenceBatch();
+  a.commitPreferenceBatch();  // unmatched: nothing reaches Java
+  EXPECT_EQ(stringField("calls"),
+            "beginPreferenceBatch;setBooleanPreference:k;commitPreferenceBatch;");
+  // An activity class without batch methods: the setters still arrive.
+  JniActivity other(kOther);
+  other.beginPreferenceBatch();
+  other.commitPreferenceBatch();
+  EXPECT_FALSE(env->ExceptionCheck());
+}
+
 TEST_F(JniActivityTest, MissingKeysAndNullResultsReadAsDefaults) {
   JniActivity a;
   EXPECT_EQ(a.getStringPreference("never"), "");

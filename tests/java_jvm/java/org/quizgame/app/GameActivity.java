@@ -44,6 +44,9 @@ public final class GameActivity {
     return "3.1.4";
   }
 
+  public static void beginPreferenceBatch() { record("beginPreferenceBatch"); }
+  public static void commitPreferenceBatch() { record("commitPreferenceBatch"); }
+
   public static void setStringPreference(String key, String value) {
     record("setStringPreference:" + key);
     lastValueUnits = value.length();
