@@ -15,6 +15,8 @@ namespace app {
 namespace {
 
 constexpr const char* kManifestName = "LorvaneManifest.xml";
+// Where a resource folder keeps the quiz the game opens.
+constexpr const char* kBundledApplication = "Apps/Rirarir";
 
 }  // namespace
 
@@ -33,11 +35,18 @@ HostPlan planHost(const Options& options, const std::string& defaultResources, b
     const std::string content = real != nullptr ? std::string(real) : options.content;
     std::free(real);
     // A quiz application folder replaces the bundled quiz; any other folder
-    // replaces the resources as a whole.
-    if (files.isFileExist(content + "/" + kManifestName)) {
+    // replaces the resources as a whole and must hold the bundled quiz's place.
+    const std::string asApplication = content + "/" + kManifestName;
+    const std::string asResources = content + "/" + kBundledApplication + "/" + kManifestName;
+    if (files.isFileExist(asApplication)) {
       c.appFolder = content;
-    } else {
+    } else if (files.isFileExist(asResources)) {
       c.resourceRoot = content;
+    } else {
+      plan.error = "content folder '" + options.content +
+                   "' holds no quiz application: looked for " + asApplication + " and " +
+                   asResources;
+      return plan;
     }
   }
   if (!options.writable.empty()) {
@@ -73,7 +82,7 @@ int runScriptHost(const HostPlan& plan, std::ostream& out, std::ostream& err) {
   }
   Session session(plan.config);
   session.start();
-  return runScript(session, script.commands, out, stopRequested);
+  return runScript(session, script.commands, out, stopRequested, &err);
 }
 
 }  // namespace app

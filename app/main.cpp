@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/host.h"
+#include "app/messages.h"
 #include "app/options.h"
 #include "app/stop_signals.h"
 #include "app/terminal.h"
@@ -34,7 +35,10 @@ std::string defaultResources() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");
+  // Only the character type follows the environment (wide characters in the
+  // terminal); numbers stay in the C locale, so "0.5" reads and writes as
+  // it does in the content and the preference store.
+  std::setlocale(LC_CTYPE, "");
   const app::OptionsResult parsed =
       app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.ok) {
@@ -45,6 +49,10 @@ int main(int argc, char** argv) {
     std::cout << app::usageText();
     return 0;
   }
+  if (parsed.options.version) {
+    std::cout << app::versionText();
+    return 0;
+  }
   const bool interactive = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   const app::HostPlan plan = app::planHost(parsed.options, defaultResources(), interactive);
   if (!plan.ok) {
@@ -52,8 +60,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   app::installStopSignals();
-  if (plan.scriptMode) return app::runScriptHost(plan, std::cout, std::cerr);
+  if (plan.scriptMode) {
+    app::MessageLog messages(&std::cerr);
+    messages.install();
+    return app::runScriptHost(plan, std::cout, std::cerr);
+  }
+  app::MessageLog messages(nullptr);
+  messages.install();
   app::Session session(plan.config);
   session.start();
-  return app::runTerminal(session);
+  return app::runTerminal(session, messages);
 }

@@ -24,8 +24,11 @@ int languageIndexForCode(const std::string& code) {
   return -1;
 }
 
+const char* versionText() { return "quizgame 1.0\n"; }
+
 const char* usageText() {
   return "usage: quizgame [--content DIR] [--writable DIR] [--lang CODE] [--script FILE]\n"
+         "                [--help] [--version]\n"
          "  --content DIR   resource folder used in place of the bundled res/, or a quiz\n"
          "                  application folder (one holding LorvaneManifest.xml)\n"
          "  --writable DIR  folder for progress and the version file\n"
@@ -33,7 +36,12 @@ const char* usageText() {
          "  --lang CODE     UI language: en zh fr it de es nl ru ko ja hu pt ar nb pl tr uk ro bg\n"
          "  --script FILE   play a script of keys and waits, print the screens (no terminal);\n"
          "                  without a terminal the script is read from stdin\n"
-         "script lines: key NAME | type TEXT | wait SECONDS | show | # comment\n"
+         "  --help          this text;  --version  the version\n"
+         "keys in the terminal: arrows move the focus, Enter selects, Esc or Backspace goes\n"
+         "  back, p pauses a level, digits and letters type answers, a mouse click touches\n"
+         "  what is under the pointer, Ctrl-C saves and quits\n"
+         "script lines: key NAME | type TEXT | wait SECONDS | show | click NAME |\n"
+         "  click X Y (design coordinates, 1136 x 640, origin bottom left) | # comment\n"
          "  key names: left right up down enter back pause 0-9 comma dot\n";
 }
 
@@ -44,6 +52,10 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     std::string arg = args[i];
     if (arg == "-h" || arg == "--help") {
       o.help = true;
+      continue;
+    }
+    if (arg == "--version") {
+      o.version = true;
       continue;
     }
     std::string value;

@@ -14,6 +14,7 @@ struct Options {
   int languageIndex = -1;  // index of `language` in the device table, -1 when none
   std::string script;      // --script: script file; "" = none
   bool help = false;
+  bool version = false;
 };
 
 struct OptionsResult {
@@ -32,5 +33,8 @@ int languageIndexForCode(const std::string& code);
 
 // The usage text printed by --help and after an option error.
 const char* usageText();
+
+// What --version prints, one line.
+const char* versionText();
 
 }  // namespace app

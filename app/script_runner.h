@@ -19,7 +19,10 @@ std::string screenText(Session& session);
 // Runs `commands` until they are done, the game ends or `stop` (checked
 // before each command and frame, may be empty) says so; prints the last
 // screen, then ends the game through its exit path. Returns the exit status.
+// A click on a name the screen does not show stops the script: the error,
+// with its line number, goes to `err` (standard error when null) and the
+// status is 1. A click is delivered as a touch in the frame it then steps.
 int runScript(Session& session, const std::vector<ScriptCommand>& commands, std::ostream& out,
-              const std::function<bool()>& stop = {});
+              const std::function<bool()>& stop = {}, std::ostream* err = nullptr);
 
 }  // namespace app

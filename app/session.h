@@ -45,6 +45,15 @@ class Session {
   void typeText(const std::string& utf8);
   void apply(const HostAction& action);
 
+  // A touch for the next frame on the first visible, enabled widget named
+  // `name`, searched depth-first from the top layer (a dialog's buttons win
+  // over the screen beneath). False, with `error` set, when there is none.
+  bool touchNamed(const std::string& name, std::string* error);
+  // A touch for the next frame at design point (x, y): the topmost visible,
+  // enabled widget there that takes it. False when the point is outside
+  // the design area.
+  bool touchAt(float x, float y, std::string* error);
+
   // A visible text field holding the input focus on the running screen.
   bool fieldFocused() const;
 
@@ -64,6 +73,13 @@ class Session {
   std::unique_ptr<Game> game_;
   std::vector<std::string> links_;
   bool exited_ = false;
+  struct PendingTouch {
+    bool byName = false;
+    std::string name;
+    float x = 0;
+    float y = 0;
+  };
+  std::vector<PendingTouch> touches_;  // delivered at the start of the next step
 };
 
 }  // namespace app

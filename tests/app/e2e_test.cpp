@@ -45,10 +45,11 @@ class QuizgameRun : public ::testing::Test {
   }
   void TearDown() override { app_test::removeFolder(dir); }
 
-  Played play(const std::string& script, const std::string& extraArgs = "", bool viaStdin = false) {
+  Played play(const std::string& script, const std::string& extraArgs = "", bool viaStdin = false,
+              const std::string& environment = "") {
     app_test::writeFile(dir + "/script.txt", script);
     std::string cmd = cwd.empty() ? std::string() : "cd '" + cwd + "' && ";
-    cmd += std::string("'") + QUIZGAME_EXE + "' --writable '" + writable + "' " + extraArgs;
+    cmd += environment + "'" + QUIZGAME_EXE + "' --writable '" + writable + "' " + extraArgs;
     cmd +=
         viaStdin ? " < '" + dir + "/script.txt'" : " --script '" + dir + "/script.txt' < /dev/null";
     cmd += " > '" + dir + "/out.txt' 2> '" + dir + "/err.txt'";
@@ -227,6 +228,10 @@ TEST_F(QuizgameRun, ContentFolderIsTheOnlyPlaceResourcesComeFrom) {
   EXPECT_TRUE(shows(run.screens[0], "screen HomeScene")) << run.out;
   EXPECT_FALSE(shows(run.screens[0], "    button startButton")) << run.screens[0];
   EXPECT_NE(run.err.find("layout Layouts/HomeScene.xml: missing"), std::string::npos) << run.err;
+  // Once, as one line of its own.
+  EXPECT_EQ(run.err.find("layout Layouts/HomeScene.xml: missing"),
+            run.err.rfind("layout Layouts/HomeScene.xml: missing"));
+  EXPECT_EQ(run.err.find("quizgame: layout Layouts/HomeScene.xml: missing"), 0u) << run.err;
 
   // A link inside the content folder that leads out of it counts as missing.
   fs::create_symlink(fs::path(QX_RES) / "Layouts/HomeScene.xml",
@@ -237,6 +242,76 @@ TEST_F(QuizgameRun, ContentFolderIsTheOnlyPlaceResourcesComeFrom) {
   fs::copy(fs::path(QX_RES) / "Layouts/HomeScene.xml", content + "/Layouts/HomeScene.xml");
   const Played whole = play("wait 3\nshow\n", "--content '" + content + "'");
   EXPECT_TRUE(shows(whole.screens[0], "    button startButton")) << whole.screens[0];
+}
+
+// Touch-only buttons are reached by clicks, by name and by design point.
+TEST_F(QuizgameRun, ClicksReachTheSettingsScreenAndBack) {
+  const Played run = play(
+      "wait 3\nclick settingsButton\nwait 1.5\nshow\nclick previewButton\nwait 1.5\nshow\n"
+      "click 1050 560\nwait 1.5\nshow\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.screens.size(), 4u) << run.out;
+  EXPECT_TRUE(shows(run.screens[0], "screen SettingsScene")) << run.screens[0];
+  EXPECT_TRUE(shows(run.screens[1], "screen HomeScene")) << run.screens[1];
+  EXPECT_TRUE(shows(run.screens[2], "screen SettingsScene")) << run.screens[2];
+}
+
+TEST_F(QuizgameRun, AClickOnNothingTouchableIsAScriptError) {
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"click nosuchButton", "script line 2: click: no button or widget named 'nosuchButton'"},
+      {"click muteButton", "script line 2: click: 'muteButton' is hidden or disabled"},
+      {"click \x1b[2J", "no button or widget named '\\x1b[2J'"},
+  };
+  for (const Case& c : cases) {
+    const Played run = play(std::string("wait 3\n") + c.line + "\nshow\n");
+    EXPECT_EQ(run.status, 1) << c.line;
+    EXPECT_NE(run.err.find(c.error), std::string::npos) << c.line << ": " << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+    // The script stops there: only the final screen is printed.
+    EXPECT_EQ(run.screens.size(), 1u) << run.out;
+  }
+}
+
+TEST_F(QuizgameRun, AContentFolderWithoutAQuizIsRefused) {
+  const std::string empty = dir + "/empty";
+  ASSERT_TRUE(std::filesystem::create_directory(empty));
+  const Played run = play("show\n", "--content '" + empty + "'");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("holds no quiz application: looked for " + empty +
+                         "/LorvaneManifest.xml and " + empty + "/Apps/Rirarir/LorvaneManifest.xml"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+TEST_F(QuizgameRun, HelpAndVersion) {
+  const Played help = play("", "--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* part : {"--content DIR", "--version", "click NAME", "click X Y", "Ctrl-C"}) {
+    EXPECT_NE(help.out.find(part), std::string::npos) << part;
+  }
+  const Played version = play("", "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "quizgame 1.0\n");
+}
+
+// Under a locale with a decimal comma the script's "0.9" still means nine
+// tenths of a second: five of them reach the home screen. With numbers read
+// in that locale each wait would be 0 and the welcome screen would remain.
+TEST_F(QuizgameRun, NumbersStayNumbersUnderACommaLocale) {
+  const std::string locales = dir + "/locales";
+  const std::string make =
+      "localedef -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' >/dev/null 2>&1";
+  std::filesystem::create_directory(locales);
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no de_DE locale could be generated";
+  const Played run = play("wait 0.9\nwait 0.9\nwait 0.9\nwait 0.9\nwait 0.9\nshow\n", "", false,
+                          "LOCPATH='" + locales + "' LC_ALL=de_DE.UTF-8 ");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(shows(run.screens[0], "screen HomeScene")) << run.screens[0];
 }
 
 }  // namespace
