@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "app/frame_loop.h"
 #include "app/screen_view.h"
@@ -17,7 +18,8 @@ namespace app {
 
 namespace {
 
-// Links kept on screen; older ones scroll away.
+// Notes (links not opened, ads answered) kept on screen; older ones scroll
+// away.
 constexpr size_t kShownLinks = 3;
 
 std::string toUtf8(wchar_t wc) {
@@ -44,11 +46,12 @@ void putClipped(const std::string& text, int width) {
 
 class TerminalView {
  public:
-  void draw(const std::string& description, const std::deque<std::string>& links) {
+  // `notes` are drawn as they are, one a row, above the key help.
+  void draw(const std::string& description, const std::deque<std::string>& notes) {
     erase();
     const int rows = LINES;
     const int cols = COLS;
-    const int linkRows = static_cast<int>(links.size());
+    const int linkRows = static_cast<int>(notes.size());
     const int bodyRows = rows - 1 - linkRows;
     int row = 0;
     for (const ViewLine& line : buildView(parseDescription(description))) {
@@ -77,9 +80,9 @@ class TerminalView {
       if (row >= bodyRows) break;
     }
     int linkRow = rows - 1 - linkRows;
-    for (const std::string& link : links) {
+    for (const std::string& note : notes) {
       move(linkRow++, 0);
-      putClipped("link (not opened): " + engine::escapeControls(link), cols);
+      putClipped(note, cols);
     }
     move(rows - 1, 0);
     attrset(A_DIM);
@@ -143,7 +146,7 @@ int runTerminal(Session& session) {
   curs_set(0);
 
   TerminalView view;
-  std::deque<std::string> links;
+  std::deque<std::string> notes;
   std::string shown;
   bool redraw = true;
   SteadyClock clock;
@@ -152,16 +155,21 @@ int runTerminal(Session& session) {
   hooks.poll = [&] { readKeys(session, &redraw); };
   hooks.step = [&](float dt) { session.step(dt); };
   hooks.draw = [&] {
-    for (std::string& link : session.takeLinks()) {
-      links.push_back(std::move(link));
-      if (links.size() > kShownLinks) links.pop_front();
+    std::vector<std::string> fresh;
+    for (const std::string& link : session.takeLinks()) {
+      fresh.push_back("link (not opened): " + engine::escapeControls(link));
+    }
+    for (std::string& line : session.takeAdLines()) fresh.push_back(std::move(line));
+    for (std::string& note : fresh) {
+      notes.push_back(std::move(note));
+      if (notes.size() > kShownLinks) notes.pop_front();
       redraw = true;
     }
     std::string now = session.describe();
     if (now != shown) redraw = true;
     if (!redraw) return;
     shown = std::move(now);
-    view.draw(shown, links);
+    view.draw(shown, notes);
     redraw = false;
   };
   hooks.done = [&] { return session.ended() || stopRequested(); };
