@@ -63,40 +63,78 @@ std::vector<AdEvent> adEventsFor(AdRequest request, AdAnswer answer) {
 
 void sendAdEvent(AdEvent event) {
   switch (event) {
-    case E::kUnlockLevelAdLoaded: TreatOnUnlockLevelAdLoaded(); break;
-    case E::kUnlockLevelAdShowed: TreatOnUnlockLevelAdShowed(); break;
-    case E::kUnlockLevelEarnedReward: TreatOnUnlockLevelEarnedReward(1, "UNLOCK_NEXT_LEVEL"); break;
-    case E::kUnlockLevelAdDismissed: TreatOnUnlockLevelAdDismissed(); break;
-    case E::kRequestGoToNextLevel: TreatRequestGoToNextLevel(); break;
-    case E::kUnlockLevelAdFailedToLoad: TreatOnUnlockLevelAdFailedToLoad(); break;
-    case E::kSecondHomeVisitAdShowed: TreatOnSecondHomeVisitAdShowed(); break;
-    case E::kSecondHomeVisitAdDismissed: TreatOnSecondHomeVisitAdDismissed(); break;
-    case E::kSecondHomeVisitAdFailedToLoad: TreatOnSecondHomeVisitAdFailedToLoad(); break;
-    case E::kGameOverRetryAdShowed: TreatOnGameOverRetryAdShowed(); break;
-    case E::kGameOverRetryAdDismissed: TreatOnGameOverRetryAdDismissed(); break;
-    case E::kGameOverRetryAdFailedToLoad: TreatOnGameOverRetryAdFailedToLoad(); break;
-    case E::kGameResumeAdShowed: TreatOnGameResumeAdShowed(); break;
-    case E::kGameResumeAdDismissed: TreatOnGameResumeAdDismissed(); break;
-    case E::kGameResumeAdFailedToLoad: TreatOnGameResumeAdFailedToLoad(); break;
+    case E::kUnlockLevelAdLoaded:
+      TreatOnUnlockLevelAdLoaded();
+      break;
+    case E::kUnlockLevelAdShowed:
+      TreatOnUnlockLevelAdShowed();
+      break;
+    case E::kUnlockLevelEarnedReward:
+      TreatOnUnlockLevelEarnedReward(1, "UNLOCK_NEXT_LEVEL");
+      break;
+    case E::kUnlockLevelAdDismissed:
+      TreatOnUnlockLevelAdDismissed();
+      break;
+    case E::kRequestGoToNextLevel:
+      TreatRequestGoToNextLevel();
+      break;
+    case E::kUnlockLevelAdFailedToLoad:
+      TreatOnUnlockLevelAdFailedToLoad();
+      break;
+    case E::kSecondHomeVisitAdShowed:
+      TreatOnSecondHomeVisitAdShowed();
+      break;
+    case E::kSecondHomeVisitAdDismissed:
+      TreatOnSecondHomeVisitAdDismissed();
+      break;
+    case E::kSecondHomeVisitAdFailedToLoad:
+      TreatOnSecondHomeVisitAdFailedToLoad();
+      break;
+    case E::kGameOverRetryAdShowed:
+      TreatOnGameOverRetryAdShowed();
+      break;
+    case E::kGameOverRetryAdDismissed:
+      TreatOnGameOverRetryAdDismissed();
+      break;
+    case E::kGameOverRetryAdFailedToLoad:
+      TreatOnGameOverRetryAdFailedToLoad();
+      break;
+    case E::kGameResumeAdShowed:
+      TreatOnGameResumeAdShowed();
+      break;
+    case E::kGameResumeAdDismissed:
+      TreatOnGameResumeAdDismissed();
+      break;
+    case E::kGameResumeAdFailedToLoad:
+      TreatOnGameResumeAdFailedToLoad();
+      break;
   }
 }
 
 const char* adRequestName(AdRequest request) {
   switch (request) {
-    case AdRequest::LevelEnd: return "onLevelEnd";
-    case AdRequest::GameOverRetry: return "onGameOverRetry";
-    case AdRequest::GameResume: return "onGameResume";
-    case AdRequest::SecondHomeVisit: return "onSecondHomeVisit";
+    case AdRequest::LevelEnd:
+      return "onLevelEnd";
+    case AdRequest::GameOverRetry:
+      return "onGameOverRetry";
+    case AdRequest::GameResume:
+      return "onGameResume";
+    case AdRequest::SecondHomeVisit:
+      return "onSecondHomeVisit";
   }
   return "";
 }
 
 const char* adAnswerName(AdAnswer answer) {
   switch (answer) {
-    case AdAnswer::Reward: return "reward";
-    case AdAnswer::Dismissed: return "dismiss";
-    case AdAnswer::FailedToLoad: return "fail";
-    case AdAnswer::NoAnswer: return "none";
+    case AdAnswer::Reward:
+      return "reward";
+    case AdAnswer::Dismissed:
+      return "dismiss";
+    case AdAnswer::FailedToLoad:
+      return "fail";
+    case AdAnswer::NoAnswer:
+      return "none";
   }
   return "";
 }

@@ -52,7 +52,6 @@ const char* adAnswerName(AdAnswer answer);
 // queued on the director for the start of its next step, each handed to
 // `sink` (sendAdEvent when empty) in order. Replaces the activity's answer
 // handler; the policy stays the activity's.
-void installAdAnswers(platform::DesktopActivity& activity,
-                      std::function<void(AdEvent)> sink = {});
+void installAdAnswers(platform::DesktopActivity& activity, std::function<void(AdEvent)> sink = {});
 
 }  // namespace app

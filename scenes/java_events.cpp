@@ -167,9 +167,8 @@ JNIEXPORT void JNICALL Java_org_quizgame_app_GameActivity_onSecondHomeVisitAdDis
   TreatOnSecondHomeVisitAdDismissed();
 }
 
-JNIEXPORT void JNICALL
-Java_org_quizgame_app_GameActivity_onSecondHomeVisitAdFailedToShow(JNIEnv* env, jclass,
-                                                                   jstring error) {
+JNIEXPORT void JNICALL Java_org_quizgame_app_GameActivity_onSecondHomeVisitAdFailedToShow(
+    JNIEnv* env, jclass, jstring error) {
   withEventString(env, error, TreatOnSecondHomeVisitAdFailedToShow);
 }
 
@@ -206,9 +205,8 @@ JNIEXPORT void JNICALL Java_org_quizgame_app_GameActivity_onGameResumeAdDismisse
   TreatOnGameResumeAdDismissed();
 }
 
-JNIEXPORT void JNICALL Java_org_quizgame_app_GameActivity_onGameResumeAdFailedToShow(JNIEnv* env,
-                                                                                     jclass,
-                                                                                     jstring error) {
+JNIEXPORT void JNICALL
+Java_org_quizgame_app_GameActivity_onGameResumeAdFailedToShow(JNIEnv* env, jclass, jstring error) {
   withEventString(env, error, TreatOnGameResumeAdFailedToShow);
 }
 

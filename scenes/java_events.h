@@ -50,6 +50,7 @@ constexpr const char* kActivityClassPath = "org/quizgame/app/GameActivity";
 // dropped and `route` is not called; otherwise `route` gets the text as
 // UTF-8 and the characters are released after it returns. True when
 // `route` ran.
-bool withEventString(JNIEnv* env, jstring text, const std::function<void(const std::string&)>& route);
+bool withEventString(JNIEnv* env, jstring text,
+                     const std::function<void(const std::string&)>& route);
 
 }  // namespace java_events

@@ -346,16 +346,16 @@ void LevelSelectionScene::ApplyDesign() {
                              });
   for (Button* button : slotButtons) {
     if (button == nullptr) continue;
-    frame::applyDesign(folder, {{button, s.squaredButton, Texture::kNormal},
-                                {button, s.squaredButtonPressed, Texture::kPressed},
-                                {button, s.squaredButtonDesabled, Texture::kDisabled},
-                                {frame::child(button, "lockStateImage"), s.defaultLock32x32,
-                                 Texture::kImage}});
+    frame::applyDesign(
+        folder, {{button, s.squaredButton, Texture::kNormal},
+                 {button, s.squaredButtonPressed, Texture::kPressed},
+                 {button, s.squaredButtonDesabled, Texture::kDisabled},
+                 {frame::child(button, "lockStateImage"), s.defaultLock32x32, Texture::kImage}});
     for (const char* name : {"star_1", "star_2", "star_3"}) {
       engine::Node* star = frame::child(button, name);
-      frame::applyDesign(folder, {{star, s.littleUnfilledStar, Texture::kImage},
-                                  {frame::child(star, "starOn"), s.littleFilledStar,
-                                   Texture::kImage}});
+      frame::applyDesign(folder,
+                         {{star, s.littleUnfilledStar, Texture::kImage},
+                          {frame::child(star, "starOn"), s.littleFilledStar, Texture::kImage}});
     }
   }
   if (background != nullptr) background->ApplyDesign(currentApplication, folder);
@@ -367,10 +367,10 @@ void LevelSelectionScene::ApplyTVNodeSelectorDesign() {
   const std::string folder = frame::packageFolder(currentApplication);
   for (engine::Node* marked : {focusFrame, static_cast<engine::Node*>(homeButton),
                                static_cast<engine::Node*>(startButton)}) {
-    frame::applyDesign(folder, {{frame::child(marked, frame::kFocusFrame), s.squaredButtonFocus,
-                                 Texture::kImage},
-                                {frame::child(marked, frame::kFocusEffect),
-                                 s.squaredButtonFocusEffect, Texture::kImage}});
+    frame::applyDesign(
+        folder,
+        {{frame::child(marked, frame::kFocusFrame), s.squaredButtonFocus, Texture::kImage},
+         {frame::child(marked, frame::kFocusEffect), s.squaredButtonFocusEffect, Texture::kImage}});
   }
   if (background != nullptr) background->ApplyTVNodeSelectorDesign(currentApplication, folder);
 }

@@ -35,10 +35,18 @@ class AdAnswersTest : public ::testing::Test {
 
   static void request(platform::DesktopActivity& activity, R r) {
     switch (r) {
-      case R::LevelEnd: activity.onLevelEnd(); break;
-      case R::GameOverRetry: activity.onGameOverRetry(); break;
-      case R::GameResume: activity.onGameResume(); break;
-      case R::SecondHomeVisit: activity.onSecondHomeVisit(); break;
+      case R::LevelEnd:
+        activity.onLevelEnd();
+        break;
+      case R::GameOverRetry:
+        activity.onGameOverRetry();
+        break;
+      case R::GameResume:
+        activity.onGameResume();
+        break;
+      case R::SecondHomeVisit:
+        activity.onSecondHomeVisit();
+        break;
     }
   }
 
@@ -52,22 +60,25 @@ TEST_F(AdAnswersTest, EachPolicyGivesItsSequenceAtTheNextFrame) {
     std::vector<E> events;
   };
   const Case cases[] = {
-      {R::SecondHomeVisit, A::Reward,
+      {R::SecondHomeVisit,
+       A::Reward,
        {E::kSecondHomeVisitAdShowed, E::kSecondHomeVisitAdDismissed}},
-      {R::SecondHomeVisit, A::Dismissed,
+      {R::SecondHomeVisit,
+       A::Dismissed,
        {E::kSecondHomeVisitAdShowed, E::kSecondHomeVisitAdDismissed}},
       {R::SecondHomeVisit, A::FailedToLoad, {E::kSecondHomeVisitAdFailedToLoad}},
       {R::SecondHomeVisit, A::NoAnswer, {}},
-      {R::LevelEnd, A::Reward,
+      {R::LevelEnd,
+       A::Reward,
        {E::kUnlockLevelAdLoaded, E::kUnlockLevelAdShowed, E::kUnlockLevelEarnedReward,
         E::kUnlockLevelAdDismissed, E::kRequestGoToNextLevel}},
-      {R::LevelEnd, A::Dismissed,
+      {R::LevelEnd,
+       A::Dismissed,
        {E::kUnlockLevelAdLoaded, E::kUnlockLevelAdShowed, E::kUnlockLevelAdDismissed}},
       {R::LevelEnd, A::FailedToLoad, {E::kUnlockLevelAdFailedToLoad}},
       {R::LevelEnd, A::NoAnswer, {}},
       {R::GameOverRetry, A::Reward, {E::kGameOverRetryAdShowed, E::kGameOverRetryAdDismissed}},
-      {R::GameOverRetry, A::Dismissed,
-       {E::kGameOverRetryAdShowed, E::kGameOverRetryAdDismissed}},
+      {R::GameOverRetry, A::Dismissed, {E::kGameOverRetryAdShowed, E::kGameOverRetryAdDismissed}},
       {R::GameOverRetry, A::FailedToLoad, {E::kGameOverRetryAdFailedToLoad}},
       {R::GameResume, A::Reward, {E::kGameResumeAdShowed, E::kGameResumeAdDismissed}},
       {R::GameResume, A::Dismissed, {E::kGameResumeAdShowed, E::kGameResumeAdDismissed}},

@@ -29,9 +29,10 @@ TEST(Options, NothingGivenMeansDefaults) {
 TEST(Options, AdsNameHowEveryAdIsAnswered) {
   using A = platform::DesktopActivity::AdAnswer;
   EXPECT_EQ(parseOptions({}).options.ads, A::Reward);
-  const std::pair<const char*, A> kWords[] = {
-      {"reward", A::Reward}, {"dismiss", A::Dismissed}, {"fail", A::FailedToLoad},
-      {"none", A::NoAnswer}};
+  const std::pair<const char*, A> kWords[] = {{"reward", A::Reward},
+                                              {"dismiss", A::Dismissed},
+                                              {"fail", A::FailedToLoad},
+                                              {"none", A::NoAnswer}};
   for (const auto& [word, answer] : kWords) {
     const OptionsResult r = parseOptions({"--ads", word});
     ASSERT_TRUE(r.ok) << word;

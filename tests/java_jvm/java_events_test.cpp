@@ -4,6 +4,8 @@
 // loaded the built-in library "quizgame_events" (nothing registers them, so
 // a misspelt name fails the call). Strings arrive null, empty and beyond
 // ASCII; -Xcheck:jni must stay silent.
+#include "scenes/java_events.h"
+
 #include <gtest/gtest.h>
 #include <jni.h>
 
@@ -14,7 +16,6 @@
 #include "jvm_fixture.h"
 #include "platform/engine/director.h"
 #include "scenes/home_scene.h"
-#include "scenes/java_events.h"
 #include "scenes/level_selection_scene.h"
 #include "scenes/scenes_fixture.h"
 
@@ -86,7 +87,8 @@ class JavaEventsJvmTest : public ScenesTest {
     return !takeException();
   }
   bool fireReward(jint amount, jstring type) {
-    jmethodID m = env->GetStaticMethodID(cls, "onUnlockLevelEarnedReward", "(ILjava/lang/String;)V");
+    jmethodID m =
+        env->GetStaticMethodID(cls, "onUnlockLevelEarnedReward", "(ILjava/lang/String;)V");
     if (m == nullptr) {
       takeException();
       return false;
@@ -117,18 +119,24 @@ class JavaEventsJvmTest : public ScenesTest {
 
 TEST_F(JavaEventsJvmTest, EveryNativeIsBoundByNameAndDroppedWithoutAScreen) {
   const char* const kPlain[] = {
-      "requestGoToNextLevel",          "onUnlockLevelAdFailedToLoad",
-      "onUnlockLevelAdLoaded",         "onUnlockLevelAdShowed",
-      "onUnlockLevelAdFailedToShow",   "onUnlockLevelAdDismissed",
-      "onSecondHomeVisitAdDismissed",  "onSecondHomeVisitAdShowed",
-      "onSecondHomeVisitAdFailedToLoad", "onGameOverRetryAdDismissed",
-      "onGameOverRetryAdShowed",       "onGameOverRetryAdFailedToLoad",
-      "onGameResumeAdDismissed",       "onGameResumeAdShowed",
+      "requestGoToNextLevel",
+      "onUnlockLevelAdFailedToLoad",
+      "onUnlockLevelAdLoaded",
+      "onUnlockLevelAdShowed",
+      "onUnlockLevelAdFailedToShow",
+      "onUnlockLevelAdDismissed",
+      "onSecondHomeVisitAdDismissed",
+      "onSecondHomeVisitAdShowed",
+      "onSecondHomeVisitAdFailedToLoad",
+      "onGameOverRetryAdDismissed",
+      "onGameOverRetryAdShowed",
+      "onGameOverRetryAdFailedToLoad",
+      "onGameResumeAdDismissed",
+      "onGameResumeAdShowed",
       "onGameResumeAdFailedToLoad",
   };
   const char* const kWithString[] = {"onSecondHomeVisitAdFailedToShow",
-                                     "onGameOverRetryAdFailedToShow",
-                                     "onGameResumeAdFailedToShow"};
+                                     "onGameOverRetryAdFailedToShow", "onGameResumeAdFailedToShow"};
   for (const char* name : kPlain) EXPECT_TRUE(fire(name)) << name;
   for (const char* name : kWithString) {
     EXPECT_TRUE(fireWithString(name, nullptr)) << name;
@@ -200,9 +208,9 @@ TEST_F(JavaEventsJvmTest, EventStringsArriveAsUtf8OrNotAtAll) {
       {u"UNLOCK_NEXT_LEVEL", "UNLOCK_NEXT_LEVEL"},
       {u"", ""},
       {u"\u00e9t\u00e9", "\xC3\xA9t\xC3\xA9"},
-      {u"\U0001F600!", "\xF0\x9F\x98\x80!"},              // a surrogate pair: one code point
+      {u"\U0001F600!", "\xF0\x9F\x98\x80!"},                 // a surrogate pair: one code point
       {std::u16string(u"a\0b", 3), std::string("a\0b", 3)},  // NUL inside
-      {std::u16string(1, u'\xD800'), "\xEF\xBF\xBD"},      // a lone surrogate
+      {std::u16string(1, u'\xD800'), "\xEF\xBF\xBD"},        // a lone surrogate
   };
   for (const Case& c : cases) {
     jstring text = javaString(c.sent);
@@ -213,9 +221,8 @@ TEST_F(JavaEventsJvmTest, EventStringsArriveAsUtf8OrNotAtAll) {
     env->DeleteLocalRef(text);
   }
   bool called = false;
-  EXPECT_FALSE(java_events::withEventString(env, nullptr, [&](const std::string&) {
-    called = true;
-  }));
+  EXPECT_FALSE(
+      java_events::withEventString(env, nullptr, [&](const std::string&) { called = true; }));
   EXPECT_FALSE(called);
 }
 

@@ -113,8 +113,8 @@ TEST_F(JavaEventsTest, FailedToLoadAlsoFadesToANewHomeScreen) {
 
 TEST(JavaEventString, WithoutAnEnvironmentOrAStringNothingIsRouted) {
   bool routed = false;
-  EXPECT_FALSE(java_events::withEventString(nullptr, nullptr,
-                                            [&](const std::string&) { routed = true; }));
+  EXPECT_FALSE(
+      java_events::withEventString(nullptr, nullptr, [&](const std::string&) { routed = true; }));
   EXPECT_FALSE(routed);
 }
 

@@ -37,11 +37,11 @@ struct ChapterSpec {
   std::vector<int> locked;
 };
 const ChapterSpec kChapters[] = {
-    {7, {3}},      // 0: longer than a row of five
-    {3, {2}},      // 1: short
-    {18, {}},      // 2: longer than the board
-    {0, {}},       // 3: empty
-    {2, {0, 1}},   // 4: the last, all locked
+    {7, {3}},     // 0: longer than a row of five
+    {3, {2}},     // 1: short
+    {18, {}},     // 2: longer than the board
+    {0, {}},      // 3: empty
+    {2, {0, 1}},  // 4: the last, all locked
 };
 constexpr int kChapterCount = 5;
 
@@ -223,12 +223,11 @@ TEST_F(LevelSelectionTest, SelectionsThatNameNoLevelChangeOnlyTheFocus) {
     bool frame;  // the focus frame shows: the index names a slot
   };
   const Case cases[] = {
-      {1, 3, true},    // n..14: the frame still moves to that slot's place
-      {1, 14, true},
-      {1, -1, false},  // never article -1
-      {1, 15, false},  // beyond the board
-      {3, 0, true},    // an empty chapter
-      {9, 0, true},    // no chapter at all
+      {1, 3, true},                    // n..14: the frame still moves to that slot's place
+      {1, 14, true},  {1, -1, false},  // never article -1
+      {1, 15, false},                  // beyond the board
+      {3, 0, true},                    // an empty chapter
+      {9, 0, true},                    // no chapter at all
   };
   for (const Case& c : cases) {
     const std::string what = std::to_string(c.chapter) + "/" + std::to_string(c.level);
@@ -327,9 +326,9 @@ TEST_F(LevelSelectionTest, DesignReskinsTheBoardAndItsButtons) {
   const std::string assets = frame::packageFolder(content()) + "/Assets/";
   EXPECT_EQ(s->slotButtons[0]->getNormalTextureFile(), assets + d.squaredButton);
   EXPECT_EQ(s->slotButtons[14]->getDisabledTextureFile(), assets + d.squaredButtonDesabled);
-  EXPECT_EQ(frame::child<engine::ui::ImageView>(s->slotButtons[3], "lockStateImage")
-                ->getTextureFile(),
-            assets + d.defaultLock32x32);
+  EXPECT_EQ(
+      frame::child<engine::ui::ImageView>(s->slotButtons[3], "lockStateImage")->getTextureFile(),
+      assets + d.defaultLock32x32);
   auto* star = frame::child<engine::Sprite>(s->slotButtons[0], "star_2");
   EXPECT_EQ(star->getTextureFile(), assets + d.littleUnfilledStar);
   EXPECT_EQ(frame::child<engine::Sprite>(star, "starOn")->getTextureFile(),
@@ -370,8 +369,8 @@ TEST_F(LevelSelectionTest, GoingHomeAsksForTheInterstitialOnceAndLeavesNoEntry) 
   // Reset to 0, then counted by the new home screen, built at once.
   EXPECT_EQ(app->dataCollection->homeVisitCount, 1);
   for (const Button* b : s->slotButtons) EXPECT_FALSE(b->isEnabled());
-  for (const Button* b : {s->homeButton, s->startButton, s->previousChapterButton,
-                          s->nextChapterButton}) {
+  for (const Button* b :
+       {s->homeButton, s->startButton, s->previousChapterButton, s->nextChapterButton}) {
     EXPECT_FALSE(b->isEnabled()) << b->getName();
   }
   // A second way home in the same frame, by key or call, does nothing.
