@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,11 @@ TEST_F(LevelSelectionTest, KeysAndPagingWalkTheBoardAndTheChapters) {
       // an empty chapter: level 0, which names nothing, never -1
       {4, 0, kUp, 3, 0, 0, true, true, false, true, true},
       {3, 0, kRight, 4, 0, 2, true, false, false, true, true},
+      // saved positions at the ends of the int range move without overflowing
+      {2, INT_MAX, kLeft, 2, 14, 15, true, true, true, true, true},
+      {2, INT_MAX, kDown, 3, 0, 0, true, true, false, true, true},
+      {INT_MIN, 0, kLeft, 0, 0, 7, false, true, true, true, true},
+      {INT_MAX, 0, kRight, INT_MAX, 0, 0, true, true, false, false, true},
       // the activate key on a locked level does nothing
       {0, 3, kEnter, 0, 3, 7, true, true, false, false, true},
   };
