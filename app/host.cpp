@@ -57,6 +57,7 @@ HostPlan planHost(const Options& options, const std::string& defaultResources, b
     c.writable = options.writable;
   }
   c.languageIndex = options.languageIndex;
+  c.ads = options.ads;
   plan.scriptMode = !options.script.empty() || !interactive;
   plan.scriptPath = options.script;
   plan.ok = true;

@@ -19,6 +19,7 @@ void MessageLog::add(const std::string& line) {
     *out_ << "quizgame: " << line << "\n";
     out_->flush();
   }
+  ++total_;
   recent_.push_back(line);
   if (recent_.size() > kShown) recent_.pop_front();
 }

@@ -26,12 +26,15 @@ class MessageLog {
   // Adds one line; a line seen before is dropped.
   void add(const std::string& line);
   const std::deque<std::string>& recent() const { return recent_; }
+  // Lines kept so far: tells a view that something new arrived.
+  size_t total() const { return total_; }
 
  private:
   std::ostream* out_;
   bool installed_ = false;
   std::set<std::string> seen_;
   std::deque<std::string> recent_;
+  size_t total_ = 0;
 };
 
 }  // namespace app

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/java/desktop_activity.h"
+
 namespace app {
 
 struct Options {
@@ -13,6 +15,8 @@ struct Options {
   std::string language;    // --lang: a UI language code ("fr"); "" = the device's
   int languageIndex = -1;  // index of `language` in the device table, -1 when none
   std::string script;      // --script: script file; "" = none
+  // --ads: how the desktop answers every ad request.
+  platform::DesktopActivity::AdAnswer ads = platform::DesktopActivity::AdAnswer::Reward;
   bool help = false;
   bool version = false;
 };

@@ -11,6 +11,7 @@ std::string screenText(Session& session) {
   if (text.empty()) text = session.ended() ? "ended\n" : "no screen\n";
   for (const std::string& link : session.takeLinks())
     text += "link " + engine::escapeControls(link) + "\n";
+  for (const std::string& line : session.takeAdLines()) text += line + "\n";
   return text + "\n";
 }
 

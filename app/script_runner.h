@@ -13,7 +13,8 @@ namespace app {
 
 // The text printed for the running screen: the engine's description (or
 // "ended" once the game is over), one "link URL" line per link opened since
-// the last screen, then a blank line that separates it from the next.
+// the last screen, one "ad REQUEST ANSWER" line per ad asked for since then,
+// then a blank line that separates it from the next.
 std::string screenText(Session& session);
 
 // Runs `commands` until they are done, the game ends or `stop` (checked

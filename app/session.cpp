@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/ad_answers.h"
 #include "app/map_view.h"
 #include "app/script.h"
 #include "platform/engine/application.h"
@@ -134,6 +135,12 @@ Session::Session(const SessionConfig& config) {
   if (config.languageIndex >= 0) engine::setDeviceLanguageOverride(config.languageIndex);
 
   activity_ = std::make_unique<platform::DesktopActivity>(files.getWritablePath());
+  activity_->setAdAnswerPolicy(config.ads);
+  activity_->setAdRequestHandler([this](platform::DesktopActivity::AdRequest request) {
+    adLines_.push_back(std::string("ad ") + adRequestName(request) + " " +
+                       adAnswerName(activity_->adAnswerPolicy()));
+  });
+  installAdAnswers(*activity_);
   platform::Activity::setCurrent(activity_.get());
   game_ = makeGame(config.appFolder);
   if (engine::Application* application = engine::Application::getInstance()) {
@@ -244,6 +251,12 @@ std::string Session::describe() const { return engine::describeRunningScene(); }
 std::vector<std::string> Session::takeLinks() {
   std::vector<std::string> out;
   out.swap(links_);
+  return out;
+}
+
+std::vector<std::string> Session::takeAdLines() {
+  std::vector<std::string> out;
+  out.swap(adLines_);
   return out;
 }
 

@@ -10,10 +10,7 @@
 
 #include "app/game.h"
 #include "app/key_map.h"
-
-namespace platform {
-class DesktopActivity;
-}
+#include "platform/java/desktop_activity.h"
 
 namespace app {
 
@@ -22,6 +19,8 @@ struct SessionConfig {
   std::string appFolder;     // quiz application folder to load, "" = the bundled one
   std::string writable;      // "" = the engine's per-user default
   int languageIndex = -1;    // device language override, -1 = the device's
+  // How every ad request is answered, at the next frame.
+  platform::DesktopActivity::AdAnswer ads = platform::DesktopActivity::AdAnswer::Reward;
 };
 
 class Session {
@@ -61,6 +60,9 @@ class Session {
   std::string describe() const;
   // Links the game opened since the last call, in order.
   std::vector<std::string> takeLinks();
+  // One "ad <request> <answer>" line per ad request since the last call, in
+  // order ("ad onSecondHomeVisit reward").
+  std::vector<std::string> takeAdLines();
 
   // The director has ended: the game is over.
   bool ended() const;
@@ -72,6 +74,7 @@ class Session {
   std::unique_ptr<platform::DesktopActivity> activity_;
   std::unique_ptr<Game> game_;
   std::vector<std::string> links_;
+  std::vector<std::string> adLines_;
   bool exited_ = false;
   struct PendingTouch {
     bool byName = false;

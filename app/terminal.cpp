@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "app/frame_loop.h"
 #include "app/map_view.h"
@@ -19,7 +20,8 @@ namespace app {
 
 namespace {
 
-// Links kept on screen; older ones scroll away.
+// Notes (links not opened, ads answered) kept on screen; older ones scroll
+// away.
 constexpr size_t kShownLinks = 3;
 
 std::string toUtf8(wchar_t wc) {
@@ -77,12 +79,14 @@ class TerminalView {
   bool mouse() const { return mouse_; }
   const MapGrid& grid() const { return grid_; }
 
-  void draw(const MapScene& scene, const std::deque<std::string>& links,
+  // `notes` (links not opened, ads answered) are drawn as they are, one a
+  // row, above the key help.
+  void draw(const MapScene& scene, const std::deque<std::string>& notes,
             const std::deque<std::string>& messages, bool field) {
     erase();
     const int rows = LINES;
     const int cols = COLS;
-    const int statusRows = static_cast<int>(links.size() + messages.size());
+    const int statusRows = static_cast<int>(notes.size() + messages.size());
     const int mapRows = std::max(rows - 1 - statusRows, 1);
     grid_ = renderMap(scene, cols, mapRows);
     for (int r = 0; r < grid_.rows && r < rows; ++r) {
@@ -101,9 +105,9 @@ class TerminalView {
       putClipped(message, cols);  // already escaped by the engine's log
       attrset(A_NORMAL);
     }
-    for (const std::string& link : links) {
+    for (const std::string& note : notes) {
       move(row++, 0);
-      putClipped("link (not opened): " + engine::escapeControls(link), cols);
+      putClipped(note, cols);
     }
     move(rows - 1, 0);
     attrset(A_DIM);
@@ -217,7 +221,7 @@ int runTerminal(Session& session, MessageLog& messages) {
   curs_set(0);
 
   TerminalView view;
-  std::deque<std::string> links;
+  std::deque<std::string> notes;
   std::string shown;
   MapScene scene;
   size_t shownMessages = 0;
@@ -228,21 +232,24 @@ int runTerminal(Session& session, MessageLog& messages) {
   hooks.poll = [&] { readKeys(session, view, scene, &redraw); };
   hooks.step = [&](float dt) { session.step(dt); };
   hooks.draw = [&] {
-    for (std::string& link : session.takeLinks()) {
-      links.push_back(std::move(link));
-      if (links.size() > kShownLinks) links.pop_front();
+    std::vector<std::string> fresh;
+    for (const std::string& link : session.takeLinks()) {
+      fresh.push_back("link (not opened): " + engine::escapeControls(link));
+    }
+    for (std::string& line : session.takeAdLines()) fresh.push_back(std::move(line));
+    for (std::string& note : fresh) {
+      notes.push_back(std::move(note));
+      if (notes.size() > kShownLinks) notes.pop_front();
       redraw = true;
     }
     std::string now = session.describe();
     if (now != shown) redraw = true;
-    if (messages.recent().size() != shownMessages || (!messages.recent().empty() && redraw)) {
-      redraw = true;
-    }
+    if (messages.total() != shownMessages) redraw = true;
     if (!redraw) return;
     shown = std::move(now);
     scene = collectRunningMap();
-    shownMessages = messages.recent().size();
-    view.draw(scene, links, messages.recent(), session.fieldFocused());
+    shownMessages = messages.total();
+    view.draw(scene, notes, messages.recent(), session.fieldFocused());
     redraw = false;
   };
   hooks.done = [&] { return session.ended() || stopRequested(); };

@@ -158,6 +158,58 @@ TEST_F(QuizgameRun, StartThroughHomeToExit) {
   EXPECT_EQ(app_test::readFile(writable + "/preferences.txt"), prefs);
 }
 
+// From home into the level selection and back: the chapter and level names,
+// the slot numbers and locks, the focus frame following the remote, paging
+// to the next chapter, and the interstitial the way home asks for.
+TEST_F(QuizgameRun, HomeToTheLevelSelectionAndBackWithItsAd) {
+  const Played run = play(
+      "wait 3\nkey enter\nwait 1.2\nshow\nkey right\nshow\nkey right\nkey right\nshow\n"
+      "key back\nshow\nwait 1.2\nshow\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.screens.size(), 6u) << run.out;
+
+  const std::string& first = run.screens[0];
+  EXPECT_TRUE(shows(first, "screen LevelSelectionScene")) << first;
+  EXPECT_TRUE(shows(first, "    text appTitleLabel at 568,590 \"Around the world\"")) << first;
+  EXPECT_TRUE(shows(first, "    text levelInfos at 568,70 \"Capitals\"")) << first;
+  EXPECT_TRUE(shows(first, "          text label at 0,0 \"1\"")) << first;
+  EXPECT_TRUE(shows(first, "          image lockStateImage at 0,0")) << first;
+  EXPECT_TRUE(shows(first, "      node tvSelectNode at -300,120")) << first;
+  EXPECT_TRUE(shows(first, "    button nextButton at 820,70 enabled")) << first;
+
+  // Right onto the locked second level: its name, no start.
+  const std::string& second = run.screens[1];
+  EXPECT_TRUE(shows(second, "      node tvSelectNode at -150,120")) << second;
+  EXPECT_TRUE(shows(second, "    text levelInfos at 568,70 \"Continents and oceans\"")) << second;
+  EXPECT_TRUE(shows(second, "    button nextButton at 820,70 disabled")) << second;
+
+  // Past the last level of the chapter: the first of the next one.
+  const std::string& paged = run.screens[2];
+  EXPECT_TRUE(shows(paged, "    text appTitleLabel at 568,590 \"Numbers and science\"")) << paged;
+  EXPECT_TRUE(shows(paged, "    text levelInfos at 568,70 \"Arithmetic\"")) << paged;
+  EXPECT_TRUE(shows(paged, "      node tvSelectNode at -300,120")) << paged;
+  EXPECT_TRUE(shows(paged, "    button viewNextChaptersButton at 1076,330 disabled")) << paged;
+
+  // Back: the loading animation shows, the ad is asked for once, then home.
+  const std::string& leaving = run.screens[3];
+  EXPECT_TRUE(shows(leaving, "    node loadingAdAnimation")) << leaving;
+  EXPECT_TRUE(shows(leaving, "ad onSecondHomeVisit reward")) << leaving;
+  EXPECT_TRUE(shows(run.screens[4], "screen HomeScene")) << run.screens[4];
+  EXPECT_EQ(run.out.find("ad "), run.out.rfind("ad ")) << run.out;
+
+  // The last selection is the focus saved at exit.
+  const std::string prefs = app_test::readFile(writable + "/preferences.txt");
+  EXPECT_NE(prefs.find("s rirarir_focusChapter=1"), std::string::npos) << prefs;
+  EXPECT_NE(prefs.find("s rirarir_focusArticle=0"), std::string::npos) << prefs;
+}
+
+TEST_F(QuizgameRun, AdsOptionSetsTheAnswerPrinted) {
+  const Played run = play("wait 3\nkey enter\nwait 1.2\nkey back\nshow\n", "--ads none");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_FALSE(run.screens.empty()) << run.out;
+  EXPECT_TRUE(shows(run.screens[0], "ad onSecondHomeVisit none")) << run.screens[0];
+}
+
 TEST_F(QuizgameRun, ScriptFromStdinWithoutATerminal) {
   const Played run = play("show\n", "", true);
   ASSERT_EQ(run.status, 0) << run.err;
@@ -184,6 +236,7 @@ TEST_F(QuizgameRun, BadOptionsAreRefused) {
       {"--content /nonexistent/quiz", "content folder '/nonexistent/quiz' does not exist"},
       // Bytes of an argument reach the terminal escaped.
       {"--lang 'x\x1b[2Jy'", "unknown language 'x\\x1b[2Jy'"},
+      {"--ads later", "unknown ad answer 'later'"},
   };
   for (const Case& c : cases) {
     const Played run = play("show\n", c.args);

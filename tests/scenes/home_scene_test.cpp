@@ -15,6 +15,7 @@
 #include "scenes/about_scene.h"
 #include "scenes/exit_scene.h"
 #include "scenes/home_dialogs.h"
+#include "scenes/level_selection_scene.h"
 #include "scenes/screen_frame.h"
 #include "scenes/settings_scene.h"
 #include "screens_fixture.h"
@@ -383,14 +384,28 @@ TEST_F(HomeSceneTest, AboutAndSettingsFadeAwayOnceAndCountTheNextVisit) {
   }
 }
 
-TEST_F(HomeSceneTest, StartButtonStaysOnTheHomeScreenForNow) {
+TEST_F(HomeSceneTest, StartOpensTheLevelSelectionOnceThroughTheFade) {
   HomeScene* screen = home();
   ASSERT_NE(screen, nullptr);
-  press(kEnter);
+  press(kLeft);
+  AudioEngine::clearRecords();
   EXPECT_TRUE(screen->startButton->click());
+  EXPECT_EQ(screen->focusIndex, HomeScene::kStartPosition);
+  EXPECT_EQ(markedPosition(screen), HomeScene::kStartPosition);
+  EXPECT_TRUE(screen->busy);
+  EXPECT_TRUE(screen->loadingNode->isVisible());
+  // A second start, or any other way out, in the same frame does nothing.
+  press(kEnter);
+  screen->GoToAboutScene(nullptr);
+  EXPECT_EQ(played(), std::vector<std::string>{clickFile()});
+  run(1);
+  EXPECT_TRUE(director()->isInTransition());
   run(kFadeFrames);
-  EXPECT_EQ(running<HomeScene>(), screen);
-  EXPECT_FALSE(screen->busy);
+  engine::Scene* scene = director()->getRunningScene();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->getName(), "LevelSelectionScene");
+  EXPECT_NE(running<LevelSelectionScene>(), nullptr);
+  EXPECT_EQ(app->dataCollection->homeVisitCount, 1);
 }
 
 TEST_F(HomeSceneTest, MusicOffIsSilentAndMusicOnResumesThenClicks) {
