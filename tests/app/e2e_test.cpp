@@ -368,3 +368,30 @@ TEST_F(QuizgameRun, NumbersStayNumbersUnderACommaLocale) {
 }
 
 }  // namespace
+
+namespace {
+
+// From home through the level selection into the first level. The level
+// selection comes with its own branch: enable this once its start action
+// opens the level player.
+TEST_F(QuizgameRun, DISABLED_HomeThroughTheLevelSelectionIntoTheFirstLevel) {
+  const Played run = play("wait 3\nkey enter\nwait 1.2\nkey enter\nwait 1.2\nshow\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_GE(run.screens.size(), 1u) << run.out;
+  const std::string& level = run.screens[0];
+  EXPECT_TRUE(shows(level, "screen LevelPlayerScene")) << level;
+  size_t questions = 0;
+  for (size_t at = level.find("text questionText"); at != std::string::npos;
+       at = level.find("text questionText", at + 1)) {
+    ++questions;
+  }
+  EXPECT_EQ(questions, 1u) << level;
+  for (const char* hud :
+       {"text infosText at 568,610 \"1 / 5\"", "text lifesValueText at 1020,570 \"x 3\"",
+        "text pointsValueText at 1020,610 \"x 0\"", "text bonusText at 830,610 \"x 600\"",
+        "text mistakeText at 330,610 \"Mistake\"", "text mistakeValueText at 420,610 \"0\""}) {
+    EXPECT_NE(level.find(hud), std::string::npos) << hud << " in\n" << level;
+  }
+}
+
+}  // namespace
