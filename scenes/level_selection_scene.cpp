@@ -14,6 +14,7 @@
 #include "scenes/default_background.h"
 #include "scenes/game_application.h"
 #include "scenes/home_scene.h"
+#include "scenes/level_player_scene.h"
 #include "scenes/screen_frame.h"
 
 using engine::ui::Button;
@@ -278,11 +279,18 @@ void LevelSelectionScene::ViewNextChapters(engine::Ref*) {
 
 void LevelSelectionScene::GoToLevelPlayerScene(engine::Ref*) {
   if (busy || !selectionPlayable()) return;
-  // LEVEL PLAYER: the level player is not part of the game yet. When it is,
-  // this handler goes on here: takeBusy; show the start button's focus pair
-  // and hide the focus frame; frame::beginLeaving(this, loadingNode); click
-  // sound; write chapterIndex and levelIndex into focusChapter and
-  // focusArticle; frame::fadeToScene(LevelPlayerScene::createScene()).
+  // A second start in the same frame would queue a second scene change.
+  if (!frame::takeBusy(&busy)) return;
+  frame::showFocusMarks(startButton, true);
+  showNode(focusFrame, false);
+  frame::beginLeaving(this, loadingNode);
+  frame::playClickSound();
+  if (application != nullptr && application->dataCollection != nullptr &&
+      currentApplication != nullptr) {
+    currentApplication->focusChapter = application->dataCollection->chapterIndex;
+    currentApplication->focusArticle = application->dataCollection->levelIndex;
+  }
+  frame::fadeToScene(LevelPlayerScene::createScene());
 }
 
 void LevelSelectionScene::GoToHomeScene(engine::Ref*) {

@@ -371,10 +371,8 @@ TEST_F(QuizgameRun, NumbersStayNumbersUnderACommaLocale) {
 
 namespace {
 
-// From home through the level selection into the first level. The level
-// selection comes with its own branch: enable this once its start action
-// opens the level player.
-TEST_F(QuizgameRun, DISABLED_HomeThroughTheLevelSelectionIntoTheFirstLevel) {
+// From home through the level selection into the first level.
+TEST_F(QuizgameRun, HomeThroughTheLevelSelectionIntoTheFirstLevel) {
   const Played run = play("wait 3\nkey enter\nwait 1.2\nkey enter\nwait 1.2\nshow\n");
   ASSERT_EQ(run.status, 0) << run.err;
   ASSERT_GE(run.screens.size(), 1u) << run.out;

@@ -16,6 +16,7 @@
 #include "platform/engine/scene_description.h"
 #include "platform/engine/sprite.h"
 #include "scenes/home_scene.h"
+#include "scenes/level_player_scene.h"
 #include "scenes/screen_frame.h"
 #include "screens_fixture.h"
 
@@ -425,15 +426,35 @@ TEST_F(LevelSelectionTest, AdHandlersEndTheWaitAndTheRegistryNeverOutlivesTheScr
   EXPECT_EQ(MobilePlatform::getCurrentLevelSelectionScene(), nullptr);
 }
 
-TEST_F(LevelSelectionTest, StartDoesNothingForNowAndNothingOnceHomeHasBegun) {
-  LevelSelectionScene* s = open(0, 0);
+TEST_F(LevelSelectionTest, StartOpensTheLevelPlayerOnceAndNothingOnceHomeHasBegun) {
+  LevelSelectionScene* s = open(2, 4);
   ASSERT_NE(s, nullptr);
   AudioEngine::clearRecords();
-  press(kEnter);
   EXPECT_TRUE(s->startButton->click());
-  EXPECT_TRUE(played().empty());
+  EXPECT_TRUE(s->busy);
+  EXPECT_TRUE(s->loadingNode->isVisible());
+  EXPECT_FALSE(s->focusFrame->isVisible());
+  EXPECT_TRUE(clicked());
+  EXPECT_EQ(content()->focusChapter, 2);
+  EXPECT_EQ(content()->focusArticle, 4);
+  // A second start in the same frame asks for nothing more.
+  const size_t sounds = played().size();
+  press(kEnter);
+  EXPECT_EQ(played().size(), sounds);
+  runFade();
+  EXPECT_NE(running<LevelPlayerScene>(), nullptr);
+
+  // A locked level starts nothing, without a sound.
+  s = open(0, 3);
+  ASSERT_NE(s, nullptr);
+  AudioEngine::clearRecords();
+  s->GoToLevelPlayerScene(nullptr);
   EXPECT_FALSE(s->busy);
-  EXPECT_FALSE(s->loadingNode->isVisible());
+  EXPECT_TRUE(played().empty());
+
+  // Once home has begun, start does nothing.
+  s = open(0, 0);
+  ASSERT_NE(s, nullptr);
   press(kBack);
   s->GoToLevelPlayerScene(nullptr);
   runFade();
