@@ -22,21 +22,29 @@ enum class AdEvent {
   kUnlockLevelAdDismissed,
   kRequestGoToNextLevel,
   kUnlockLevelAdFailedToLoad,
+  kUnlockLevelAdFailedToShow,
   kSecondHomeVisitAdShowed,
   kSecondHomeVisitAdDismissed,
   kSecondHomeVisitAdFailedToLoad,
+  kSecondHomeVisitAdFailedToShow,  // the String events carry kFailedToShowText
   kGameOverRetryAdShowed,
   kGameOverRetryAdDismissed,
   kGameOverRetryAdFailedToLoad,
+  kGameOverRetryAdFailedToShow,
   kGameResumeAdShowed,
   kGameResumeAdDismissed,
   kGameResumeAdFailedToLoad,
+  kGameResumeAdFailedToShow,
 };
+
+// The error text the desktop's failed-to-show events carry.
+constexpr const char* kFailedToShowText = "the desktop shows no ads";
 
 // In order. The rewarded unlock ad: Reward gives loaded, showed, earned
 // reward, dismissed, then the go-on request; Dismissed gives loaded, showed,
-// dismissed. An interstitial: Reward or Dismissed give showed, dismissed.
-// FailedToLoad gives failed to load; NoAnswer gives nothing.
+// dismissed; FailedToShow gives loaded, failed to show. An interstitial:
+// Reward or Dismissed give showed, dismissed; FailedToShow gives failed to
+// show. FailedToLoad gives failed to load; NoAnswer gives nothing.
 std::vector<AdEvent> adEventsFor(AdRequest request, AdAnswer answer);
 
 // Calls the event's router, as the native entry point would.

@@ -1,13 +1,17 @@
 // The end-of-game screen: the links (touch moves the focus, activate does
 // not), the remote's focus stopping at the social page and continue
-// buttons, continue going home at once and only once, and its design.
+// buttons, continue going home at once and only once, and its design; and
+// the loading animation of the three screens that have one here.
 #include "scenes/game_end_scene.h"
 
 #include <gtest/gtest.h>
 
 #include "content/design.h"
 #include "platform/engine/sprite.h"
+#include "platform/engine/resources.h"
+#include "scenes/game_over_scene.h"
 #include "scenes/home_scene.h"
+#include "scenes/pause_menu_scene.h"
 #include "scenes/screen_frame.h"
 #include "screens_fixture.h"
 
@@ -199,6 +203,32 @@ TEST_F(GameEndSceneTest, TheDesignDressesTheBoardTheLinksAndContinue) {
   }
   EXPECT_EQ(frame::child<engine::Sprite>(next, frame::kFocusFrame)->getTextureFile(),
             assets + s.buttonDefaultFocus);
+}
+
+}  // namespace
+
+namespace {
+
+// A loading sheet without its frames: each screen's loading node stays
+// empty, as the screen frame's animation does.
+TEST_F(GameEndSceneTest, ALoadingSheetWithoutFramesGivesNoSprites) {
+  launch();
+  engine::setResourceResolver([](const std::string& name) {
+    if (name == frame::kLoadingSheet) return std::string(QX_FIXTURES) + "/Sprites/noLoadingFrames.plist";
+    return engine::FileUtils::getInstance().fullPathForFilename(name);
+  });
+  engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+  GameEndScene* end = GameEndScene::create();
+  GameOverScene* over = GameOverScene::create();
+  PauseMenuScene* pause = PauseMenuScene::create();
+  engine::setResourceResolver(nullptr);
+  ASSERT_NE(end, nullptr);
+  ASSERT_NE(over, nullptr);
+  ASSERT_NE(pause, nullptr);
+  EXPECT_EQ(end->loadingNode->getChildrenCount(), 0u);
+  EXPECT_EQ(over->loadingAdAnimation->getChildrenCount(), 0u);
+  EXPECT_EQ(pause->loadingAdAnimation->getChildrenCount(), 0u);
+  EXPECT_TRUE(end->getAnimation(frame::kLoadingFrameFormat, 5).empty());
 }
 
 }  // namespace
