@@ -5,16 +5,44 @@
 namespace qxapi::sql {
 namespace {
 
+const std::string kEmpty;
+
+// The value of the first attribute named `name` (any case); null when none.
+// Looked up in place: the store reads attributes on every row.
+const std::string* attributeOf(const QX_Node* node, const std::string& name) {
+  for (const QX_Attribute* a : node->attributes) {
+    if (qxNamesMatch(a->name, name, false)) return &a->value;
+  }
+  return nullptr;
+}
+
+const std::string& nameOf(const QX_Node* node) {
+  static const std::string kName = "name";
+  const std::string* v = attributeOf(node, kName);
+  return v == nullptr ? kEmpty : *v;
+}
+
 // Direct children only: the store never nests tables, fields or items, and
 // a depth-first search would walk every item of every table.
 QX_Node* findChild(const QX_Node* parent, const char* childName, const std::string& value) {
   for (QX_Node* child : parent->children) {
-    if (qxNamesMatch(child->name, childName, false) &&
-        qxNamesMatch(child->getAttribute("name", false), value, false)) {
+    if (qxNamesMatch(child->name, childName, false) && qxNamesMatch(nameOf(child), value, false)) {
       return child;
     }
   }
   return nullptr;
+}
+
+// Reused between inserts so that a row costs no list allocation.
+std::vector<const std::string*>& scratchValues() {
+  thread_local std::vector<const std::string*> values;
+  return values;
+}
+
+const std::string& tableOf(const QX_Node* row) {
+  static const std::string kTable = "table";
+  const std::string* v = attributeOf(row, kTable);
+  return v == nullptr ? kEmpty : *v;
 }
 
 QX_Node* newElement(const char* name) {
@@ -90,46 +118,49 @@ int QX_SQL::addField(const std::string& table, const std::string& field, const s
 
 int QX_SQL::insert(const QX_Node* row) {
   if (row == nullptr) return 0;
-  const std::string name = row->getAttribute("table", false);
+  const std::string& name = tableOf(row);
   QX_Node* t = findTable(name);
   if (t == nullptr) {
     noTable(name);
     return 0;
   }
   // The writer puts item texts out as they are: a '<' would start an element.
+  std::vector<const std::string*>& values = scratchValues();
+  values.clear();
   for (const QX_Node* field : t->children) {
-    const std::string value = row->getAttribute(field->getAttribute("name", false), false);
-    if (value.find('<') != std::string::npos) return 0;
+    const std::string* value = attributeOf(row, nameOf(field));
+    if (value != nullptr && value->find('<') != std::string::npos) return 0;
+    values.push_back(value);
   }
-  for (QX_Node* field : t->children) {
+  for (size_t i = 0; i < values.size(); ++i) {
     QX_Node* item = new QX_Node("item");
-    item->content = row->getAttribute(field->getAttribute("name", false), false);
-    field->children.push_back(item);
+    if (values[i] != nullptr) item->content = *values[i];
+    t->children[i]->children.push_back(item);
   }
   return 1;
 }
 
 int QX_SQL::remove(const QX_Node* row) {
   if (row == nullptr) return 0;
-  const std::string name = row->getAttribute("table", false);
+  const std::string& name = tableOf(row);
   QX_Node* t = findTable(name);
   if (t == nullptr) {
     noTable(name);
     return 0;
   }
   // The fields the row names, with the value each must hold.
-  std::vector<std::pair<const QX_Node*, std::string>> wanted;
+  std::vector<std::pair<const QX_Node*, const std::string*>> wanted;
   for (const QX_Node* field : t->children) {
-    const std::string fieldName = field->getAttribute("name", false);
-    if (!row->isAttributeExist(fieldName, false)) continue;
-    wanted.emplace_back(field, row->getAttribute(fieldName, false));
+    if (const std::string* value = attributeOf(row, nameOf(field))) {
+      wanted.emplace_back(field, value);
+    }
   }
   if (wanted.empty()) return 0;
   const size_t rows = rowCount(t);
   for (size_t i = 0; i < rows; ++i) {
     bool equal = true;
     for (const auto& [field, value] : wanted) {
-      if (i >= field->children.size() || field->children[i]->content != value) {
+      if (i >= field->children.size() || field->children[i]->content != *value) {
         equal = false;
         break;
       }
