@@ -234,7 +234,9 @@ int copyFile(const std::string& source, const std::string& destination, CopyMode
   const bool noFollow = mode == CopyMode::kTruncateNoFollow;
   const std::string from = guard::toSystemPath(source);
   const std::string to = guard::toSystemPath(destination);
-  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0));
+  // Non-blocking in the checked mode: opening a FIFO would wait for a writer.
+  const int in =
+      open(from.c_str(), O_RDONLY | O_CLOEXEC | (noFollow ? O_NOFOLLOW | O_NONBLOCK : 0));
   if (in < 0) return -1;
   struct stat src;
   struct stat dst;
