@@ -76,7 +76,9 @@ void checkStore(const uint8_t* data, size_t size) {
   };
   while (i < size) {
     switch (next() % 4) {
-      case 0: store.createTable(name()); break;
+      case 0:
+        store.createTable(name());
+        break;
       case 1: {
         const std::string t = name();
         const std::string f = name();

@@ -11,9 +11,7 @@
 namespace qxapi::database {
 namespace {
 
-bool keyIs(const std::string& key, const char* name) {
-  return strcasecmp(key.c_str(), name) == 0;
-}
+bool keyIs(const std::string& key, const char* name) { return strcasecmp(key.c_str(), name) == 0; }
 
 // One folder component each; an empty deposit folder is allowed.
 bool safeNames(const std::string& deposit, const std::string& name) {
@@ -71,8 +69,8 @@ QX_DO::QX_DO(const std::string& connection, const std::string& user, const std::
   if (databaseName_.empty() || !safeNames(depositFolder_, databaseName_)) return;
   const std::string base = workspace::QX_Environ::getLocalAppData(0);
   if (base.empty()) return;
-  databasePath_ = base + "\\dashboard\\" + depositFolder_ + "\\" + databaseName_ + "\\" +
-                  databaseName_ + ".db";
+  databasePath_ =
+      base + "\\dashboard\\" + depositFolder_ + "\\" + databaseName_ + "\\" + databaseName_ + ".db";
 }
 
 QX_DO::QX_DO(certificate::QX_CertKey* key, const std::string& connection, const std::string& user,

@@ -134,8 +134,7 @@ class QX_Environ {
   static QX_ProcessRecord openCyllabusProcess(int userId, const std::string& name,
                                               const std::string& value, std::string comment);
   static QX_ProcessRecord openDemonstrationProcess(int userId, const std::string& name,
-                                                   const std::string& value,
-                                                   std::string comment);
+                                                   const std::string& value, std::string comment);
   static QX_ProcessRecord openWebProcess(int userId, const std::string& name,
                                          const std::string& value, std::string comment);
   static int closeSoftwareProcess(int processId, int userId);

@@ -119,7 +119,8 @@ int QX_Host::addExtension(QX_Node* description) {
       if (!root) return 0;
       for (const QX_Node* child : root->children) {
         bool same = true;
-        for (const char* key : kIdentity) same = same && value(child, key) == value(description, key);
+        for (const char* key : kIdentity)
+          same = same && value(child, key) == value(description, key);
         if (same) return 0;
       }
     } else {
@@ -136,8 +137,7 @@ int QX_Host::addExtension(QX_Node* description) {
   return 1;
 }
 
-std::vector<io::QX_Key> QX_Host::getExtension(const std::string& lang,
-                                              const std::string& attribute,
+std::vector<io::QX_Key> QX_Host::getExtension(const std::string& lang, const std::string& attribute,
                                               const std::string& targetAge) {
   std::vector<io::QX_Key> out;
   std::unique_ptr<QX_Node> root = loadRegistry();
@@ -154,9 +154,10 @@ std::vector<io::QX_Key> QX_Host::getExtension(const std::string& lang,
   return out;
 }
 
-std::unique_ptr<std::vector<std::string>> QX_Host::getExtensionFiles(
-    const std::string& name, const std::string& gender, const std::string& lang,
-    const std::string& targetAge) {
+std::unique_ptr<std::vector<std::string>> QX_Host::getExtensionFiles(const std::string& name,
+                                                                     const std::string& gender,
+                                                                     const std::string& lang,
+                                                                     const std::string& targetAge) {
   auto files = std::make_unique<std::vector<std::string>>();
   const std::string rights = rightsFolder();
   std::unique_ptr<QX_Node> root = loadRegistry();

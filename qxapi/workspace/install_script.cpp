@@ -1,6 +1,3 @@
-#include <limits.h>
-#include <stdlib.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -34,39 +31,29 @@ std::string resolve(const std::string& text, const std::string& base) {
   return path;
 }
 
-std::string realPathOf(const std::string& systemPath) {
-  char buf[PATH_MAX];
-  return realpath(systemPath.c_str(), buf) == nullptr ? std::string() : std::string(buf);
-}
-
-bool isUnder(const std::string& real, const std::string& root) {
-  if (real == root) return true;
-  return real.size() > root.size() && real.compare(0, root.size(), root) == 0 &&
-         (root == "/" || real[root.size()] == '/');
-}
-
 // The folders a script may copy from and into, as real paths: the script's
 // folder and the non-empty workspace folders of {sd}, {pf}, {cf}, {tmp},
 // {kelpo} and {drive:Path} that exist.
 std::vector<std::string> allowedRoots(const std::string& base) {
   std::vector<std::string> roots;
-  const std::string folders[] = {
-      base.empty() ? std::string(".") : base, QX_Environ::getSystemDrive(),
-      QX_Environ::getProgramFiles(),          QX_Environ::getCommonProgramFiles(),
-      QX_Environ::getTemp(0),                 QX_Environ::getWindir(),
-      QX_Environ::getSystemRoot()};
+  const std::string folders[] = {base.empty() ? std::string(".") : base,
+                                 QX_Environ::getSystemDrive(),
+                                 QX_Environ::getProgramFiles(),
+                                 QX_Environ::getCommonProgramFiles(),
+                                 QX_Environ::getTemp(0),
+                                 QX_Environ::getWindir(),
+                                 QX_Environ::getSystemRoot()};
   for (const std::string& f : folders) {
     if (f.empty()) continue;
-    std::string real = realPathOf(guard::toSystemPath(f));
+    std::string real = detail::realPathOf(f);
     if (!real.empty()) roots.push_back(std::move(real));
   }
   return roots;
 }
 
 bool underAny(const std::string& real, const std::vector<std::string>& roots) {
-  if (real.empty()) return false;
   for (const std::string& root : roots) {
-    if (isUnder(real, root)) return true;
+    if (detail::isUnderFolder(real, root)) return true;
   }
   return false;
 }
@@ -75,13 +62,14 @@ bool underAny(const std::string& real, const std::vector<std::string>& roots) {
 // real path, the destination in its real folder, never through a link.
 void checkedCopy(const std::string& source, const std::string& destination,
                  const std::vector<std::string>& roots) {
-  const std::string from = realPathOf(guard::toSystemPath(source));
+  const std::string from = detail::realPathOf(source);
   if (!underAny(from, roots)) return;
   const std::string to = guard::toSystemPath(destination);
   const size_t slash = to.rfind('/');
   const std::string name = slash == std::string::npos ? to : to.substr(slash + 1);
   if (name.empty() || name == "." || name == "..") return;
-  const std::string folder = realPathOf(slash == std::string::npos ? "." : to.substr(0, slash + 1));
+  const std::string folder =
+      detail::realPathOf(slash == std::string::npos ? "." : to.substr(0, slash + 1));
   if (!underAny(folder, roots)) return;
   detail::copyFile(from, folder + "/" + name, detail::CopyMode::kTruncateNoFollow);
 }

@@ -1,7 +1,5 @@
 #include "qxapi/workspace/page_processor.h"
 
-#include <limits.h>
-#include <stdlib.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/path_helpers.h"
 #include "qxapi/script/js_reader.h"
+#include "qxapi/workspace/workspace_files.h"
 
 namespace {
 
@@ -25,17 +24,6 @@ void line(const std::string& text) {
 }
 
 bool same(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
-
-std::string realPathOf(const std::string& path) {
-  char buf[PATH_MAX];
-  if (realpath(qxapi::guard::toSystemPath(path).c_str(), buf) == nullptr) return std::string();
-  return buf;
-}
-
-bool isUnder(const std::string& real, const std::string& root) {
-  return !real.empty() && !root.empty() && real.size() > root.size() &&
-         real.compare(0, root.size(), root) == 0 && (root == "/" || real[root.size()] == '/');
-}
 
 }  // namespace
 
@@ -68,7 +56,8 @@ std::string QX_PhpGarber::garbe() {
   if (depth_ == 0) {
     // The first page of a run: includes stay below its folder.
     std::string folder = qxapi::io::getFileFolderName(sourcePath_);
-    ownRun_ = Run{realPathOf(folder.empty() ? std::string(".") : folder), 0};
+    ownRun_ =
+        Run{qxapi::workspace::detail::realPathOf(folder.empty() ? std::string(".") : folder), 0};
     run_ = &ownRun_;
   }
   for (int c = fgetc(file_); c != EOF; c = fgetc(file_)) {
@@ -176,7 +165,9 @@ void QX_PhpGarber::include() {
   if (!qxapi::guard::isSafeRelativePath(name)) return;
   if (depth_ + 1 > kMaxIncludeDepth || run_->pages >= kMaxIncludedPages) return;
   const std::string path = qxapi::io::getFileFolderName(sourcePath_) + name;
-  if (!isUnder(realPathOf(path), run_->folder)) return;
+  // Strictly below: the first page's folder itself is no page.
+  const std::string real = qxapi::workspace::detail::realPathOf(path);
+  if (real == run_->folder || !qxapi::workspace::detail::isUnderFolder(real, run_->folder)) return;
   ++run_->pages;
   QX_PhpGarber page(path, run_, depth_ + 1);
   output_ += page.garbe();
@@ -186,10 +177,18 @@ void QX_PhpGarber::variable() {
   QX_Instruction* statement = takeJSInstruction(file_);
   if (statement == nullptr) return;
   switch (statement->kind) {
-    case 0: line("Data not initialize"); break;
-    case 1: line("Data initialize"); break;
-    case 2: line("Class defining for future instance"); break;
-    case 3: line("New function detected"); break;
+    case 0:
+      line("Data not initialize");
+      break;
+    case 1:
+      line("Data initialize");
+      break;
+    case 2:
+      line("Class defining for future instance");
+      break;
+    case 3:
+      line("New function detected");
+      break;
     case 4:
       line("Caller found");
       call(statement);
@@ -198,8 +197,11 @@ void QX_PhpGarber::variable() {
       line("Object found");
       instance(statement);
       break;
-    case 6: line("Statement found"); break;
-    default: break;
+    case 6:
+      line("Statement found");
+      break;
+    default:
+      break;
   }
   instructions_.push_back(statement);
 }

@@ -56,7 +56,7 @@ class QX_PhpGarber {
   FILE* file_ = nullptr;
   std::string sourcePath_;
   std::string output_;
-  std::vector<QX_Instruction*> instructions_;                           // owned
+  std::vector<QX_Instruction*> instructions_;                        // owned
   std::vector<std::pair<long, qxapi::database::QX_DO*>> databases_;  // owned objects
   long counter_ = 0;
   Run* run_ = nullptr;  // the run this page belongs to; set by garbe

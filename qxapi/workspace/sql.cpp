@@ -85,6 +85,14 @@ QX_Node* QX_SQL::findTable(const std::string& name) const {
   return findChild(root_, "table", name);
 }
 
+QX_Node* QX_SQL::tableFor(const QX_Node* row) const {
+  if (row == nullptr) return nullptr;
+  const std::string& name = tableOf(row);
+  QX_Node* t = findTable(name);
+  if (t == nullptr) noTable(name);
+  return t;
+}
+
 int QX_SQL::createTable(const std::string& table) {
   QX_Node* t = newElement("table");
   t->addAttribute("name", table);
@@ -117,13 +125,8 @@ int QX_SQL::addField(const std::string& table, const std::string& field, const s
 }
 
 int QX_SQL::insert(const QX_Node* row) {
-  if (row == nullptr) return 0;
-  const std::string& name = tableOf(row);
-  QX_Node* t = findTable(name);
-  if (t == nullptr) {
-    noTable(name);
-    return 0;
-  }
+  QX_Node* t = tableFor(row);
+  if (t == nullptr) return 0;
   // The writer puts item texts out as they are: a '<' would start an element.
   std::vector<const std::string*>& values = scratchValues();
   values.clear();
@@ -141,13 +144,8 @@ int QX_SQL::insert(const QX_Node* row) {
 }
 
 int QX_SQL::remove(const QX_Node* row) {
-  if (row == nullptr) return 0;
-  const std::string& name = tableOf(row);
-  QX_Node* t = findTable(name);
-  if (t == nullptr) {
-    noTable(name);
-    return 0;
-  }
+  QX_Node* t = tableFor(row);
+  if (t == nullptr) return 0;
   // The fields the row names, with the value each must hold.
   std::vector<std::pair<const QX_Node*, const std::string*>> wanted;
   for (const QX_Node* field : t->children) {

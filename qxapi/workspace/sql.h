@@ -51,6 +51,8 @@ class QX_SQL {
 
  private:
   QX_Node* findTable(const std::string& name) const;
+  // The table `row` names; null, after "No table name ...", when there is none.
+  QX_Node* tableFor(const QX_Node* row) const;
 
   std::string storagePath_ = "@memory";
   QX_Node* root_ = nullptr;

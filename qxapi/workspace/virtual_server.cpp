@@ -12,33 +12,35 @@
 
 #include "qxapi/foundation/path_guard.h"
 #include "qxapi/workspace/environ.h"
+#include "qxapi/workspace/workspace_files.h"
 
 namespace qxapi::server {
 namespace {
 
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
+using workspace::detail::hasParentSegment;
+using workspace::detail::realPathOf;
 
-bool hasParentSegment(const std::string& s) {
-  size_t start = 0;
-  while (start <= s.size()) {
-    size_t end = start;
-    while (end < s.size() && !isSeparator(s[end])) ++end;
-    if (end - start == 2 && s.compare(start, 2, "..") == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
 std::string escapeHtml(const std::string& s) {
   std::string out;
   out.reserve(s.size());
   for (char c : s) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out.push_back(c);
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out.push_back(c);
     }
   }
   return out;
@@ -51,13 +53,6 @@ const char kPageHead[] =
 std::string notFoundPage(const std::string& path) {
   return std::string(kPageHead) + "<h3>Not Found</h3><p>" + escapeHtml(path) +
          " Can not be found among databases</p></body></html>";
-}
-
-// The real path of an existing entry; "" when it cannot be resolved.
-std::string realPathOf(const std::string& path) {
-  char buf[PATH_MAX];
-  if (realpath(guard::toSystemPath(path).c_str(), buf) == nullptr) return std::string();
-  return buf;
 }
 
 bool isRegular(const std::string& path) {
@@ -78,13 +73,7 @@ QX_VirtualServer::QX_VirtualServer() {
 }
 
 bool QX_VirtualServer::isUnderRoot(const std::string& path) const {
-  if (root_.empty()) return false;
-  const std::string root = realPathOf(root_);
-  const std::string real = realPathOf(path);
-  if (root.empty() || real.empty()) return false;
-  if (real == root) return true;
-  return real.size() > root.size() && real.compare(0, root.size(), root) == 0 &&
-         (root == "/" || real[root.size()] == '/');
+  return !root_.empty() && workspace::detail::isUnderFolder(realPathOf(path), realPathOf(root_));
 }
 
 std::unique_ptr<std::string> QX_VirtualServer::request(const std::string& url,

@@ -92,8 +92,8 @@ TEST_F(KeyedDatabase, UnsafeNamesReadNoKeyFile) {
   // DEPOSITFOLDER=.. would put the folder at profile\..\school = U0\school.
   s.dir("lad/kelpo/U0/school");
   ASSERT_EQ(key >> s.path("lad/kelpo/U0/school/access.key"), 1);
-  for (const char* c : {"DBNAME=school;DEPOSITFOLDER=..", "DBNAME=../school",
-                        "DBNAME=school;DEPOSITFOLDER=a/b"}) {
+  for (const char* c :
+       {"DBNAME=school;DEPOSITFOLDER=..", "DBNAME=../school", "DBNAME=school;DEPOSITFOLDER=a/b"}) {
     QX_DO db(&key, c, "u", "p");
     EXPECT_EQ(db.exist(), 0) << c;
     EXPECT_EQ(db.getPath(), "") << c;

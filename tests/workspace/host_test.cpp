@@ -17,8 +17,8 @@ using namespace ws_test;
 
 namespace {
 
-std::string description(const std::string& name, const std::string& lang,
-                        const std::string& age, const std::string& extra = "") {
+std::string description(const std::string& name, const std::string& lang, const std::string& age,
+                        const std::string& extra = "") {
   return "$extension{\n\tname:" + name + ";\n\tlang:" + lang +
          ";\n\ttarget-platform:android;\n\ttarget-age:" + age + ";\n" + extra + "}\n";
 }
@@ -153,7 +153,8 @@ TEST_F(Extensions, LinkedFilesByGender) {
   auto female = host.getExtensionFiles("maths", "female", "", "");
   ASSERT_NE(female, nullptr);
   EXPECT_EQ(*female, std::vector<std::string>{r + "f.txt"});
-  EXPECT_EQ(*host.getExtensionFiles("maths", "male", "fr", ""), std::vector<std::string>{r + "m.txt"});
+  EXPECT_EQ(*host.getExtensionFiles("maths", "male", "fr", ""),
+            std::vector<std::string>{r + "m.txt"});
   EXPECT_EQ(host.getExtensionFiles("maths", "other", "fr", "8"), nullptr);
   EXPECT_EQ(host.getExtensionFiles("maths", "", "en", ""), nullptr);
   std::remove((rights + "/maths_fr_android_8.ext").c_str());

@@ -67,7 +67,8 @@ TEST_F(PageProcessor, CopiesTextAndRunsBlocks) {
 }
 
 TEST_F(PageProcessor, CrlfPageRunsEveryStatement) {
-  EXPECT_EQ(run("<?PHP\r\nECHO 'a';\r\nECHO 'b';\r\n$n = 1;\r\n?>\r\nafter\r\n"), "ab\r\nafter\r\n");
+  EXPECT_EQ(run("<?PHP\r\nECHO 'a';\r\nECHO 'b';\r\n$n = 1;\r\n?>\r\nafter\r\n"),
+            "ab\r\nafter\r\n");
   EXPECT_EQ(printed, "Data initialize\n");
 }
 
@@ -131,8 +132,7 @@ TEST_F(PageProcessor, IncludeNeverLeavesTheFirstPagesFolder) {
 }
 
 TEST_F(PageProcessor, SelfInclusionEnds) {
-  const std::string out =
-      run("x<?PHP INCLUDE('self.html'); INCLUDE('self.html'); ?>", "self.html");
+  const std::string out = run("x<?PHP INCLUDE('self.html'); INCLUDE('self.html'); ?>", "self.html");
   const auto xs = std::count(out.begin(), out.end(), 'x');
   EXPECT_GT(xs, 16);
   EXPECT_LE(xs, 257);  // the first page and at most 256 included ones

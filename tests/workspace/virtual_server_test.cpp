@@ -101,10 +101,14 @@ TEST_F(VirtualHost, NothingOutsideTheRootIsRead) {
   ASSERT_EQ(symlink(s.root().c_str(), (root + "/up").c_str()), 0);
   ASSERT_EQ(symlink(s.path("secret").c_str(), (root + "/site/index.html").c_str()), 0);
   const std::string urls[] = {
-      "HTTP:/../../../secret",     "HTTP:/site/..\\..\\..\\..\\secret",
-      "HTTP:/site/out",            "HTTP:/up/secret",
-      "HTTP:/up/",                 "HTTP:X/secret.txt",
-      "HTTP:/%2e%2e/%2e%2e/secret", std::string("HTTP:/site\0/x", 12),
+      "HTTP:/../../../secret",
+      "HTTP:/site/..\\..\\..\\..\\secret",
+      "HTTP:/site/out",
+      "HTTP:/up/secret",
+      "HTTP:/up/",
+      "HTTP:X/secret.txt",
+      "HTTP:/%2e%2e/%2e%2e/secret",
+      std::string("HTTP:/site\0/x", 12),
       "HTTP:/site/",
   };
   for (const std::string& url : urls) {
