@@ -2,15 +2,14 @@
 
 #include "content/application.h"
 #include "content/audio_manager.h"
-#include "content/design.h"
 #include "content/mobile_platform.h"
 #include "platform/engine/particles.h"
 #include "platform/engine/widgets.h"
 #include "scenes/game_application.h"
 #include "scenes/level_selection_scene.h"
+#include "scenes/pushed_board.h"
 
 using engine::ui::Button;
-using frame::Texture;
 
 engine::Scene* GameOverScene::createScene() {
   engine::Scene* scene = frame::createScreenScene<GameOverScene>();
@@ -163,29 +162,12 @@ void GameOverScene::onKeyReleased(engine::EventKeyboard::KeyCode code) {
 // ---- design and loading animation
 
 void GameOverScene::ApplyDesign() {
-  if (currentApplication == nullptr || currentApplication->design == nullptr) return;
-  const LorvaneRuntime::LorvaneDesign& design = *currentApplication->design;
-  const LorvaneRuntime::LorvaneDesignSprites& s = design.sprites;
-  frame::applyDesign(frame::packageFolder(currentApplication),
-                     {
-                         {frame::child(layoutRoot, "greatBoard"), s.greatBoard, Texture::kImage},
-                         {gotoMenuButton, s.menuButton, Texture::kNormal},
-                         {gotoMenuButton, s.menuButtonPressed, Texture::kPressed},
-                         {gotoMenuButton, s.menuButtonDisabled, Texture::kDisabled},
-                         {restartButton, s.reloadButton, Texture::kNormal},
-                         {restartButton, s.reloadButtonPressed, Texture::kPressed},
-                         {restartButton, s.reloadButtonDisabled, Texture::kDisabled},
-                         {frame::child(layoutRoot, "wobbitWaiting_1"), design.wobbit.wobbitWaiting,
-                          Texture::kImage},
-                     });
+  pushed_board::applyDesign(currentApplication, layoutRoot, gotoMenuButton, restartButton);
 }
 
 void GameOverScene::ApplyTVNodeSelectorDesign() {
-  if (currentApplication == nullptr || currentApplication->design == nullptr) return;
-  const LorvaneRuntime::LorvaneDesignSprites& s = currentApplication->design->sprites;
   Button* const order[kFocusCount] = {gotoMenuButton, restartButton};
-  frame::applyFocusMarkDesign(order, frame::packageFolder(currentApplication),
-                              s.squaredButtonFocus, s.squaredButtonFocusEffect);
+  pushed_board::applyFocusDesign(currentApplication, order);
 }
 
 void GameOverScene::InitLoadingAnimation() { frame::initLoadingAnimation(loadingAdAnimation); }

@@ -8,6 +8,7 @@
 #include "scenes/game_application.h"
 #include "scenes/level_player_scene.h"
 #include "scenes/level_selection_scene.h"
+#include "scenes/pushed_board.h"
 
 using engine::ui::Button;
 using frame::Texture;
@@ -172,32 +173,20 @@ void PauseMenuScene::onKeyReleased(engine::EventKeyboard::KeyCode code) {
 // ---- design and loading animation
 
 void PauseMenuScene::ApplyDesign() {
+  pushed_board::applyDesign(currentApplication, layoutRoot, gotoMenuButton, restartButton);
   if (currentApplication == nullptr || currentApplication->design == nullptr) return;
-  const LorvaneRuntime::LorvaneDesign& design = *currentApplication->design;
-  const LorvaneRuntime::LorvaneDesignSprites& s = design.sprites;
+  const LorvaneRuntime::LorvaneDesignSprites& s = currentApplication->design->sprites;
   frame::applyDesign(frame::packageFolder(currentApplication),
                      {
-                         {frame::child(layoutRoot, "greatBoard"), s.greatBoard, Texture::kImage},
-                         {gotoMenuButton, s.menuButton, Texture::kNormal},
-                         {gotoMenuButton, s.menuButtonPressed, Texture::kPressed},
-                         {gotoMenuButton, s.menuButtonDisabled, Texture::kDisabled},
                          {resumeButton, s.startButton, Texture::kNormal},
                          {resumeButton, s.startButtonPressed, Texture::kPressed},
                          {resumeButton, s.startButtonDisabled, Texture::kDisabled},
-                         {restartButton, s.reloadButton, Texture::kNormal},
-                         {restartButton, s.reloadButtonPressed, Texture::kPressed},
-                         {restartButton, s.reloadButtonDisabled, Texture::kDisabled},
-                         {frame::child(layoutRoot, "wobbitWaiting_1"), design.wobbit.wobbitWaiting,
-                          Texture::kImage},
                      });
 }
 
 void PauseMenuScene::ApplyTVNodeSelectorDesign() {
-  if (currentApplication == nullptr || currentApplication->design == nullptr) return;
-  const LorvaneRuntime::LorvaneDesignSprites& s = currentApplication->design->sprites;
   Button* const order[kFocusCount] = {gotoMenuButton, resumeButton, restartButton};
-  frame::applyFocusMarkDesign(order, frame::packageFolder(currentApplication),
-                              s.squaredButtonFocus, s.squaredButtonFocusEffect);
+  pushed_board::applyFocusDesign(currentApplication, order);
 }
 
 void PauseMenuScene::InitLoadingAnimation() { frame::initLoadingAnimation(loadingAdAnimation); }

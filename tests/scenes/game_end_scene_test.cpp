@@ -34,17 +34,8 @@ class GameEndSceneTest : public ScreensTest {
     run(1);
     return running<GameEndScene>();
   }
-  // The focus position whose button shows its marks; -1 for none or many.
   static int marked(const GameEndScene* screen) {
-    int found = -1;
-    for (int i = 0; i < P::kFocusCount; ++i) {
-      const engine::Node* mark = screen->buttons[i]->getChildByName(frame::kFocusFrame);
-      const engine::Node* effect = screen->buttons[i]->getChildByName(frame::kFocusEffect);
-      if (!mark->isVisible() || !effect->isVisible()) continue;
-      if (found != -1) return -1;
-      found = i;
-    }
-    return found;
+    return markedIndex({screen->buttons[0], screen->buttons[1], screen->buttons[2]});
   }
   const std::vector<std::string>& links() const { return app->getOpenedURLs(); }
 };

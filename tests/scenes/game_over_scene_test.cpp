@@ -52,15 +52,7 @@ class GameOverSceneTest : public LevelPlayerTest {
                                        std::string("onGameOverRetry")));
   }
   static int marked(const GameOverScene* screen) {
-    const Button* order[] = {screen->gotoMenuButton, screen->restartButton};
-    int found = -1;
-    for (int i = 0; i < P::kFocusCount; ++i) {
-      if (!order[i]->getChildByName(frame::kFocusFrame)->isVisible()) continue;
-      if (!order[i]->getChildByName(frame::kFocusEffect)->isVisible()) continue;
-      if (found != -1) return -1;
-      found = i;
-    }
-    return found;
+    return markedIndex({screen->gotoMenuButton, screen->restartButton});
   }
   // The level player is on top again, alone.
   void expectBackInTheLevel() {

@@ -60,15 +60,7 @@ class PauseMenuSceneTest : public LevelPlayerTest {
         std::count(activity.calls.begin(), activity.calls.end(), std::string("onGameResume")));
   }
   static int marked(const PauseMenuScene* screen) {
-    const Button* order[] = {screen->gotoMenuButton, screen->resumeButton, screen->restartButton};
-    int found = -1;
-    for (int i = 0; i < P::kFocusCount; ++i) {
-      if (!order[i]->getChildByName(frame::kFocusFrame)->isVisible()) continue;
-      if (!order[i]->getChildByName(frame::kFocusEffect)->isVisible()) continue;
-      if (found != -1) return -1;
-      found = i;
-    }
-    return found;
+    return markedIndex({screen->gotoMenuButton, screen->resumeButton, screen->restartButton});
   }
   static bool rocking(const Button* button) { return button->getNumberOfRunningActions() > 0; }
 
