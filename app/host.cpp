@@ -42,6 +42,8 @@ HostPlan planHost(const Options& options, const std::string& defaultResources, b
     c.writable = options.writable;
   }
   c.languageIndex = options.languageIndex;
+  c.seeded = options.seeded;
+  c.seed = options.seed;
   plan.scriptMode = !options.script.empty() || !interactive;
   plan.scriptPath = options.script;
   plan.ok = true;

@@ -10,6 +10,19 @@ namespace {
 const char* const kLanguageCodes[] = {"en", "zh", "fr", "it", "de", "es", "nl", "ru", "ko", "ja",
                                       "hu", "pt", "ar", "nb", "pl", "tr", "uk", "ro", "bg"};
 
+// A decimal number that fits the generator's seed: digits only.
+bool parseSeed(const std::string& text, unsigned* seed) {
+  if (text.empty() || text.size() > 10) return false;
+  unsigned long long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (value > 0xffffffffULL) return false;
+  *seed = static_cast<unsigned>(value);
+  return true;
+}
+
 }  // namespace
 
 int languageIndexForCode(const std::string& code) {
@@ -26,6 +39,7 @@ int languageIndexForCode(const std::string& code) {
 
 const char* usageText() {
   return "usage: quizgame [--content DIR] [--writable DIR] [--lang CODE] [--script FILE]\n"
+         "                [--seed N]\n"
          "  --content DIR   resource folder used in place of the bundled res/, or a quiz\n"
          "                  application folder (one holding LorvaneManifest.xml)\n"
          "  --writable DIR  folder for progress and the version file\n"
@@ -33,6 +47,8 @@ const char* usageText() {
          "  --lang CODE     UI language: en zh fr it de es nl ru ko ja hu pt ar nb pl tr uk ro bg\n"
          "  --script FILE   play a script of keys and waits, print the screens (no terminal);\n"
          "                  without a terminal the script is read from stdin\n"
+         "  --seed N        seed the question order with N (a decimal number) in place of\n"
+         "                  the time, so that a script meets the questions in one order\n"
          "script lines: key NAME | type TEXT | wait SECONDS | show | # comment\n"
          "  key names: left right up down enter back pause 0-9 comma dot\n";
 }
@@ -54,6 +70,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
       arg = arg.substr(0, eq);
       inlineValue = true;
     }
+    std::string seedText;
     std::string* target = nullptr;
     if (arg == "--content") {
       target = &o.content;
@@ -63,6 +80,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
       target = &o.language;
     } else if (arg == "--script") {
       target = &o.script;
+    } else if (arg == "--seed") {
+      target = &seedText;
     } else {
       result.error = "unknown option '" + args[i] + "'";
       return result;
@@ -79,6 +98,13 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
       return result;
     }
     *target = value;
+    if (target == &seedText) {
+      if (!parseSeed(seedText, &o.seed)) {
+        result.error = "option --seed needs a decimal number, not '" + seedText + "'";
+        return result;
+      }
+      o.seeded = true;
+    }
   }
   if (!o.language.empty()) {
     o.languageIndex = languageIndexForCode(o.language);

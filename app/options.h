@@ -13,6 +13,8 @@ struct Options {
   std::string language;    // --lang: a UI language code ("fr"); "" = the device's
   int languageIndex = -1;  // index of `language` in the device table, -1 when none
   std::string script;      // --script: script file; "" = none
+  bool seeded = false;     // --seed given
+  unsigned seed = 0;       // --seed: the random generator's seed, in place of the time
   bool help = false;
 };
 

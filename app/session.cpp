@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "app/script.h"
@@ -61,6 +62,9 @@ Session::Session(const SessionConfig& config) {
   activity_ = std::make_unique<platform::DesktopActivity>(files.getWritablePath());
   platform::Activity::setCurrent(activity_.get());
   game_ = makeGame(config.appFolder);
+  // After the application object, which seeds with the time: one seed, one
+  // question order.
+  if (config.seeded) std::srand(config.seed);
   if (engine::Application* application = engine::Application::getInstance()) {
     // Shown by the host, never launched.
     application->setOpenURLHandler([this](const std::string& url) { links_.push_back(url); });

@@ -22,6 +22,8 @@ struct SessionConfig {
   std::string appFolder;     // quiz application folder to load, "" = the bundled one
   std::string writable;      // "" = the engine's per-user default
   int languageIndex = -1;    // device language override, -1 = the device's
+  bool seeded = false;       // seed the random generator with `seed`
+  unsigned seed = 0;
 };
 
 class Session {

@@ -359,7 +359,7 @@ TEST_F(LevelPlayerTest, DesignDressesTheGadgetsAndWidgets) {
         screen->coinGadgetGift_4, screen->coinGadgetGift_5}) {
     ASSERT_NE(coin, nullptr);
     EXPECT_EQ(dynamic_cast<engine::Sprite*>(coin)->getTextureFile(), assets + "Design/coins.png");
-    EXPECT_FALSE(coin->isVisible());
+    EXPECT_TRUE(coin->isVisible());  // the level's question is timed, with the coin bonus
   }
   EXPECT_EQ(dynamic_cast<engine::Sprite*>(screen->plusOnelife)->getTextureFile(),
             assets + "Design/life.png");
