@@ -301,16 +301,16 @@ void LevelPlayerScene::CorrectAnswerClicked() {
   }
 }
 
-void LevelPlayerScene::runEffect(engine::Node* node, const char* key,
+void LevelPlayerScene::runEffect(engine::Node* node, const std::string& key,
                                  void (LevelPlayerScene::*then)()) {
   setShown(node, true);
-  const std::string ownKey = key;
+  const std::string* ownKey = &key;  // one of the class's key constants
   schedule(
       [this, ownKey, then](float) {
-        unschedule(ownKey);  // runs once
+        unschedule(*ownKey);  // runs once
         (this->*then)();
       },
-      kEffectSeconds, ownKey);
+      kEffectSeconds, key);
 }
 
 void LevelPlayerScene::endLifeEffect() {

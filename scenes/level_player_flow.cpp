@@ -120,9 +120,9 @@ void LevelPlayerScene::GoToGameOverScene() {
   pointGadget = 0;
   // Nothing of the lost level may act on the fresh one: its effects and the
   // time-out go, with their pictures.
-  for (const char* key :
-       {kWrongEffectKey, kRightEffectKey, kLifeEffectKey, kPointEffectKey, kTimeOutKey}) {
-    unschedule(key);
+  for (const std::string* key :
+       {&kWrongEffectKey, &kRightEffectKey, &kLifeEffectKey, &kPointEffectKey, &kTimeOutKey}) {
+    unschedule(*key);
   }
   for (engine::Node* node : {falseWithRedBlur, rightWithBlueBlur, plusOnelife, plusOnePoint}) {
     setShown(node, false);
@@ -182,41 +182,29 @@ void LevelPlayerScene::onKeyReleased(engine::EventKeyboard::KeyCode code) {
   }
 }
 
-void LevelPlayerScene::receiveKeyUpRelease() {
+void LevelPlayerScene::moveSelector(frame::BoardKey key) {
+  // Only clicker and keypad questions have a selector to move.
   if (currentQuestion == nullptr) return;
+  const bool wide = currentQuestion->wide != 0;
   if (isClicker(currentQuestion->type)) {
-    clickerFor(*currentQuestion)->receiveKeyUpRelease(currentQuestion->wide != 0);
+    ClickerActivity* clicker = clickerFor(*currentQuestion);
+    if (key == frame::BoardKey::kUp) clicker->receiveKeyUpRelease(wide);
+    if (key == frame::BoardKey::kDown) clicker->receiveKeyDownRelease(wide);
+    if (key == frame::BoardKey::kLeft) clicker->receiveKeyLeftRelease();
+    if (key == frame::BoardKey::kRight) clicker->receiveKeyRightRelease();
   } else if (currentQuestion->type == LorvaneRuntime::kKeyboardReactorQuestion) {
-    keypadFor(*currentQuestion)->receiveKeyUpRelease();
+    KeyboardReactorActivity* keypad = keypadFor(*currentQuestion);
+    if (key == frame::BoardKey::kUp) keypad->receiveKeyUpRelease();
+    if (key == frame::BoardKey::kDown) keypad->receiveKeyDownRelease();
+    if (key == frame::BoardKey::kLeft) keypad->receiveKeyLeftRelease();
+    if (key == frame::BoardKey::kRight) keypad->receiveKeyRightRelease();
   }
 }
 
-void LevelPlayerScene::receiveKeyDownRelease() {
-  if (currentQuestion == nullptr) return;
-  if (isClicker(currentQuestion->type)) {
-    clickerFor(*currentQuestion)->receiveKeyDownRelease(currentQuestion->wide != 0);
-  } else if (currentQuestion->type == LorvaneRuntime::kKeyboardReactorQuestion) {
-    keypadFor(*currentQuestion)->receiveKeyDownRelease();
-  }
-}
-
-void LevelPlayerScene::receiveKeyLeftRelease() {
-  if (currentQuestion == nullptr) return;
-  if (isClicker(currentQuestion->type)) {
-    clickerFor(*currentQuestion)->receiveKeyLeftRelease();
-  } else if (currentQuestion->type == LorvaneRuntime::kKeyboardReactorQuestion) {
-    keypadFor(*currentQuestion)->receiveKeyLeftRelease();
-  }
-}
-
-void LevelPlayerScene::receiveKeyRightRelease() {
-  if (currentQuestion == nullptr) return;
-  if (isClicker(currentQuestion->type)) {
-    clickerFor(*currentQuestion)->receiveKeyRightRelease();
-  } else if (currentQuestion->type == LorvaneRuntime::kKeyboardReactorQuestion) {
-    keypadFor(*currentQuestion)->receiveKeyRightRelease();
-  }
-}
+void LevelPlayerScene::receiveKeyUpRelease() { moveSelector(frame::BoardKey::kUp); }
+void LevelPlayerScene::receiveKeyDownRelease() { moveSelector(frame::BoardKey::kDown); }
+void LevelPlayerScene::receiveKeyLeftRelease() { moveSelector(frame::BoardKey::kLeft); }
+void LevelPlayerScene::receiveKeyRightRelease() { moveSelector(frame::BoardKey::kRight); }
 
 void LevelPlayerScene::receiveKeyEnterRelease() {
   if (!takesAnswers()) return;

@@ -11,6 +11,7 @@
 #include "content/reader_rules.h"
 #include "content/settings.h"
 #include "platform/engine/event_dispatcher.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/widgets.h"
 #include "scenes/answer_widgets.h"
@@ -43,9 +44,10 @@ const char* const kStage3Textures[kChapterLayers] = {
     "res/Sprites/Parallax/stage_3/Background-6.png",
     "res/Sprites/Parallax/stage_3/Background-7.png"};
 
-std::string answerText(const LorvaneQuestion& question, size_t index) {
+const std::string& answerText(const LorvaneQuestion& question, size_t index) {
   // Content may list fewer answers than it shows: the missing ones are empty.
-  if (index >= question.answers.size() || question.answers[index] == nullptr) return "";
+  static const std::string kNone;
+  if (index >= question.answers.size() || question.answers[index] == nullptr) return kNone;
   return question.answers[index]->text;
 }
 
@@ -158,6 +160,7 @@ LevelPlayerScene::~LevelPlayerScene() {
   delete keyboardReactorIllustrator;
   delete questionHelpLevelLayer;
   delete menusLayer;
+  forgetIllustrations();
   if (loadingAdAnimation != nullptr) loadingAdAnimation->stopAllActions();
 }
 
@@ -256,6 +259,7 @@ bool LevelPlayerScene::loadFirstQuestion() {
   LorvaneArticle* article = currentArticle();
   if (article == nullptr || article->questions.empty()) return false;
   article->resetQuestionsIterator();
+  findIllustrations(*article);
   if (article->questionOrder.empty()) return false;
   const int32_t first = article->questionOrder[0];
   if (first < 0 || static_cast<size_t>(first) >= article->questions.size()) return false;
@@ -292,16 +296,44 @@ void LevelPlayerScene::setQuestionText(engine::ui::Text* text) {
   text->setFontSize(questionFontSize(currentQuestion->questionText.size()));
 }
 
+void LevelPlayerScene::forgetIllustrations() {
+  for (const Illustration& known : illustrations) {
+    if (known.preloaded) engine::unloadImage(known.file);
+  }
+  illustrations.clear();
+}
+
+void LevelPlayerScene::findIllustrations(const LorvaneArticle& article) {
+  forgetIllustrations();
+  for (const LorvaneQuestion* q : article.questions) {
+    if (q == nullptr || q->image.empty()) continue;
+    illustrationFile(*q);
+    Illustration& found = illustrations.back();
+    found.preloaded = !found.file.empty() && engine::preloadImage(found.file);
+  }
+}
+
+const std::string& LevelPlayerScene::illustrationFile(const LorvaneQuestion& question) {
+  for (const Illustration& known : illustrations) {
+    if (known.question == &question) return known.file;
+  }
+  // Joined as they stand: the content keeps "/" + a safe relative path. No
+  // package folder would make that a path from the file-system root.
+  std::string file;
+  const std::string folder = packagePath();
+  if (!folder.empty() && LorvaneRuntime::rules::isUsablePackageSuffix(question.image)) {
+    file = folder + question.image;
+    if (engine::resolveResource(file).empty()) file.clear();
+  }
+  illustrations.push_back(Illustration{&question, file, false});
+  return illustrations.back().file;
+}
+
 void LevelPlayerScene::loadIllustration(Node* image) {
   auto* view = dynamic_cast<engine::ui::ImageView*>(image);
   if (view == nullptr || !hasIllustration()) return;
-  // Joined as they stand: the content keeps "/" + a safe relative path. No
-  // package folder would make that a path from the file-system root.
-  const std::string folder = packagePath();
-  if (folder.empty() || !LorvaneRuntime::rules::isUsablePackageSuffix(currentQuestion->image)) {
-    return;
-  }
-  view->loadTexture(folder + currentQuestion->image);
+  const std::string& file = illustrationFile(*currentQuestion);
+  if (!file.empty()) view->loadTexture(file);
 }
 
 void LevelPlayerScene::forEachWidgetRoot(void (*fn)(Node*)) {
@@ -412,8 +444,8 @@ std::string LevelPlayerScene::gameLevelText(const std::string& key) const {
 
 void LevelPlayerScene::writeInfosText() {
   if (menusLayer->infosText == nullptr) return;
-  menusLayer->infosText->setString(std::to_string(questionCounter + 1) + " " +
-                                   gameLevelText("dash") + " " +
+  if (dashText.empty()) dashText = " " + gameLevelText("dash") + " ";
+  menusLayer->infosText->setString(std::to_string(questionCounter + 1) + dashText +
                                    std::to_string(static_cast<int>(questionCount)));
 }
 

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/engine/event_dispatcher.h"
 #include "platform/engine/scene.h"
@@ -48,15 +49,15 @@ class LevelPlayerScene : public engine::Layer {
  public:
   static constexpr int32_t kLevelSeconds = 600;
   // Keys of the screen's timers.
-  static constexpr const char* kLevelClockKey = "globalLevelTimer";
-  static constexpr const char* kQuestionTimerKey = "questionTimerSlider";
-  static constexpr const char* kWrongEffectKey = "wrongAnswerEffect";
-  static constexpr const char* kRightEffectKey = "rightAnswerEffect";
-  static constexpr const char* kLifeEffectKey = "lifeGadgetEffect";
-  static constexpr const char* kPointEffectKey = "pointGadgetEffect";
+  static inline const std::string kLevelClockKey = "globalLevelTimer";
+  static inline const std::string kQuestionTimerKey = "questionTimerSlider";
+  static inline const std::string kWrongEffectKey = "wrongAnswerEffect";
+  static inline const std::string kRightEffectKey = "rightAnswerEffect";
+  static inline const std::string kLifeEffectKey = "lifeGadgetEffect";
+  static inline const std::string kPointEffectKey = "pointGadgetEffect";
   // The level clock's time-out waits under a key of its own, so that no
   // wrong answer can re-time it.
-  static constexpr const char* kTimeOutKey = "levelTimeOutEffect";
+  static inline const std::string kTimeOutKey = "levelTimeOutEffect";
   static constexpr float kEffectSeconds = 0.5f;
   static constexpr float kTimeOutSeconds = 1.5f;
   static constexpr int kTimerSteps = 100;
@@ -191,6 +192,14 @@ class LevelPlayerScene : public engine::Layer {
   bool sceneChangeAsked = false;
 
  private:
+  struct Illustration {
+    const LorvaneRuntime::LorvaneQuestion* question;
+    std::string file;  // "" when missing or not loadable
+    bool preloaded;    // undone when the level restarts or the screen goes
+  };
+  std::vector<Illustration> illustrations;
+  std::string dashText;  // " / " from the UI texts, read once
+  void forgetIllustrations();
   // The article being played; null when the chapter or level index is out
   // of range.
   LorvaneRuntime::LorvaneArticle* currentArticle() const;
@@ -211,8 +220,14 @@ class LevelPlayerScene : public engine::Layer {
   void fillTextZone(TextZoneActivity* widget);
   void fillScene();
   // Loads the question's illustration into `image` when the package folder
-  // is known.
+  // is known and the file exists.
   void loadIllustration(engine::Node* image);
+  // Looks up once whether each illustration of the level exists, so that
+  // showing a question never searches the disk for a missing picture.
+  void findIllustrations(const LorvaneRuntime::LorvaneArticle& article);
+  // The file of the question's illustration ("" when there is none to
+  // load), found once and remembered.
+  const std::string& illustrationFile(const LorvaneRuntime::LorvaneQuestion& question);
   void setQuestionText(engine::ui::Text* text);
   // The nine widget roots, in field order.
   void forEachWidgetRoot(void (*fn)(engine::Node*));
@@ -222,6 +237,8 @@ class LevelPlayerScene : public engine::Layer {
   bool listenKeys();
   void startLevelClock();
   void onKeyReleased(engine::EventKeyboard::KeyCode code);
+  // Up, down, left or right on the current question's widget.
+  void moveSelector(frame::BoardKey key);
   // The typing of key presses: keypad characters and the text-zone enter.
   void onKeyTyped(engine::EventKeyboard::KeyCode code);
   // The keypad widget of the current question.
@@ -237,7 +254,7 @@ class LevelPlayerScene : public engine::Layer {
   static void setShown(engine::Node* node, bool shown);
   // Marks a scene change as asked for; false when one is already waiting.
   bool askSceneChange();
-  void runEffect(engine::Node* node, const char* key, void (LevelPlayerScene::*then)());
+  void runEffect(engine::Node* node, const std::string& key, void (LevelPlayerScene::*then)());
   void endLifeEffect();
   void endPointEffect();
   void endRightEffect();
