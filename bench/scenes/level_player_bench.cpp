@@ -45,7 +45,9 @@ double timeFrames(engine::Scene* scene) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The level player a scene holds; null when it could not be built.
 LevelPlayerScene* screenOf(engine::Scene* scene) {
+  if (scene == nullptr || scene->getChildren().empty()) return nullptr;
   return dynamic_cast<LevelPlayerScene*>(scene->getChildren().front());
 }
 
@@ -53,6 +55,7 @@ LevelPlayerScene* screenOf(engine::Scene* scene) {
 engine::Scene* clickerLevel() {
   engine::Scene* scene = LevelPlayerScene::createScene();
   LevelPlayerScene* screen = screenOf(scene);
+  if (screen == nullptr) return scene;
   const LorvaneRuntime::LorvaneArticle* article =
       screen->application->chapters.front()->articles.front();
   for (LorvaneRuntime::LorvaneQuestion* q : article->questions) {
@@ -110,6 +113,10 @@ void BM_LevelPlayerFrameBesideHome(benchmark::State& state) {
     // Both screens really run in their frames: their scenery moves.
     engine::Scene* scene = clickerLevel();
     LevelPlayerScene* screen = screenOf(scene);
+    if (screen == nullptr) {
+      state.SkipWithError("the level player could not be built");
+      return;
+    }
     const float before = screen->background->layers[0].sprites[0]->getPositionX();
     timeFrames(scene);
     if (screen->background->layers[0].sprites[0]->getPositionX() == before) {
@@ -157,6 +164,10 @@ void BM_NextQuestionFrameBesidePlainFrame(benchmark::State& state) {
     if (screen == nullptr || screen->questionCounter + 1 >= screen->questionCount) {
       engine::Scene* scene = LevelPlayerScene::createScene();
       screen = screenOf(scene);
+      if (screen == nullptr) {
+        state.SkipWithError("the level player could not be built");
+        return;
+      }
       director()->replaceScene(scene);
       director()->step(0.0f);
     }
