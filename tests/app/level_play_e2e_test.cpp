@@ -234,6 +234,13 @@ TEST_F(LevelScriptRun, EachWidgetKindWrongOnceThenRight) {
   ASSERT_EQ(screens.size(), expected.size() + 1) << script;  // and the final print
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_NE(screens[i].find("screen LevelPlayerScene"), std::string::npos) << screens[i];
+    // One answer layer shows, with one question text.
+    size_t questions = 0;
+    for (size_t at = screens[i].find("text questionText "); at != std::string::npos;
+         at = screens[i].find("text questionText ", at + 1)) {
+      ++questions;
+    }
+    EXPECT_EQ(questions, 1u) << screens[i];
     expectHud(screens[i], expected[i], steps[i]);
   }
   // Each kind was met and answered wrong once; no life ran out.
