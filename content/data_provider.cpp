@@ -8,6 +8,7 @@
 #include "content/application.h"
 #include "content/application_manifest.h"
 #include "content/language_manager.h"
+#include "content/package_documents.h"
 #include "platform/engine/file_utils.h"
 #include "qxapi/foundation/path_guard.h"
 
@@ -22,9 +23,6 @@ namespace {
 
 using LorvaneRuntime::LorvaneApplication;
 
-// parseDocumentFile's result for a file that gives no data.
-constexpr int kNoData = 5;
-
 engine::FileUtils& files() { return engine::FileUtils::getInstance(); }
 
 // The whole file `name` resolves to through the search paths, "" when none.
@@ -34,17 +32,11 @@ std::string readPackageFile(const std::string& name) {
   return files().getStringFromFile(full);
 }
 
-// Reads and parses `path` into `document`: 0 on success, kNoData for a
-// missing or empty file, else the parser's error. A document without a root
-// element (a declaration or a comment only) holds nothing to load, so it
-// counts as an error and the caller goes on to its next candidate.
+// Reads and parses `path` into `document`: 0 on success, else the code of
+// parsePackageDocument.
 int parseDocumentFile(const std::string& path, tinyxml2::XMLDocument* document) {
   const std::string data = readPackageFile(path);
-  if (data.empty()) return kNoData;
-  const tinyxml2::XMLError result = document->Parse(data.data(), data.size());
-  if (result != tinyxml2::XML_SUCCESS) return result;
-  if (document->RootElement() == nullptr) return tinyxml2::XML_ERROR_EMPTY_DOCUMENT;
-  return 0;
+  return parsePackageDocument(data.data(), data.size(), document);
 }
 
 // Tries each name under `folder` until one parses. Names are built from
@@ -138,23 +130,12 @@ void LorvaneDataProvider::createLocalApplicationInstanceFromFolder(const std::st
   const std::string design = readPackageFile(folder + "/Assets/Design.xml");
   if (!design.empty()) app->design->Load(design.data(), design.size());
 
-  const std::string language = currentLanguage();
-  const std::string& name = manifest->name;
-  const std::string& fallback = manifest->language;
-  std::vector<std::string> mainNames;
-  std::vector<std::string> tableNames;
-  if (language != "--") {
-    mainNames = {name + "-" + language + ".xml", name + "-" + fallback + ".xml", name + ".xml"};
-    tableNames = {"Values/StringsTable-" + language + ".xml",
-                  "Values/StringsTable-" + fallback + ".xml", "Values/StringsTable.xml"};
-  } else {
-    mainNames = {name + ".xml", name + "-" + fallback + ".xml"};
-    tableNames = {"Values/StringsTable.xml", "Values/StringsTable-" + fallback + ".xml"};
-  }
+  const PackageDocumentCandidates candidates =
+      packageDocumentCandidates(currentLanguage(), manifest->name, manifest->language, '/');
   // Both are chosen before either is applied; the table goes first so the
   // main document's "@string/" references find it.
-  const bool haveMain = parseFirstCandidate(folder, mainNames, &mainDocument);
-  const bool haveTable = parseFirstCandidate(folder, tableNames, &tableDocument);
+  const bool haveMain = parseFirstCandidate(folder, candidates.mainDocuments, &mainDocument);
+  const bool haveTable = parseFirstCandidate(folder, candidates.stringTables, &tableDocument);
   if (haveTable) app->LoadStringTable(&tableDocument);
   if (haveMain) loadMainDocument(&mainDocument);
 }

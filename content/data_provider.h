@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "content/zip_archive.h"
+
 namespace tinyxml2 {
 class XMLDocument;
 }  // namespace tinyxml2
@@ -63,9 +65,12 @@ class LorvaneDataProvider {
   void createApplicationInstance(LorvaneRuntime::LorvaneApplicationMap* entry);
   void createLocalApplicationInstance(LorvaneRuntime::LorvaneApplicationMap* entry);
 
-  // Zip form and content-package form; defined with the zip loader and with
-  // the content packages.
+  // Zip form: the same files as the folder form, read from the archive's
+  // entries. With a manifest whose id can name a folder of its own, the
+  // whole archive is also unpacked into writable path + "/" + id, which
+  // becomes both `packagePath` and `dataPath` (with a trailing '/').
   void createLocalApplicationInstance(const std::string& zipPath);
+  // Content-package form; defined with the content packages.
   void createLocalReleaseApplicationInstance(const std::string& packagePath);
 
   // Hands `document` to the current application's Load; nothing without a
@@ -94,6 +99,8 @@ class LorvaneDataProvider {
   LorvaneLevelProgressionManager* progressionManager;                // owned
   std::string runtimeName = "system.lorvane.runtime";
   LorvaneLanguageManager* languageManager;  // not owned
+  // The zip form's unpacker; a caller may lower its caps (the fuzz target does).
+  ZipArchive zipArchive;
 
  private:
   // Saves and deletes the current application, then installs a new one.

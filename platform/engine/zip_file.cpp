@@ -1,11 +1,10 @@
 #include "platform/engine/zip_file.h"
 
 #include <minizip/unzip.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
+
+#include "platform/engine/zip_reader.h"
 
 namespace engine {
 namespace {
@@ -16,31 +15,12 @@ constexpr uint64_t kMaxReserve = 1u << 20;
 
 unzFile handle(void* archive) { return static_cast<unzFile>(archive); }
 
-// minizip takes an end record found at offset 0 for "no end record", so it
-// refuses the archive that holds nothing but that record: an empty zip.
-bool isEmptyArchive(const std::string& path) {
-  constexpr size_t kEndRecordBytes = 22;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  unsigned char rec[kEndRecordBytes];
-  const bool read = std::fread(rec, 1, sizeof rec, f) == sizeof rec;
-  const bool atEnd = read && std::fgetc(f) == EOF;
-  std::fclose(f);
-  static const unsigned char kEmpty[kEndRecordBytes] = {'P', 'K', 5, 6};
-  return atEnd && std::memcmp(rec, kEmpty, sizeof rec) == 0;
-}
-
 }  // namespace
 
 std::unique_ptr<ZipFile> ZipFile::open(const std::string& path, const std::string& filter) {
-  // Only regular files: opening a FIFO or a device could block for ever.
-  struct stat st;
-  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-  unzFile archive = unzOpen64(path.c_str());
-  if (!archive) {
-    if (!isEmptyArchive(path)) return nullptr;
-    return std::unique_ptr<ZipFile>(new ZipFile(nullptr));
-  }
+  void* archive = nullptr;
+  const ZipOpenResult opened = openZipArchive(path, &archive);
+  if (opened == ZipOpenResult::kFailed) return nullptr;
   std::unique_ptr<ZipFile> zip(new ZipFile(archive));
   if (!zip->readDirectory(filter)) return nullptr;
   return zip;
@@ -91,31 +71,19 @@ bool ZipFile::getFileData(const std::string& name, std::vector<unsigned char>* o
   unz64_file_pos pos;
   pos.pos_in_zip_directory = it->second.directoryPos;
   pos.num_of_file = it->second.fileNumber;
-  unz_file_info64 info;
-  if (unzGoToFilePos64(zf, &pos) != UNZ_OK ||
-      unzGetCurrentFileInfo64(zf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
-    return false;
-  }
-  const bool encrypted = (info.flag & 1) != 0;
-  if (encrypted || info.uncompressed_size > kMaxEntryBytes) return false;
-  if (unzOpenCurrentFile(zf) != UNZ_OK) return false;
-
-  out->reserve(static_cast<size_t>(std::min<uint64_t>(info.uncompressed_size, kMaxReserve)));
+  if (unzGoToFilePos64(zf, &pos) != UNZ_OK) return false;
+  ZipEntryReader reader(archive_);
+  if (reader.open(kMaxEntryBytes) != ZipEntryReader::Status::kOpened) return false;
+  out->reserve(static_cast<size_t>(std::min<uint64_t>(reader.declaredSize(), kMaxReserve)));
   unsigned char chunk[kReadChunk];
   bool ok = true;
   for (;;) {
-    int n = unzReadCurrentFile(zf, chunk, sizeof chunk);
+    const int n = reader.read(chunk, sizeof chunk);
     if (n < 0) ok = false;
     if (n <= 0) break;
-    if (out->size() + static_cast<size_t>(n) > info.uncompressed_size) {
-      ok = false;  // inflates past its declared size
-      break;
-    }
     out->insert(out->end(), chunk, chunk + n);
   }
-  if (out->size() != info.uncompressed_size) ok = false;
-  // Reports a CRC mismatch once the whole entry was read.
-  if (unzCloseCurrentFile(zf) != UNZ_OK) ok = false;
+  if (reader.close() != UNZ_OK) ok = false;
   if (!ok) {
     out->clear();
     out->shrink_to_fit();

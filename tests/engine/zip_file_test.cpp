@@ -1,70 +1,26 @@
 #include "platform/engine/zip_file.h"
 
 #include <gtest/gtest.h>
-#include <minizip/zip.h>
 #include <sys/stat.h>
 
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "engine/zip_test_util.h"
 
 namespace fs = std::filesystem;
 using engine::ZipFile;
 
 namespace {
 
-struct ZipEntry {
-  std::string name;
-  std::string data;
-  bool deflate = true;
-};
-
-// Writes an archive with minizip's own writer, entries in the order given.
-bool makeZip(const fs::path& path, const std::vector<ZipEntry>& entries) {
-  zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-  if (!zf) return false;
-  bool ok = true;
-  for (const ZipEntry& e : entries) {
-    zip_fileinfo info;
-    std::memset(&info, 0, sizeof info);
-    ok = ok &&
-         zipOpenNewFileInZip64(zf, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                               e.deflate ? Z_DEFLATED : 0, Z_DEFAULT_COMPRESSION, 0) == ZIP_OK &&
-         zipWriteInFileInZip(zf, e.data.data(), static_cast<unsigned>(e.data.size())) == ZIP_OK &&
-         zipCloseFileInZip(zf) == ZIP_OK;
-  }
-  return zipClose(zf, nullptr) == ZIP_OK && ok;
-}
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using zip_test::centralRecord;
+using zip_test::makeZip;
+using zip_test::putLe32;
+using zip_test::readFile;
+using zip_test::writeFile;
+using zip_test::ZipEntry;
 
 std::string asString(const std::vector<unsigned char>& v) {
   return std::string(v.begin(), v.end());
-}
-
-// Offset of the central directory record of entry `index`.
-size_t centralRecord(const std::string& zip, int index) {
-  size_t pos = 0;
-  for (int i = 0; i <= index; ++i) {
-    pos = zip.find(std::string("PK\x01\x02", 4), i == 0 ? 0 : pos + 4);
-    if (pos == std::string::npos) return pos;
-  }
-  return pos;
-}
-
-void putLe32(std::string* s, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) (*s)[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
 class ZipFileTest : public ::testing::Test {

@@ -1,0 +1,47 @@
+// Unpacks a whole zip archive into a folder, entry by entry in archive order,
+// streaming each file through a small buffer. Entry names and sizes come from
+// the file: each name must stay under the output folder, links and encrypted
+// entries are refused, and the caps below bound what one archive can write.
+// The first failure stops the unpack with one line in the engine's log and
+// keeps what was written before it. Engine thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/zip_file.h"
+
+namespace engine {
+class FileUtils;
+}  // namespace engine
+
+class ZipArchive {
+ public:
+  // A zip without its 64-bit extension counts at most this many entries; no
+  // package of ours comes near it.
+  static constexpr uint64_t kMaxEntries = 65535;
+  // Bounds the disk one hostile archive can fill; a package is far smaller.
+  static constexpr uint64_t kMaxTotalBytes = uint64_t{1} << 30;
+  // Names of this length or more do not fit the name buffer.
+  static constexpr size_t kNameBufferBytes = 512;
+
+  ZipArchive();
+
+  // Unpacks every entry of the archive at `zipPath` (used as given) into
+  // `outputFolder`, creating folders as needed and overwriting files. True
+  // when every entry was written. A damaged entry's partial file is removed.
+  bool decompress(const std::string& zipPath, const std::string& outputFolder);
+
+  // The part of `path` before its last '/' or '\', or the whole path when it
+  // holds neither.
+  std::string basename(const std::string& path) const;
+
+  // Caps checked on the declared sizes before an entry is written and on
+  // what really inflates; the fuzz target lowers them.
+  uint64_t maxEntries = kMaxEntries;
+  uint64_t maxEntryBytes = engine::ZipFile::kMaxEntryBytes;
+  uint64_t maxTotalBytes = kMaxTotalBytes;
+
+ private:
+  engine::FileUtils* fileUtils;  // the engine's singleton, not owned
+};

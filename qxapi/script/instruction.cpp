@@ -1,0 +1,133 @@
+#include "qxapi/script/instruction.h"
+
+#include <fstream>
+#include <ostream>
+
+namespace {
+
+void deleteAll(QX_InstructionList& list) {
+  for (QX_Instruction* node : list) delete node;
+  list.clear();
+}
+
+// Indexes, not iterators: target and source may be the same list.
+void cloneInto(QX_InstructionList& target, const QX_InstructionList& source) {
+  const size_t n = source.size();
+  target.reserve(target.size() + n);
+  for (size_t i = 0; i < n; ++i) target.push_back(cloneInstruction(source[i]));
+}
+
+void writeSkeleton(const QX_Instruction& node, std::ostream& out) {
+  if (node.kind != 4) out << node.typeText << ' ';
+  out << node.name;
+  if (node.kind == 3) {
+    out << "(){\n" << std::endl;
+  } else {
+    out << ';' << std::endl;
+  }
+  for (const QX_InstructionList* list :
+       {&node.publicMembers, &node.protectedMembers, &node.privateMembers}) {
+    for (const QX_Instruction* member : *list) writeSkeleton(*member, out);
+  }
+  if (node.kind == 3) out << "}\n" << std::endl;
+}
+
+QX_Instruction* newArgument() {
+  auto* arg = new QX_Instruction;
+  arg->typeText = "argument";
+  arg->access = 0;
+  arg->parseState = 5;
+  arg->kind = 1;
+  return arg;
+}
+
+}  // namespace
+
+QX_Instruction::~QX_Instruction() {
+  if (destroyCallback != nullptr) destroyCallback(destroyData, this);
+  deleteAll(arguments);
+  deleteAll(rightHandSide);
+  deleteAll(publicMembers);
+  deleteAll(protectedMembers);
+  deleteAll(privateMembers);
+  delete valueInstruction;
+}
+
+bool QX_Instruction::empty() const {
+  return name.empty() && operatorText.empty() && typeText.empty() && arguments.empty() &&
+         rightHandSide.empty() && publicMembers.empty() && protectedMembers.empty() &&
+         privateMembers.empty();
+}
+
+void QX_Instruction::operator>>(std::ostream& out) const {
+  if (!out) return;
+  writeSkeleton(*this, out);
+}
+
+void QX_Instruction::operator>>(const std::string& path) const {
+  std::ofstream out(path, std::ios::out | std::ios::trunc);
+  if (!out.is_open()) return;
+  *this >> out;
+}
+
+void QX_Instruction::operator<<(std::istream&) {}
+
+void QX_Instruction::operator<<(const std::string& path) {
+  std::ifstream in(path);  // opened and closed again; nothing is read
+}
+
+void addArgumentByName(QX_Instruction* node, const std::string& text) {
+  if (node == nullptr) return;
+  QX_Instruction* arg = newArgument();
+  arg->name = text;
+  node->arguments.push_back(arg);
+}
+
+void addArgumentByValue(QX_Instruction* node, const std::string& text) {
+  if (node == nullptr) return;
+  QX_Instruction* arg = newArgument();
+  arg->operatorText = text;
+  node->arguments.push_back(arg);
+}
+
+QX_DATA_TYPE getInstructionDataType(const std::string& text) {
+  static const char* const kWords[] = {"int",   "char",   "float", "double", "boolean",
+                                       "short", "String", "long",  "void",   "byte"};
+  if (text.empty()) return QX_NONE;
+  for (int i = 0; i < 10; ++i) {
+    if (text == kWords[i]) return static_cast<QX_DATA_TYPE>(i);
+  }
+  return QX_OTHER;
+}
+
+QX_Instruction* cloneInstruction(const QX_Instruction* node) {
+  if (node == nullptr) return nullptr;
+  auto* copy = new QX_Instruction;
+  copy->name = node->name;
+  copy->operatorText = node->operatorText;
+  copy->typeText = node->typeText;
+  copy->spareText1 = node->spareText1;
+  copy->spareText2 = node->spareText2;
+  copy->parseState = node->parseState;
+  copy->kind = node->kind;
+  copy->access = node->access;
+  copy->isEnd = node->isEnd;
+  copy->isStatic = node->isStatic;
+  copy->isConst = node->isConst;
+  copy->isFinal = node->isFinal;
+  copy->spareFlag = node->spareFlag;
+  copy->spareInt = node->spareInt;
+  cloneInto(copy->arguments, node->arguments);
+  cloneInto(copy->publicMembers, node->publicMembers);
+  cloneInto(copy->protectedMembers, node->protectedMembers);
+  cloneInto(copy->privateMembers, node->privateMembers);
+  return copy;
+}
+
+void populateInstruction(QX_Instruction* target, const QX_Instruction* source) {
+  if (target == nullptr || source == nullptr) return;
+  cloneInto(target->arguments, source->arguments);
+  cloneInto(target->publicMembers, source->publicMembers);
+  cloneInto(target->protectedMembers, source->protectedMembers);
+  cloneInto(target->privateMembers, source->privateMembers);
+}

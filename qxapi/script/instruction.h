@@ -1,0 +1,96 @@
+// The one node type of the script interpreter: statements, declarations,
+// operands, arguments, classes and method bodies. A node owns the nodes of
+// its five lists and its `valueInstruction`; `parent` and `previous` are
+// plain back links. Its typed `value` is freed by `destroyCallback`, which
+// the destructor calls first. Single-threaded.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "qxapi/script/instruction_operator.h"
+
+// Type code of a script value.
+enum QX_DATA_TYPE : int32_t {
+  QX_INT = 0,
+  QX_CHAR = 1,
+  QX_FLOAT = 2,
+  QX_DOUBLE = 3,
+  QX_BOOLEAN = 4,
+  QX_SHORT = 5,
+  QX_STRING = 6,
+  QX_LONG = 7,
+  QX_VOID = 8,
+  QX_BYTE = 9,
+  QX_OTHER = 10,  // any other non-empty word
+  QX_NONE = 11,   // empty word
+};
+
+class QX_Instruction;
+using QX_InstructionList = std::vector<QX_Instruction*>;
+using QX_InstructionDestroyCallback = void (*)(void* data, QX_Instruction* node);
+
+class QX_Instruction {
+ public:
+  QX_Instruction() = default;
+  QX_Instruction(const QX_Instruction&) = delete;
+  QX_Instruction& operator=(const QX_Instruction&) = delete;
+  ~QX_Instruction();
+
+  // True when the three texts and the five lists are all empty.
+  bool empty() const;
+
+  // Writes the skeleton of the node and its members; nothing on a failed
+  // stream. The path form truncates the file; nothing when it cannot open.
+  void operator>>(std::ostream& out) const;
+  void operator>>(const std::string& path) const;
+  // There is no reader of the skeleton: both leave the node unchanged.
+  void operator<<(std::istream& in);
+  void operator<<(const std::string& path);
+
+  std::string name;
+  std::string operatorText;
+  std::string typeText;
+  std::string spareText1;
+  std::string spareText2;
+  int32_t parseState = 0;
+  int32_t kind = 0;
+  int32_t access = 3;  // 1 public, 2 protected, 3 private
+  bool isEnd = false;
+  bool isStatic = false;
+  bool isConst = false;
+  bool isFinal = false;
+  bool isArgument = false;
+  QX_Instruction* valueInstruction = nullptr;
+  void* value = nullptr;
+  QX_DATA_TYPE dataType = QX_NONE;
+  bool spareFlag = false;
+  int32_t spareInt = 0;
+  QX_Instruction* parent = nullptr;
+  QX_Instruction* previous = nullptr;
+  QX_InstructionList arguments;
+  QX_InstructionList rightHandSide;
+  QX_InstructionList publicMembers;
+  QX_InstructionList protectedMembers;
+  QX_InstructionList privateMembers;
+  QX_InstructionOperator operators;
+  QX_InstructionDestroyCallback destroyCallback = nullptr;
+  void* destroyData = nullptr;
+};
+
+// Appends an argument node (typeText "argument", access 0, parseState 5,
+// kind 1) with `text` as its name, or as its operatorText.
+void addArgumentByName(QX_Instruction* node, const std::string& text);
+void addArgumentByValue(QX_Instruction* node, const std::string& text);
+
+// Exact type words; "" gives QX_NONE, any other word QX_OTHER.
+QX_DATA_TYPE getInstructionDataType(const std::string& text);
+
+// A new node with the texts, state, flags and deep clones of the arguments
+// and the three member lists; no value, right-hand side, links or events.
+QX_Instruction* cloneInstruction(const QX_Instruction* node);
+
+// Appends clones of the source's arguments and members to the target's.
+void populateInstruction(QX_Instruction* target, const QX_Instruction* source);

@@ -1,0 +1,335 @@
+#include "qxapi/script/java_reader.h"
+
+#include <string>
+
+#include "qxapi/foundation/markup_reader.h"
+#include "qxapi/script/reader_detail.h"
+
+namespace {
+
+bool startsWithDigit(const std::string& text) {
+  return !text.empty() && text[0] >= '0' && text[0] <= '9';
+}
+
+// Finishing the operand: true when it gives the node. Never empties the
+// pending word.
+bool finishOperand(QX_Instruction* n, const std::string& word) {
+  switch (n->parseState) {
+    case 0:
+      if (word.empty()) return false;
+      if (n->typeText.empty() && !startsWithDigit(word)) n->typeText = "*";
+      n->name = word;
+      n->parseState = 5;
+      n->kind = 0;
+      return true;
+    case 1:
+      if (!word.empty()) {
+        n->name = word;
+      } else {
+        n->name = n->typeText;
+        n->typeText = !n->name.empty() && !startsWithDigit(n->name) ? "*" : "";
+      }
+      n->parseState = 5;
+      n->kind = 0;
+      return true;
+    case 2:
+      n->parseState = 5;
+      n->kind = 0;
+      return true;
+    case 4:
+      n->parseState = 5;
+      if (n->kind != 5) n->kind = 1;
+      return true;
+    case 6:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A blank, tab, CR or the end of the input ends a non-blank word.
+void endWord(QX_Instruction* n, std::string& word) {
+  if (!isCharInside(word)) {
+    word.clear();
+    return;
+  }
+  switch (n->parseState) {
+    case 4:
+    case 5:
+      if (word == "new") {
+        n->kind = 5;
+      } else {
+        n->typeText = word;
+        n->parseState = 4;
+      }
+      break;
+    case 1:
+      n->name = word;
+      n->parseState = 2;
+      break;
+    case 0:
+      if (word == "final") {
+        n->isFinal = true;
+      } else if (word == "const") {
+        n->isConst = true;
+      } else if (word == "static") {
+        n->isStatic = true;
+      } else if (word == "public") {
+        n->access = 1;
+      } else if (word == "protected") {
+        n->access = 2;
+      } else if (word == "private") {
+        n->access = 3;
+      } else if (n->typeText == "String" || n->typeText == "char") {
+        n->name = word;
+        n->parseState = 4;
+      } else {
+        n->typeText = word;
+        n->parseState = 1;
+      }
+      break;
+    default:
+      break;
+  }
+  word.clear();
+}
+
+class JavaFileReader {
+ public:
+  explicit JavaFileReader(FILE* file) : file_(file) {}
+
+  QX_Instruction* take(PARSING_SETTING& s);
+  void list(QX_Instruction* n, int mode, PARSING_SETTING& caller);
+
+ private:
+  int get() { return getc_unlocked(file_); }
+  int peek() {
+    int c = getc_unlocked(file_);
+    if (c != EOF) ungetc(c, file_);
+    return c;
+  }
+  bool enter() {
+    if (depth_ >= kMaxScriptDepth) tooDeep_ = true;
+    if (tooDeep_) return false;
+    ++depth_;
+    return true;
+  }
+  void body(QX_Instruction* n);
+
+  FILE* file_;
+  int depth_ = 0;
+  bool tooDeep_ = false;
+};
+
+QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
+  if (tooDeep_) return nullptr;
+  auto* n = new QX_Instruction;
+  std::string word;
+  for (;;) {
+    const int c = get();
+    std::string op;
+    switch (c) {
+      case EOF:
+      case '\t':
+      case '\r':
+      case ' ':
+        endWord(n, word);
+        if (c == EOF) {
+          if (n->parseState != 0) return n;
+          delete n;
+          return nullptr;
+        }
+        continue;
+      case '\n':
+        continue;
+      case '!':
+      case '<':
+      case '>':
+        op.assign(1, static_cast<char>(c));
+        if (peek() == '=') op += static_cast<char>(get());
+        break;
+      case '%':
+      case '*':
+      case '+':
+      case '-':
+      case '?':
+      case '^':
+      case '|':
+        op.assign(1, static_cast<char>(c));
+        break;
+      case '/': {
+        const int next = peek();
+        if (next == '/' || next == '*') {
+          JumpComment(file_);
+          continue;
+        }
+        op = "/";
+        break;
+      }
+      case '"': {
+        std::string literal;
+        getStringByDoubleQuote(file_, literal);
+        word += literal;
+        n->typeText = "String";
+        continue;
+      }
+      case '\'': {
+        std::string literal;
+        getStringByQuote(file_, literal);
+        word += literal;
+        n->typeText = "char";
+        continue;
+      }
+      case '#':
+      case '@': {
+        int d = get();
+        while (d != EOF && d != '\n' && d != '\r') d = get();
+        if (d != EOF) ungetc(d, file_);
+        continue;
+      }
+      case '(':
+        if (n->parseState == 0 && isCharInside(word)) {
+          n->name = word;
+          n->parseState = 6;
+          n->kind = 4;
+          word.clear();
+          list(n, 1, s);
+        } else if (n->parseState == 1) {
+          script_detail::openListAfterType(n, word, false);
+          list(n, 1, s);
+        } else if (n->parseState == 4 || n->parseState == 5) {
+          list(n, 1, s);
+        }
+        if (tooDeep_) {
+          delete n;
+          return nullptr;
+        }
+        continue;
+      case ')':
+      case '}':
+        if (s.mode == 1 && finishOperand(n, word)) {
+          n->isEnd = true;
+          return n;
+        }
+        delete n;
+        return nullptr;
+      case ',':
+        // In an argument list a ',' finishes the item as ')' does.
+        if (finishOperand(n, word)) {
+          if (s.mode != 1) s.commaSeen = true;
+          return n;
+        }
+        continue;
+      case ':':
+        n->operatorText = word;
+        return n;
+      case ';':
+        if (finishOperand(n, word)) {
+          n->isEnd = true;
+          return n;
+        }
+        continue;
+      case '=':
+        if (peek() == '=') {
+          get();
+          op = "==";
+          break;
+        }
+        list(n, 2, s);
+        if (tooDeep_) {
+          delete n;
+          return nullptr;
+        }
+        if (finishOperand(n, word)) {
+          n->operatorText = "=";
+          n->kind = 5;
+          return n;
+        }
+        continue;
+      case '{':
+        script_detail::openBody(n, word, nullptr);
+        body(n);
+        if (tooDeep_) {
+          delete n;
+          return nullptr;
+        }
+        return n;
+      default:
+        word += static_cast<char>(c);
+        continue;
+    }
+    // An operator finishes the operand; with nothing to finish it is dropped.
+    if (finishOperand(n, word)) {
+      n->operatorText = op;
+      return n;
+    }
+  }
+}
+
+void JavaFileReader::list(QX_Instruction* n, int mode, PARSING_SETTING& caller) {
+  if (!enter()) return;
+  PARSING_SETTING setting{mode, false};
+  QX_InstructionList& items = mode == 1 ? n->arguments : n->rightHandSide;
+  QX_Instruction* previous = nullptr;
+  while (QX_Instruction* item = take(setting)) {
+    item->parent = n;
+    item->previous = previous;
+    item->isArgument = true;
+    items.push_back(item);
+    previous = item;
+    if (mode == 1) {
+      if (item->isEnd) break;
+    } else if (setting.commaSeen) {
+      setting.commaSeen = false;
+      caller.commaSeen = true;
+      break;
+    } else if (item->isEnd) {
+      n->isEnd = true;
+      break;
+    }
+  }
+  --depth_;
+}
+
+void JavaFileReader::body(QX_Instruction* n) {
+  if (!enter()) return;
+  PARSING_SETTING setting;
+  QX_Instruction* previous = nullptr;
+  while (QX_Instruction* member = take(setting)) {
+    member->parent = n;
+    member->previous = previous;
+    if (previous != nullptr && setting.commaSeen) {
+      if (member->name.empty()) member->name = member->typeText;
+      member->typeText = previous->typeText;
+    }
+    if (member->access == 1) {
+      n->publicMembers.push_back(member);
+    } else if (member->access == 2) {
+      n->protectedMembers.push_back(member);
+    } else {
+      n->privateMembers.push_back(member);
+    }
+    if (member->isEnd) {
+      previous = nullptr;
+      setting.commaSeen = false;
+    } else {
+      previous = member;
+    }
+  }
+  --depth_;
+}
+
+}  // namespace
+
+QX_Instruction* takeJavaInstruction(FILE* file, PARSING_SETTING& setting) {
+  if (file == nullptr) return nullptr;
+  JavaFileReader reader(file);
+  return reader.take(setting);
+}
+
+void getJavaArgument(FILE* file, QX_Instruction* node) {
+  if (file == nullptr || node == nullptr) return;
+  JavaFileReader reader(file);
+  PARSING_SETTING setting{1, false};
+  reader.list(node, 1, setting);
+}

@@ -1,0 +1,42 @@
+// Rules the three statement readers share (internal to the readers).
+#pragma once
+
+#include <string>
+
+#include "qxapi/foundation/markup_reader.h"
+#include "qxapi/script/instruction.h"
+
+namespace script_detail {
+
+// '(' after a type word: a word names the node (state 4); without one the
+// type word becomes the name of a call, whose typeText becomes "call" in
+// the loose forms and stays in the Java-like file form.
+inline void openListAfterType(QX_Instruction* n, std::string& word, bool typeBecomesCall) {
+  if (!word.empty()) {
+    n->name = word;
+    n->parseState = 4;
+  } else {
+    n->name = n->typeText;
+    if (typeBecomesCall) n->typeText = "call";
+    n->parseState = 6;
+    n->kind = 4;
+  }
+  word.clear();
+}
+
+// '{': after a type word a non-blank word names the body; with nothing read
+// the body is anonymous (typeText `anonymousType` unless null). Other
+// states keep their state and kind.
+inline void openBody(QX_Instruction* n, const std::string& word, const char* anonymousType) {
+  if (n->parseState == 1 && isCharInside(word)) {
+    n->name = word;
+  } else if (n->parseState == 0) {
+    if (anonymousType != nullptr) n->typeText = anonymousType;
+  } else {
+    return;
+  }
+  n->parseState = 5;
+  n->kind = 3;
+}
+
+}  // namespace script_detail

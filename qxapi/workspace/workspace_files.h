@@ -1,0 +1,39 @@
+// File helpers shared by the workspace's registries, tables and profiles.
+// Stateless; the caller owns every file it is handed.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "qxapi/foundation/key_table.h"
+
+namespace qxapi::workspace::detail {
+
+// Loads a key table file into `table`. A missing file is an empty table;
+// a file that exists but cannot be opened or read whole answers false and
+// leaves `table` as it was, so that nobody saves over it.
+bool loadTableFile(const std::string& path, io::QX_Arch& table);
+
+bool writeInt32(FILE* file, int32_t v);
+bool readInt32(FILE* file, int32_t* v);
+
+}  // namespace qxapi::workspace::detail
+
+namespace qxapi::workspace::detail {
+
+// How copyFile opens its destination.
+enum class CopyMode {
+  kTruncate,  // "wb"
+  kAppend,    // "ab"
+  // "wb", but refuse a link at either end and a source that is not a
+  // regular file: for copies named by outside input.
+  kTruncateNoFollow,
+};
+
+// Copies `source` into `destination` (either separator): 0 when all of it was
+// written; -1 when either cannot be opened, when both are the same file, or
+// on a failed read, write or close.
+int copyFile(const std::string& source, const std::string& destination, CopyMode mode);
+
+}  // namespace qxapi::workspace::detail
