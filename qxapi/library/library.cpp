@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -353,6 +354,31 @@ FILE* QX_Library::openFile() {
   openEnd_ = -1;
   entryOpen_ = true;
   return file_;
+}
+
+LIB_FILE QX_Library::openFile(int id) {
+  LIB_FILE window;
+  if (mode_ != LIBRARY_READ_MODE || !file_) return window;
+  const size_t known =
+      std::min(entries_.size(), static_cast<size_t>(entryCount_ > 0 ? entryCount_ : 0));
+  // Packages written here number their entries 1 to n in order.
+  size_t found = known;
+  if (id >= 1 && static_cast<size_t>(id) <= known &&
+      entries_.at(static_cast<size_t>(id) - 1).id == id) {
+    found = static_cast<size_t>(id) - 1;
+  } else {
+    for (size_t i = 0; i < known; ++i) {
+      if (entries_.at(i).id == id) {
+        found = i;
+        break;
+      }
+    }
+  }
+  if (found == known) return window;
+  const QX_LibraryEntry e = entries_.at(found);
+  if (fseeko(file_, e.start, SEEK_SET) != 0) return window;
+  window.setData(file_, e.start, e.end);
+  return window;
 }
 
 void QX_Library::closeFile() {
