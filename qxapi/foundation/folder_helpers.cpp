@@ -21,6 +21,7 @@ int isDirExist(const std::string& path) {
 int isDirectory(const std::string& path) { return isDirExist(path); }
 
 int makeDirectories(const std::string& path) {
+  if (isDirExist(path)) return 1;
   const std::string sys = guard::toSystemPath(path);
   for (size_t i = 1; i <= sys.size(); ++i) {
     if (i < sys.size() && sys[i] != '/') continue;

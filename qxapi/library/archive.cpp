@@ -73,6 +73,7 @@ int QX_Archive::open(const std::string& path, library::LIBRARY_EXPLORE_MODE mode
   dropIndex();
   package_ = package.release();
   path_ = path;
+  if (mode == library::LIBRARY_READ_MODE) entries();  // the name index, once per open
   return 1;
 }
 
@@ -175,11 +176,16 @@ char* QX_Archive::getFileData(const std::string& entryPath, int64_t* length) {
 
 int QX_Archive::extract(const std::string& prefix, const std::string& folder) {
   if (!package_) return 0;
+  std::string madeFolder;  // entries come folder by folder: ask once per folder
   for (const Entry& e : entries()) {
     if (e.path == kMarketData || e.path.compare(0, prefix.size(), prefix) != 0) continue;
     std::string out;
     if (!guard::resolveUnder(folder, e.path, &out)) continue;
-    if (!io::makeDirectories(out.substr(0, out.rfind('/')))) continue;
+    const std::string parent = out.substr(0, out.rfind('/'));
+    if (parent != madeFolder) {
+      if (!io::makeDirectories(parent)) continue;
+      madeFolder = parent;
+    }
     LIB_FILE w = payloadWindow(e);
     std::string text;
     QX_BufferArray bytes;

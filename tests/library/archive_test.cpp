@@ -24,7 +24,6 @@ class ArchiveTest : public library_test::ScratchTest {
       QX_Archive a;
       testing::internal::GetCapturedStdout();
       ASSERT_EQ(a.open(path("a.qxl"), LIBRARY_CREATE_MODE), 1);
-      a.getPackage()->setPrestationAllow(false);
       int i = 0;
       for (const auto& [entry, contents] : files) {
         const std::string src = path("src" + std::to_string(i++) + ".bin");

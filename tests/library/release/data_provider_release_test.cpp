@@ -82,7 +82,6 @@ class ReleaseLoaderTest : public ::testing::Test {
     {
       QX_Archive archive;
       EXPECT_EQ(archive.open(p.string(), qxapi::library::LIBRARY_CREATE_MODE), 1);
-      archive.getPackage()->setPrestationAllow(false);
       int i = 0;
       for (const PackageFile& f : files) {
         const fs::path src = sources / std::to_string(i++);
