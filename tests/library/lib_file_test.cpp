@@ -37,17 +37,7 @@ class WindowTest : public library_test::ScratchTest {
     return [b](FILE* f) { std::fwrite(b.data(), 1, b.size(), f); };
   }
   // The bytes a writer produces, for cutting.
-  static std::string image(const Writer& w) {
-    FILE* f = std::tmpfile();
-    w(f);
-    std::rewind(f);
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    std::fclose(f);
-    return out;
-  }
+  static std::string image(const Writer& w) { return library_test::written(w); }
 
   QX_Library lib_;
 };

@@ -36,23 +36,10 @@ std::string defaultFile(int32_t periods = 0, char fill = 0) {
 
 template <typename T>
 std::string formOf(const T& part) {
-  FILE* f = std::tmpfile();
-  EXPECT_EQ(part >> f, 1);
-  std::rewind(f);
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  std::fclose(f);
-  return out;
+  return library_test::written([&](FILE* f) { EXPECT_EQ(part >> f, 1); });
 }
 
-FILE* fileWith(const std::string& bytes) {
-  FILE* f = std::tmpfile();
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::rewind(f);
-  return f;
-}
+using library_test::fileWith;
 
 class RightTest : public library_test::ScratchTest {};
 
@@ -259,6 +246,20 @@ TEST_F(RightTest, BoxElements) {
   back.formatCountry();
   EXPECT_TRUE(back.getCountries().empty());
   EXPECT_TRUE(QX_BoxElement(true, true, true, true, true, ids, -1).getCountries().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RightTest, WritersReportFailure) {
+  QX_Right r;
+  EXPECT_EQ(r >> path("no/such/dir/r.bin"), 0);
+  if (access("/dev/full", W_OK) == 0) {
+    EXPECT_EQ(r >> std::string("/dev/full"), 0);
+  }
+  EXPECT_EQ(r >> static_cast<FILE*>(nullptr), 0);
+  EXPECT_EQ(r << static_cast<FILE*>(nullptr), 0);
 }
 
 }  // namespace

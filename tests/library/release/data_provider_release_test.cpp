@@ -13,6 +13,7 @@
 #include "content/language_manager.h"
 #include "content/market_data.h"
 #include "content/medias_data.h"
+#include "content/package_form_test_util.h"
 #include "content/services_recording_activity.h"
 #include "engine/zip_test_util.h"
 #include "platform/engine/file_utils.h"
@@ -25,6 +26,10 @@ namespace {
 
 using LorvaneEngine::LorvaneDataProvider;
 using LorvaneEngine::LorvaneLanguageManager;
+using package_form_test::describe;
+using package_form_test::kManifest;
+using package_form_test::mainDocument;
+using package_form_test::table;
 using qxapi::archive::QX_Archive;
 using zip_test::tree;
 
@@ -32,27 +37,6 @@ struct PackageFile {
   std::string path;  // entry path, backslashes
   std::string data;
 };
-
-// What the screens read of a loaded application.
-std::string describe(const LorvaneRuntime::LorvaneApplication& app) {
-  const auto& m = *app.manifest;
-  std::string out = m.displayName + "|" + m.name + "|" + m.id + "|" + m.language + "|" +
-                    app.marketData->properties.Title + "|" + app.mediasData->sounds.gameMusicPath +
-                    "|" + app.design->sprites.button + "\n";
-  for (const auto* chapter : app.chapters) {
-    out += "chapter " + chapter->name + "\n";
-    for (const auto* article : chapter->articles) {
-      out += " level " + article->name + " " + std::to_string(article->locked) + "\n";
-      for (const auto* q : article->questions) {
-        out += "  " + q->questionText + " " + q->image;
-        for (const auto* a : q->answers) out += " / " + a->text;
-        out += "\n";
-      }
-    }
-  }
-  for (const auto* pair : app.stringTable) out += pair->name + "=" + pair->value + "\n";
-  return out;
-}
 
 class ReleaseLoaderTest : public ::testing::Test {
  protected:
@@ -117,18 +101,6 @@ std::vector<PackageFile> filesOf(const fs::path& folder) {
     files.push_back({entry, bytes});
   }
   return files;
-}
-
-const char kManifest[] = "<LorvaneManifest name=\"Quiz\" id=\"org.q\" defaultLanguage=\"en\"/>";
-
-std::string mainDocument(const std::string& title) {
-  return "<application name=\"" + title +
-         "\"><src><chapter id=\"1\"><article id=\"1\" name=\"@string/which\"/><article "
-         "id=\"2\"/></chapter></src></application>";
-}
-
-std::string table(const std::string& which) {
-  return "<resources><string name=\"which\">" + which + "</string></resources>";
 }
 
 TEST_F(ReleaseLoaderTest, BundledQuizLoadsAsTheFolderForm) {
