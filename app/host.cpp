@@ -1,5 +1,6 @@
 #include "app/host.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -7,12 +8,15 @@
 #include "app/script_runner.h"
 #include "app/stop_signals.h"
 #include "platform/engine/file_utils.h"
+#include "platform/engine/scene_description.h"
 
 namespace app {
 
 namespace {
 
 constexpr const char* kManifestName = "LorvaneManifest.xml";
+// Where a resource folder keeps the quiz the game opens.
+constexpr const char* kBundledApplication = "Apps/Rirarir";
 
 }  // namespace
 
@@ -26,12 +30,23 @@ HostPlan planHost(const Options& options, const std::string& defaultResources, b
       plan.error = "content folder '" + options.content + "' does not exist";
       return plan;
     }
+    // Made absolute: the content root is where every relative name resolves.
+    char* real = ::realpath(options.content.c_str(), nullptr);
+    const std::string content = real != nullptr ? std::string(real) : options.content;
+    std::free(real);
     // A quiz application folder replaces the bundled quiz; any other folder
-    // replaces the resources as a whole.
-    if (files.isFileExist(options.content + "/" + kManifestName)) {
-      c.appFolder = options.content;
+    // replaces the resources as a whole and must hold the bundled quiz's place.
+    const std::string asApplication = content + "/" + kManifestName;
+    const std::string asResources = content + "/" + kBundledApplication + "/" + kManifestName;
+    if (files.isFileExist(asApplication)) {
+      c.appFolder = content;
+    } else if (files.isFileExist(asResources)) {
+      c.resourceRoot = content;
     } else {
-      c.resourceRoot = options.content;
+      plan.error = "content folder '" + options.content +
+                   "' holds no quiz application: looked for " + asApplication + " and " +
+                   asResources;
+      return plan;
     }
   }
   if (!options.writable.empty()) {
@@ -42,6 +57,7 @@ HostPlan planHost(const Options& options, const std::string& defaultResources, b
     c.writable = options.writable;
   }
   c.languageIndex = options.languageIndex;
+  c.ads = options.ads;
   plan.scriptMode = !options.script.empty() || !interactive;
   plan.scriptPath = options.script;
   plan.ok = true;
@@ -56,18 +72,18 @@ int runScriptHost(const HostPlan& plan, std::ostream& out, std::ostream& err) {
   } else {
     std::ifstream in(plan.scriptPath, std::ios::binary);
     if (!in) {
-      err << "quizgame: cannot read script '" << plan.scriptPath << "'\n";
+      err << "quizgame: cannot read script '" << engine::escapeControls(plan.scriptPath) << "'\n";
       return 2;
     }
     script = parseScript(in);
   }
   if (!script.ok) {
-    err << "quizgame: script " << source << ": " << script.error << "\n";
+    err << "quizgame: script " << engine::escapeControls(source) << ": " << script.error << "\n";
     return 2;
   }
   Session session(plan.config);
   session.start();
-  return runScript(session, script.commands, out, stopRequested);
+  return runScript(session, script.commands, out, stopRequested, &err);
 }
 
 }  // namespace app

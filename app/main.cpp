@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "app/host.h"
+#include "app/messages.h"
 #include "app/options.h"
 #include "app/stop_signals.h"
 #include "app/terminal.h"
 #include "platform/engine/file_utils.h"
+#include "platform/engine/scene_description.h"
 
 #ifndef QUIZGAME_RES_DIR
 #define QUIZGAME_RES_DIR "res"
@@ -33,26 +35,39 @@ std::string defaultResources() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");
+  // Only the character type follows the environment (wide characters in the
+  // terminal); numbers stay in the C locale, so "0.5" reads and writes as
+  // it does in the content and the preference store.
+  std::setlocale(LC_CTYPE, "");
   const app::OptionsResult parsed =
       app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.ok) {
-    std::cerr << "quizgame: " << parsed.error << "\n" << app::usageText();
+    std::cerr << "quizgame: " << engine::escapeControls(parsed.error) << "\n" << app::usageText();
     return 2;
   }
   if (parsed.options.help) {
     std::cout << app::usageText();
     return 0;
   }
+  if (parsed.options.version) {
+    std::cout << app::versionText();
+    return 0;
+  }
   const bool interactive = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   const app::HostPlan plan = app::planHost(parsed.options, defaultResources(), interactive);
   if (!plan.ok) {
-    std::cerr << "quizgame: " << plan.error << "\n";
+    std::cerr << "quizgame: " << engine::escapeControls(plan.error) << "\n";
     return 2;
   }
   app::installStopSignals();
-  if (plan.scriptMode) return app::runScriptHost(plan, std::cout, std::cerr);
+  if (plan.scriptMode) {
+    app::MessageLog messages(&std::cerr);
+    messages.install();
+    return app::runScriptHost(plan, std::cout, std::cerr);
+  }
+  app::MessageLog messages(nullptr);
+  messages.install();
   app::Session session(plan.config);
   session.start();
-  return app::runTerminal(session);
+  return app::runTerminal(session, messages);
 }

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "app/ad_answers.h"
+
 namespace app {
 
 namespace {
@@ -9,6 +11,18 @@ namespace {
 // The device's numbering of the 19 UI languages (engine/device_language.h).
 const char* const kLanguageCodes[] = {"en", "zh", "fr", "it", "de", "es", "nl", "ru", "ko", "ja",
                                       "hu", "pt", "ar", "nb", "pl", "tr", "uk", "ro", "bg"};
+
+// The answer the --ads option names with `word`, in adAnswerName's words.
+bool adAnswerForWord(const std::string& word, AdAnswer* answer) {
+  for (AdAnswer a :
+       {AdAnswer::Reward, AdAnswer::Dismissed, AdAnswer::FailedToLoad, AdAnswer::NoAnswer}) {
+    if (word == adAnswerName(a)) {
+      *answer = a;
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -24,8 +38,11 @@ int languageIndexForCode(const std::string& code) {
   return -1;
 }
 
+const char* versionText() { return "quizgame 1.0\n"; }
+
 const char* usageText() {
   return "usage: quizgame [--content DIR] [--writable DIR] [--lang CODE] [--script FILE]\n"
+         "                [--ads reward|dismiss|fail|none] [--help] [--version]\n"
          "  --content DIR   resource folder used in place of the bundled res/, or a quiz\n"
          "                  application folder (one holding LorvaneManifest.xml)\n"
          "  --writable DIR  folder for progress and the version file\n"
@@ -33,7 +50,15 @@ const char* usageText() {
          "  --lang CODE     UI language: en zh fr it de es nl ru ko ja hu pt ar nb pl tr uk ro bg\n"
          "  --script FILE   play a script of keys and waits, print the screens (no terminal);\n"
          "                  without a terminal the script is read from stdin\n"
-         "script lines: key NAME | type TEXT | wait SECONDS | show | # comment\n"
+         "  --ads ANSWER    how every ad request is answered: watched to the end (reward,\n"
+         "                  the default), closed early (dismiss), failed to load (fail),\n"
+         "                  or never (none)\n"
+         "  --help          this text;  --version  the version\n"
+         "keys in the terminal: arrows move the focus, Enter selects, Esc or Backspace goes\n"
+         "  back, p pauses a level, digits and letters type answers, a mouse click touches\n"
+         "  what is under the pointer, Ctrl-C saves and quits\n"
+         "script lines: key NAME | type TEXT | wait SECONDS | show | click NAME |\n"
+         "  click X Y (design coordinates, 1136 x 640, origin bottom left) | # comment\n"
          "  key names: left right up down enter back pause 0-9 comma dot\n";
 }
 
@@ -46,6 +71,10 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
       o.help = true;
       continue;
     }
+    if (arg == "--version") {
+      o.version = true;
+      continue;
+    }
     std::string value;
     bool inlineValue = false;
     const size_t eq = arg.find('=');
@@ -54,6 +83,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
       arg = arg.substr(0, eq);
       inlineValue = true;
     }
+    std::string ads;
     std::string* target = nullptr;
     if (arg == "--content") {
       target = &o.content;
@@ -63,6 +93,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
       target = &o.language;
     } else if (arg == "--script") {
       target = &o.script;
+    } else if (arg == "--ads") {
+      target = &ads;
     } else {
       result.error = "unknown option '" + args[i] + "'";
       return result;
@@ -79,6 +111,10 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
       return result;
     }
     *target = value;
+    if (target == &ads && !adAnswerForWord(ads, &o.ads)) {
+      result.error = "unknown ad answer '" + ads + "'";
+      return result;
+    }
   }
   if (!o.language.empty()) {
     o.languageIndex = languageIndexForCode(o.language);

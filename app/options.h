@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/java/desktop_activity.h"
+
 namespace app {
 
 struct Options {
@@ -13,7 +15,10 @@ struct Options {
   std::string language;    // --lang: a UI language code ("fr"); "" = the device's
   int languageIndex = -1;  // index of `language` in the device table, -1 when none
   std::string script;      // --script: script file; "" = none
+  // --ads: how the desktop answers every ad request.
+  platform::DesktopActivity::AdAnswer ads = platform::DesktopActivity::AdAnswer::Reward;
   bool help = false;
+  bool version = false;
 };
 
 struct OptionsResult {
@@ -32,5 +37,8 @@ int languageIndexForCode(const std::string& code);
 
 // The usage text printed by --help and after an option error.
 const char* usageText();
+
+// What --version prints, one line.
+const char* versionText();
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/key_map.h"
+#include "platform/engine/scene_description.h"
 
 namespace app {
 
@@ -25,7 +26,7 @@ std::vector<std::string> words(const std::string& s) {
   return out;
 }
 
-// A plain decimal number of seconds: digits with an optional fraction, no
+// A plain decimal number (seconds, coordinates): digits with an optional fraction, no
 // sign, exponent, hex or inf/nan, so that strtod's extras stay out.
 bool parseSeconds(const std::string& text, double* seconds) {
   bool digits = false;
@@ -72,7 +73,7 @@ ScriptLineResult parseScriptLine(const std::string& raw) {
     }
     c.code = keyCodeForName(args[0]);
     if (c.code < 0) {
-      r.error = "unknown key '" + args[0] + "'";
+      r.error = "unknown key '" + engine::escapeControls(args[0]) + "'";
       return r;
     }
     c.kind = ScriptCommand::Kind::kKey;
@@ -95,6 +96,24 @@ ScriptLineResult parseScriptLine(const std::string& raw) {
     }
     c.kind = ScriptCommand::Kind::kWait;
     c.frames = std::llround(seconds * kFramesPerSecond);
+  } else if (verb == "click") {
+    // click NAME, or click X Y in design coordinates.
+    double x = 0;
+    double y = 0;
+    if (args.size() == 2 && parseSeconds(args[0], &x) && parseSeconds(args[1], &y)) {
+      if (x > 1136.0 || y > 640.0) {
+        r.error = "click point is outside the 1136 x 640 design area";
+        return r;
+      }
+      c.x = static_cast<float>(x);
+      c.y = static_cast<float>(y);
+    } else if (args.size() == 1) {
+      c.text = args[0];
+    } else {
+      r.error = "click needs a node name or two design coordinates";
+      return r;
+    }
+    c.kind = ScriptCommand::Kind::kClick;
   } else if (verb == "show") {
     if (!args.empty()) {
       r.error = "show takes nothing";
@@ -102,7 +121,7 @@ ScriptLineResult parseScriptLine(const std::string& raw) {
     }
     c.kind = ScriptCommand::Kind::kShow;
   } else {
-    r.error = "unknown command '" + verb + "'";
+    r.error = "unknown command '" + engine::escapeControls(verb) + "'";
     return r;
   }
   r.ok = true;

@@ -1,4 +1,4 @@
-// The host's play scripts: one command a line (key, type, wait, show),
+// The host's play scripts: one command a line (key, type, wait, show, click),
 // parsed whole before anything runs so that a bad line changes nothing.
 // Plain data; running a script is the session's business (script_runner.h).
 #pragma once
@@ -19,10 +19,12 @@ constexpr double kMaxWaitSeconds = 3600.0;
 constexpr size_t kMaxLineBytes = 64 * 1024;
 
 struct ScriptCommand {
-  enum class Kind { kKey, kType, kWait, kShow };
+  enum class Kind { kKey, kType, kWait, kShow, kClick };
   Kind kind = Kind::kShow;
-  int code = 0;        // kKey: engine key code
-  std::string text;    // kType: the characters, as written
+  int code = 0;      // kKey: engine key code
+  std::string text;  // kType: the characters, as written; kClick: the node name ("" = by point)
+  float x = 0;       // kClick by point: design coordinates
+  float y = 0;
   int64_t frames = 0;  // kWait: frames of 1/60 s
   size_t line = 0;     // 1-based line number in the script
 };
@@ -30,7 +32,7 @@ struct ScriptCommand {
 struct ScriptLineResult {
   bool ok = false;
   bool empty = false;  // blank or comment: nothing to run
-  std::string error;   // when !ok, without the line number
+  std::string error;   // when !ok, without the line number; control bytes escaped
   ScriptCommand command;
 };
 

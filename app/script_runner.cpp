@@ -1,5 +1,7 @@
 #include "app/script_runner.h"
 
+#include <iostream>
+
 #include "platform/engine/scene_description.h"
 
 namespace app {
@@ -9,12 +11,14 @@ std::string screenText(Session& session) {
   if (text.empty()) text = session.ended() ? "ended\n" : "no screen\n";
   for (const std::string& link : session.takeLinks())
     text += "link " + engine::escapeControls(link) + "\n";
+  for (const std::string& line : session.takeAdLines()) text += line + "\n";
   return text + "\n";
 }
 
 int runScript(Session& session, const std::vector<ScriptCommand>& commands, std::ostream& out,
-              const std::function<bool()>& stop) {
+              const std::function<bool()>& stop, std::ostream* err) {
   const auto stopped = [&] { return session.ended() || (stop && stop()); };
+  int status = 0;
   for (const ScriptCommand& c : commands) {
     if (stopped()) break;
     switch (c.kind) {
@@ -30,11 +34,27 @@ int runScript(Session& session, const std::vector<ScriptCommand>& commands, std:
       case ScriptCommand::Kind::kShow:
         out << screenText(session);
         break;
+      case ScriptCommand::Kind::kClick: {
+        std::string error;
+        const bool queued =
+            c.text.empty() ? session.touchAt(c.x, c.y, &error) : session.touchNamed(c.text, &error);
+        if (!queued) {
+          (err != nullptr ? *err : std::cerr)
+              << "quizgame: script line " << c.line << ": click: " << engine::escapeControls(error)
+              << "\n";
+          status = 1;
+          break;
+        }
+        session.stepFrames(1);
+        break;
+      }
     }
+    if (status != 0) break;
   }
   out << screenText(session);
   out.flush();
   session.exit();
+  if (status != 0) return status;
   return out ? 0 : 1;
 }
 

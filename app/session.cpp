@@ -1,7 +1,10 @@
 #include "app/session.h"
 
+#include <cmath>
 #include <vector>
 
+#include "app/ad_answers.h"
+#include "app/map_view.h"
 #include "app/script.h"
 #include "platform/engine/application.h"
 #include "platform/engine/device_language.h"
@@ -49,6 +52,76 @@ size_t sequenceLength(unsigned char lead) {
   return 1;
 }
 
+// World position of a node: the sum of its own and its parents' positions
+// (a child's position is relative to its parent's).
+engine::Vec2 worldPosition(const engine::Node* node) {
+  engine::Vec2 p(0.0f, 0.0f);
+  for (const engine::Node* n = node; n != nullptr; n = n->getParent()) {
+    p.x += n->getPositionX();
+    p.y += n->getPositionY();
+  }
+  return p;
+}
+
+bool shownAndEnabled(const engine::ui::Widget* w) {
+  if (!w->isEnabled() || !w->isTouchEnabled()) return false;
+  for (const engine::Node* n = w; n != nullptr; n = n->getParent()) {
+    if (!n->isVisible()) return false;
+  }
+  return true;
+}
+
+// The scene that takes touches: none during a fade.
+engine::Scene* touchScene() {
+  engine::Scene* scene = director()->getRunningScene();
+  if (scene == nullptr || dynamic_cast<engine::TransitionFade*>(scene) != nullptr) return nullptr;
+  return scene;
+}
+
+// Widgets named `name` under `scene`, topmost first: children are searched
+// from the last added (drawn on top), depth first. `hidden` tells whether
+// a widget of that name exists but cannot be touched.
+std::vector<engine::ui::Widget*> widgetsNamed(engine::Scene* scene, const std::string& name,
+                                              bool* hidden) {
+  std::vector<engine::ui::Widget*> found;
+  std::vector<engine::Node*> pending{scene};
+  while (!pending.empty()) {
+    engine::Node* node = pending.back();
+    pending.pop_back();
+    auto* widget = dynamic_cast<engine::ui::Widget*>(node);
+    if (widget != nullptr && node->getName() == name) {
+      if (shownAndEnabled(widget)) {
+        found.push_back(widget);
+      } else {
+        *hidden = true;
+      }
+    }
+    for (engine::Node* child : node->getChildren()) pending.push_back(child);
+  }
+  return found;
+}
+
+// Widgets whose box holds (x, y), topmost first.
+std::vector<engine::ui::Widget*> widgetsAt(engine::Scene* scene, float x, float y) {
+  std::vector<engine::ui::Widget*> found;
+  std::vector<engine::Node*> pending{scene};
+  while (!pending.empty()) {
+    engine::Node* node = pending.back();
+    pending.pop_back();
+    if (!node->isVisible()) continue;
+    auto* widget = dynamic_cast<engine::ui::Widget*>(node);
+    if (widget != nullptr && shownAndEnabled(widget)) {
+      const engine::Vec2 p = worldPosition(node);
+      const engine::Size& s = node->getContentSize();
+      if (std::fabs(x - p.x) <= s.width / 2 && std::fabs(y - p.y) <= s.height / 2) {
+        found.push_back(widget);
+      }
+    }
+    for (engine::Node* child : node->getChildren()) pending.push_back(child);
+  }
+  return found;
+}
+
 }  // namespace
 
 Session::Session(const SessionConfig& config) {
@@ -56,9 +129,18 @@ Session::Session(const SessionConfig& config) {
   if (!config.writable.empty()) files.setWritablePath(config.writable);
   // The launch step appends "res" and "desktop"; the chosen root goes first.
   if (!config.resourceRoot.empty()) files.setSearchPaths({config.resourceRoot});
+  // Nothing is read from outside the content (and the writable folder): a
+  // name missing there is missing, whatever the working folder holds.
+  files.setContentRoots({config.resourceRoot, config.appFolder});
   if (config.languageIndex >= 0) engine::setDeviceLanguageOverride(config.languageIndex);
 
   activity_ = std::make_unique<platform::DesktopActivity>(files.getWritablePath());
+  activity_->setAdAnswerPolicy(config.ads);
+  activity_->setAdRequestHandler([this](platform::DesktopActivity::AdRequest request) {
+    adLines_.push_back(std::string("ad ") + adRequestName(request) + " " +
+                       adAnswerName(activity_->adAnswerPolicy()));
+  });
+  installAdAnswers(*activity_);
   platform::Activity::setCurrent(activity_.get());
   game_ = makeGame(config.appFolder);
   if (engine::Application* application = engine::Application::getInstance()) {
@@ -72,11 +154,54 @@ Session::~Session() {
   director()->step(0.0f);
   game_.reset();
   platform::Activity::setCurrent(nullptr);
+  engine::FileUtils::getInstance().setContentRoots({});
 }
 
 bool Session::start() { return game_->launch(); }
 
-void Session::step(float dt) { director()->step(dt); }
+void Session::step(float dt) {
+  std::vector<PendingTouch> touches;
+  touches.swap(touches_);
+  for (const PendingTouch& t : touches) {
+    // Looked up again: the frame before may have changed the screen.
+    engine::Scene* scene = touchScene();
+    if (scene == nullptr) break;
+    bool hidden = false;
+    std::vector<engine::ui::Widget*> targets =
+        t.byName ? widgetsNamed(scene, t.name, &hidden) : widgetsAt(scene, t.x, t.y);
+    for (engine::ui::Widget* w : targets) {
+      if (w->click()) break;  // the first widget that takes the touch swallows it
+    }
+  }
+  director()->step(dt);
+}
+
+bool Session::touchNamed(const std::string& name, std::string* error) {
+  engine::Scene* scene = touchScene();
+  bool hidden = false;
+  if (scene == nullptr || widgetsNamed(scene, name, &hidden).empty()) {
+    *error = hidden ? "'" + name + "' is hidden or disabled"
+                    : "no button or widget named '" + name + "' on this screen";
+    return false;
+  }
+  PendingTouch t;
+  t.byName = true;
+  t.name = name;
+  touches_.push_back(std::move(t));
+  return true;
+}
+
+bool Session::touchAt(float x, float y, std::string* error) {
+  if (!(x >= 0 && x <= kDesignWidth && y >= 0 && y <= kDesignHeight)) {
+    *error = "the point is outside the 1136 x 640 design area";
+    return false;
+  }
+  PendingTouch t;
+  t.x = x;
+  t.y = y;
+  touches_.push_back(t);
+  return true;
+}
 
 void Session::stepFrames(int64_t frames) {
   for (int64_t i = 0; i < frames && !ended(); ++i) step(kFrame);
@@ -126,6 +251,12 @@ std::string Session::describe() const { return engine::describeRunningScene(); }
 std::vector<std::string> Session::takeLinks() {
   std::vector<std::string> out;
   out.swap(links_);
+  return out;
+}
+
+std::vector<std::string> Session::takeAdLines() {
+  std::vector<std::string> out;
+  out.swap(adLines_);
   return out;
 }
 

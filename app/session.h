@@ -10,18 +10,17 @@
 
 #include "app/game.h"
 #include "app/key_map.h"
-
-namespace platform {
-class DesktopActivity;
-}
+#include "platform/java/desktop_activity.h"
 
 namespace app {
 
 struct SessionConfig {
-  std::string resourceRoot;  // searched first for every resource name
+  std::string resourceRoot;  // searched first; with appFolder, the only folders read
   std::string appFolder;     // quiz application folder to load, "" = the bundled one
   std::string writable;      // "" = the engine's per-user default
   int languageIndex = -1;    // device language override, -1 = the device's
+  // How every ad request is answered, at the next frame.
+  platform::DesktopActivity::AdAnswer ads = platform::DesktopActivity::AdAnswer::Reward;
 };
 
 class Session {
@@ -45,6 +44,15 @@ class Session {
   void typeText(const std::string& utf8);
   void apply(const HostAction& action);
 
+  // A touch for the next frame on the first visible, enabled widget named
+  // `name`, searched depth-first from the top layer (a dialog's buttons win
+  // over the screen beneath). False, with `error` set, when there is none.
+  bool touchNamed(const std::string& name, std::string* error);
+  // A touch for the next frame at design point (x, y): the topmost visible,
+  // enabled widget there that takes it. False when the point is outside
+  // the design area.
+  bool touchAt(float x, float y, std::string* error);
+
   // A visible text field holding the input focus on the running screen.
   bool fieldFocused() const;
 
@@ -52,6 +60,9 @@ class Session {
   std::string describe() const;
   // Links the game opened since the last call, in order.
   std::vector<std::string> takeLinks();
+  // One "ad <request> <answer>" line per ad request since the last call, in
+  // order ("ad onSecondHomeVisit reward").
+  std::vector<std::string> takeAdLines();
 
   // The director has ended: the game is over.
   bool ended() const;
@@ -63,7 +74,15 @@ class Session {
   std::unique_ptr<platform::DesktopActivity> activity_;
   std::unique_ptr<Game> game_;
   std::vector<std::string> links_;
+  std::vector<std::string> adLines_;
   bool exited_ = false;
+  struct PendingTouch {
+    bool byName = false;
+    std::string name;
+    float x = 0;
+    float y = 0;
+  };
+  std::vector<PendingTouch> touches_;  // delivered at the start of the next step
 };
 
 }  // namespace app

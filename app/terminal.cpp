@@ -2,13 +2,16 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cwchar>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "app/frame_loop.h"
-#include "app/screen_view.h"
+#include "app/map_view.h"
 #include "app/script.h"
 #include "app/stop_signals.h"
 #include "platform/engine/scene_description.h"
@@ -17,7 +20,8 @@ namespace app {
 
 namespace {
 
-// Links kept on screen; older ones scroll away.
+// Notes (links not opened, ads answered) kept on screen; older ones scroll
+// away.
 constexpr size_t kShownLinks = 3;
 
 std::string toUtf8(wchar_t wc) {
@@ -42,54 +46,120 @@ void putClipped(const std::string& text, int width) {
   }
 }
 
+enum ColorPair : short { kButtonPair = 1, kHeadingPair, kMarkerPair, kBorderPair, kStatusPair };
+
+// The keys that do something on the running screen, for the bottom line.
+std::string keyLine(const std::string& screen, bool field, bool mouse) {
+  std::string line = "arrows move  Enter select  Esc back";
+  const bool level = screen == "LevelPlayerScene";
+  if (level) line += "  p pause";
+  if (level || field) line += "  type answers";
+  if (mouse) line += "  click touches";
+  return line + "  Ctrl-C quit";
+}
+
 class TerminalView {
  public:
-  void draw(const std::string& description, const std::deque<std::string>& links) {
+  TerminalView() {
+    const char* term = std::getenv("TERM");
+    colors_ = has_colors() && !(term != nullptr && std::string(term) == "dumb");
+    if (colors_) {
+      start_color();
+      use_default_colors();
+      init_pair(kButtonPair, COLOR_CYAN, -1);
+      init_pair(kHeadingPair, COLOR_YELLOW, -1);
+      init_pair(kMarkerPair, COLOR_GREEN, -1);
+      init_pair(kBorderPair, COLOR_BLUE, -1);
+      init_pair(kStatusPair, COLOR_RED, -1);
+    }
+    mouse_ = mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr) != 0;
+    mouseinterval(0);
+  }
+
+  bool mouse() const { return mouse_; }
+  const MapGrid& grid() const { return grid_; }
+
+  // `notes` (links not opened, ads answered) are drawn as they are, one a
+  // row, above the key help.
+  void draw(const MapScene& scene, const std::deque<std::string>& notes,
+            const std::deque<std::string>& messages, bool field) {
     erase();
     const int rows = LINES;
     const int cols = COLS;
-    const int linkRows = static_cast<int>(links.size());
-    const int bodyRows = rows - 1 - linkRows;
-    int row = 0;
-    for (const ViewLine& line : buildView(parseDescription(description))) {
-      // A text may hold line breaks; each part gets a row.
-      size_t start = 0;
-      while (start <= line.text.size() && row < bodyRows) {
-        size_t end = line.text.find('\n', start);
-        if (end == std::string::npos) end = line.text.size();
-        std::string part = line.text.substr(start, end - start);
-        attr_t attrs = A_NORMAL;
-        std::string prefix(line.indent * 2, ' ');
-        if (line.style == ViewLine::Style::kHeading) attrs |= A_BOLD;
-        if (line.style == ViewLine::Style::kButton || line.style == ViewLine::Style::kField) {
-          prefix += line.focused ? "> " : "  ";
-          if (line.focused) attrs |= A_REVERSE;
-          if (line.disabled) attrs |= A_DIM;
-        }
-        move(row, 0);
-        putClipped(prefix, cols);
-        attrset(attrs);
-        putClipped(part, cols - static_cast<int>(prefix.size()));
-        attrset(A_NORMAL);
-        ++row;
-        start = end + 1;
+    const int statusRows = static_cast<int>(notes.size() + messages.size());
+    const int mapRows = std::max(rows - 1 - statusRows, 1);
+    grid_ = renderMap(scene, cols, mapRows);
+    for (int r = 0; r < grid_.rows && r < rows; ++r) {
+      for (int c = 0; c < grid_.columns; ++c) {
+        const MapCell& cell = grid_.at(c, r);
+        if (cell.glyph.empty() || cell.glyph == " ") continue;
+        attrset(attributes(cell.style));
+        mvaddstr(r, c, cell.glyph.c_str());
       }
-      if (row >= bodyRows) break;
     }
-    int linkRow = rows - 1 - linkRows;
-    for (const std::string& link : links) {
-      move(linkRow++, 0);
-      putClipped("link (not opened): " + engine::escapeControls(link), cols);
+    attrset(A_NORMAL);
+    int row = rows - 1 - statusRows;
+    for (const std::string& message : messages) {
+      move(row++, 0);
+      attrset(colors_ ? COLOR_PAIR(kStatusPair) : A_BOLD);
+      putClipped(message, cols);  // already escaped by the engine's log
+      attrset(A_NORMAL);
+    }
+    for (const std::string& note : notes) {
+      move(row++, 0);
+      putClipped(note, cols);
     }
     move(rows - 1, 0);
     attrset(A_DIM);
-    putClipped("arrows move  Enter select  Esc back  p pause  0-9 type  Ctrl-C quit", cols);
+    putClipped(keyLine(scene.screen, field, mouse_), cols);
     attrset(A_NORMAL);
     refresh();
   }
+
+ private:
+  attr_t attributes(MapCell::Style style) const {
+    switch (style) {
+      case MapCell::kHeading:
+        return A_BOLD | (colors_ ? COLOR_PAIR(kHeadingPair) : 0);
+      case MapCell::kButton:
+        return colors_ ? COLOR_PAIR(kButtonPair) : A_NORMAL;
+      case MapCell::kFocused:
+        return A_REVERSE | A_BOLD;
+      case MapCell::kDisabled:
+        return A_DIM;
+      case MapCell::kBorder:
+        return colors_ ? COLOR_PAIR(kBorderPair) : A_NORMAL;
+      case MapCell::kMarker:
+        return A_BOLD | (colors_ ? COLOR_PAIR(kMarkerPair) : 0);
+      default:
+        return A_NORMAL;
+    }
+  }
+
+  bool colors_ = false;
+  bool mouse_ = false;
+  MapGrid grid_;
 };
 
-void readKeys(Session& session, bool* redraw) {
+// A click on the map touches the node drawn under the pointer (its centre),
+// else the design point under the cell.
+void touchAtCell(Session& session, const MapGrid& grid, const MapScene& scene, int column,
+                 int row) {
+  if (row < 0 || row >= grid.rows || column < 0 || column >= grid.columns) return;
+  const int item = grid.at(column, row).item;
+  float x = 0;
+  float y = 0;
+  if (item >= 0 && static_cast<size_t>(item) < scene.items.size()) {
+    x = scene.items[static_cast<size_t>(item)].x;
+    y = scene.items[static_cast<size_t>(item)].y;
+  } else {
+    cellToDesign(grid, column, row, &x, &y);
+  }
+  std::string ignored;
+  session.touchAt(x, y, &ignored);
+}
+
+void readKeys(Session& session, const TerminalView& view, const MapScene& scene, bool* redraw) {
   wint_t wc = 0;
   int kind = 0;
   while ((kind = get_wch(&wc)) != ERR) {
@@ -118,6 +188,14 @@ void readKeys(Session& session, bool* redraw) {
         case KEY_RESIZE:
           *redraw = true;
           break;
+        case KEY_MOUSE: {
+          MEVENT event;
+          if (getmouse(&event) == OK && (event.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) != 0) {
+            touchAtCell(session, view.grid(), scene, event.x, event.y);
+            *redraw = true;
+          }
+          break;
+        }
         default:
           break;
       }
@@ -133,7 +211,7 @@ void readKeys(Session& session, bool* redraw) {
 
 }  // namespace
 
-int runTerminal(Session& session) {
+int runTerminal(Session& session, MessageLog& messages) {
   initscr();
   cbreak();
   noecho();
@@ -143,25 +221,35 @@ int runTerminal(Session& session) {
   curs_set(0);
 
   TerminalView view;
-  std::deque<std::string> links;
+  std::deque<std::string> notes;
   std::string shown;
+  MapScene scene;
+  size_t shownMessages = 0;
   bool redraw = true;
   SteadyClock clock;
   FrameLoop loop(clock, 1.0 / kFramesPerSecond);
   FrameHooks hooks;
-  hooks.poll = [&] { readKeys(session, &redraw); };
+  hooks.poll = [&] { readKeys(session, view, scene, &redraw); };
   hooks.step = [&](float dt) { session.step(dt); };
   hooks.draw = [&] {
-    for (std::string& link : session.takeLinks()) {
-      links.push_back(std::move(link));
-      if (links.size() > kShownLinks) links.pop_front();
+    std::vector<std::string> fresh;
+    for (const std::string& link : session.takeLinks()) {
+      fresh.push_back("link (not opened): " + engine::escapeControls(link));
+    }
+    for (std::string& line : session.takeAdLines()) fresh.push_back(std::move(line));
+    for (std::string& note : fresh) {
+      notes.push_back(std::move(note));
+      if (notes.size() > kShownLinks) notes.pop_front();
       redraw = true;
     }
     std::string now = session.describe();
     if (now != shown) redraw = true;
+    if (messages.total() != shownMessages) redraw = true;
     if (!redraw) return;
     shown = std::move(now);
-    view.draw(shown, links);
+    scene = collectRunningMap();
+    shownMessages = messages.total();
+    view.draw(scene, notes, messages.recent(), session.fieldFocused());
     redraw = false;
   };
   hooks.done = [&] { return session.ended() || stopRequested(); };

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "content/reader_rules.h"
+#include "platform/engine/file_utils.h"
+#include "platform/engine/log.h"
 #include "qxapi/foundation/path_guard.h"
 
 namespace LorvaneRuntime {
@@ -89,8 +91,17 @@ void LorvaneApplicationsList::LoadAppsNodeList(tinyxml2::XMLElement* root) {
 }
 
 bool LorvaneApplicationsList::loadFile(const std::string& path) {
+  // Through the file utilities: a link leading out of the writable folder
+  // counts as missing.
+  const std::string data =
+      engine::FileUtils::getInstance().getStringFromFile(qxapi::guard::toSystemPath(path));
+  if (data.empty()) return false;
   tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-  if (doc.LoadFile(qxapi::guard::toSystemPath(path).c_str()) != tinyxml2::XML_SUCCESS) return false;
+  if (doc.Parse(data.data(), data.size()) != tinyxml2::XML_SUCCESS) {
+    engine::log("applications list %s: not valid XML (line %d: %s); skipped", path.c_str(),
+                doc.ErrorLineNum(), doc.ErrorName());
+    return false;
+  }
   Load(&doc);
   return true;
 }

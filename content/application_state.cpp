@@ -67,6 +67,9 @@ void LorvaneApplication::loadState() {
 // Writes the lock flags, focus and reset time to the typed preferences.
 void LorvaneApplication::saveState() {
   const std::string& id = manifest->id;
+  // One commit for the whole state: a kill mid-save must not leave the
+  // marker without the lock flags (missing flags load as unlocked).
+  MobilePlatform::PreferenceBatch batch;
   MobilePlatform::setStringPreference(id + "_resetTimeStamp",
                                       std::to_string(manifest->resetTimeStamp));
   MobilePlatform::setBooleanPreference(id + "_appState", true);

@@ -10,6 +10,7 @@
 #include "content/language_manager.h"
 #include "content/package_documents.h"
 #include "platform/engine/file_utils.h"
+#include "platform/engine/log.h"
 #include "qxapi/foundation/path_guard.h"
 
 namespace LorvaneResources {
@@ -32,11 +33,36 @@ std::string readPackageFile(const std::string& name) {
   return files().getStringFromFile(full);
 }
 
+// One line on stderr for a content file that is there but cannot be used.
+void reportBadDocument(const std::string& path, const tinyxml2::XMLDocument& document) {
+  if (document.Error()) {
+    engine::log("content %s: not valid XML (line %d: %s); skipped", path.c_str(),
+                document.ErrorLineNum(), document.ErrorName());
+  } else {
+    engine::log("content %s: no root element; skipped", path.c_str());
+  }
+}
+
+// The text of the descriptor `path`, "" when it is missing; a file that does
+// not parse is reported (its reader then keeps its defaults).
+std::string readDescriptor(const std::string& path) {
+  std::string data = readPackageFile(path);
+  if (data.empty()) return data;
+  tinyxml2::XMLDocument check;
+  if (check.Parse(data.data(), data.size()) != tinyxml2::XML_SUCCESS ||
+      check.RootElement() == nullptr) {
+    reportBadDocument(path, check);
+  }
+  return data;
+}
+
 // Reads and parses `path` into `document`: 0 on success, else the code of
-// parsePackageDocument.
+// parsePackageDocument. A file that is there but gives no document is reported.
 int parseDocumentFile(const std::string& path, tinyxml2::XMLDocument* document) {
   const std::string data = readPackageFile(path);
-  return parsePackageDocument(data.data(), data.size(), document);
+  const int result = parsePackageDocument(data.data(), data.size(), document);
+  if (result != 0 && result != kNoDocumentData) reportBadDocument(path, *document);
+  return result;
 }
 
 // Tries each name under `folder` until one parses. Names are built from
@@ -54,8 +80,11 @@ bool parseFirstCandidate(const std::string& folder, const std::vector<std::strin
 // Loads a whole file with the XML reader's own file loading.
 bool loadDocumentFile(const std::string& path, tinyxml2::XMLDocument* document) {
   if (path.empty()) return false;
-  return document->LoadFile(qxapi::guard::toSystemPath(path).c_str()) == tinyxml2::XML_SUCCESS &&
-         document->RootElement() != nullptr;
+  const tinyxml2::XMLError result = document->LoadFile(qxapi::guard::toSystemPath(path).c_str());
+  if (result == tinyxml2::XML_ERROR_FILE_NOT_FOUND) return false;
+  if (result == tinyxml2::XML_SUCCESS && document->RootElement() != nullptr) return true;
+  reportBadDocument(path, *document);
+  return false;
 }
 
 }  // namespace
@@ -110,7 +139,7 @@ void LorvaneDataProvider::createLocalApplicationInstanceFromFolder(const std::st
   LorvaneApplication* app = replaceCurrentApplication();
   LorvaneRuntime::LorvaneApplicationManifest* manifest = app->manifest;
 
-  const std::string manifestData = readPackageFile(folder + "/LorvaneManifest.xml");
+  const std::string manifestData = readDescriptor(folder + "/LorvaneManifest.xml");
   if (!manifestData.empty()) {
     manifest->Load(manifestData.data(), manifestData.size());
     manifest->packagePath = folder;
@@ -123,11 +152,11 @@ void LorvaneDataProvider::createLocalApplicationInstanceFromFolder(const std::st
     }
   }
 
-  const std::string market = readPackageFile(folder + "/Assets/MarketData.xml");
+  const std::string market = readDescriptor(folder + "/Assets/MarketData.xml");
   if (!market.empty()) app->marketData->Load(market.data(), market.size());
-  const std::string medias = readPackageFile(folder + "/Assets/MediasData.xml");
+  const std::string medias = readDescriptor(folder + "/Assets/MediasData.xml");
   if (!medias.empty()) app->mediasData->Load(medias.data(), medias.size());
-  const std::string design = readPackageFile(folder + "/Assets/Design.xml");
+  const std::string design = readDescriptor(folder + "/Assets/Design.xml");
   if (!design.empty()) app->design->Load(design.data(), design.size());
 
   const PackageDocumentCandidates candidates =

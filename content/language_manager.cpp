@@ -1,11 +1,13 @@
 #include "content/language_manager.h"
 
 #include <tinyxml2.h>
+#include <utf8.h>
 
 #include <iterator>
 
 #include "platform/engine/device_language.h"
 #include "platform/engine/file_utils.h"
+#include "platform/engine/log.h"
 
 namespace LorvaneEngine {
 namespace {
@@ -51,11 +53,20 @@ LorvaneLanguageManager::LorvaneLanguageManager(FileReader fileReader)
 void LorvaneLanguageManager::ParseLanguageFile(const std::string& path) { readLanguageFile(path); }
 
 bool LorvaneLanguageManager::readLanguageFile(const std::string& path) {
-  const std::string data = reader(path);
+  std::string data = reader(path);
   if (data.empty()) return false;
+  // The texts go to the screen as UTF-8: a damaged byte shows as U+FFFD.
+  if (!utf8::is_valid(data.begin(), data.end())) data = utf8::replace_invalid(data);
   tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-  if (document.Parse(data.data(), data.size()) != tinyxml2::XML_SUCCESS) return false;
-  if (document.RootElement() == nullptr) return false;
+  if (document.Parse(data.data(), data.size()) != tinyxml2::XML_SUCCESS) {
+    engine::log("language file %s: not valid XML (line %d: %s); skipped", path.c_str(),
+                document.ErrorLineNum(), document.ErrorName());
+    return false;
+  }
+  if (document.RootElement() == nullptr) {
+    engine::log("language file %s: no root element; skipped", path.c_str());
+    return false;
+  }
   uiTexts->Load(&document);
   return true;
 }

@@ -42,6 +42,8 @@ float MobilePlatform::getFloatPreference(const std::string& key) {
 bool MobilePlatform::getBooleanPreference(const std::string& key) {
   return activity().getBooleanPreference(key);
 }
+MobilePlatform::PreferenceBatch::PreferenceBatch() { activity().beginPreferenceBatch(); }
+MobilePlatform::PreferenceBatch::~PreferenceBatch() { activity().commitPreferenceBatch(); }
 
 void MobilePlatform::setCurrentFinalNoteScene(FinalNoteScene* scene) { FINAL_NOTE_SCENE = scene; }
 void MobilePlatform::setCurrentLevelSelectionScene(LevelSelectionScene* scene) {

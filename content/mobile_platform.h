@@ -40,6 +40,16 @@ class MobilePlatform {
   static float getFloatPreference(const std::string& key);
   static bool getBooleanPreference(const std::string& key);
 
+  // The setters called while a batch is open reach the store together, at
+  // the end of the outermost batch.
+  class PreferenceBatch {
+   public:
+    PreferenceBatch();
+    ~PreferenceBatch();
+    PreferenceBatch(const PreferenceBatch&) = delete;
+    PreferenceBatch& operator=(const PreferenceBatch&) = delete;
+  };
+
   // Registry: a setter stores the pointer given (null clears).
   static void setCurrentFinalNoteScene(FinalNoteScene* scene);
   static void setCurrentLevelSelectionScene(LevelSelectionScene* scene);

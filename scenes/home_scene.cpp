@@ -16,6 +16,7 @@
 #include "scenes/exit_scene.h"
 #include "scenes/game_application.h"
 #include "scenes/home_dialogs.h"
+#include "scenes/level_selection_scene.h"
 #include "scenes/screen_frame.h"
 #include "scenes/settings_scene.h"
 
@@ -307,7 +308,11 @@ void HomeScene::receiveKeyEnterRelease() {
 // ---- handlers
 
 void HomeScene::GoToLevelSelectionScene(engine::Ref*) {
-  // The level selection screen is not part of the game yet.
+  if (!frame::takeBusy(&busy)) return;
+  focusOn(kStartPosition);
+  frame::beginLeaving(this, loadingNode);
+  frame::playClickSound();
+  frame::fadeToScene(LevelSelectionScene::createScene());
 }
 
 void HomeScene::ExitApplication(engine::Ref*) {

@@ -27,7 +27,8 @@ for f in build/fuzz/fuzzers/*; do
   work=$(mktemp -d)
   [ -n "$corpus" ] && cp -r "$corpus"/. "$work"/
   echo "fuzz: $name for ${fuzz_seconds}s"
-  "$f" -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  # -len_control=0: reach inputs near the cap at once, not after hours.
+  "$f" -max_total_time="$fuzz_seconds" -max_len=65536 -len_control=0 -timeout=10 -rss_limit_mb=2048 \
     -close_fd_mask=1 "$work" >"$work.log" 2>&1 &
   pids+=("$!")
   names+=("$name")

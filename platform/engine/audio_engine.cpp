@@ -43,7 +43,12 @@ bool found(const std::string& file) {
 
 void record(AudioEngine::Record::Kind kind, const std::string& file, int id, bool loop,
             float volume) {
-  audio().records.push_back({kind, file, id, loop, volume});
+  std::vector<AudioEngine::Record>& records = audio().records;
+  // A long session must not grow without bound: drop the older half at the cap.
+  if (records.size() >= AudioEngine::kMaxRecords) {
+    records.erase(records.begin(), records.begin() + AudioEngine::kMaxRecords / 2);
+  }
+  records.push_back({kind, file, id, loop, volume});
 }
 
 Sound* live(int id) {

@@ -1,9 +1,10 @@
 // The game's audio service. It plays nothing: it hands out audio ids, keeps
-// each id's state and volume, and records every call in order so that tests
-// and the host can see what would sound. Files are found through FileUtils.
+// each id's state and volume, and records the latest calls in order so that
+// tests and the host can see what would sound. Files are found through FileUtils.
 // Process-wide state behind static calls; engine thread only.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,7 +51,9 @@ class AudioEngine {
   static float getVolume(int audioId);
   static bool isLoop(int audioId);
 
-  // Every call since the last clear, in order; the host clears it.
+  // The calls since the last clear, in order, at most kMaxRecords of them:
+  // past the cap the older half is dropped, so a long session stays bounded.
+  static constexpr size_t kMaxRecords = 4096;
   static const std::vector<Record>& records();
   static void clearRecords();
   // Forgets every sound and record; ids start again from 0.

@@ -159,6 +159,10 @@ void Director::releaseRetired() {
   }
 }
 
+void Director::runAtNextStep(std::function<void()> fn) {
+  if (fn && !ended_) nextStep_.push_back(std::move(fn));
+}
+
 void Director::step(float dt) {
   if (dt < 0.0f) dt = 0.0f;
   AutoreleasePool* pool = AutoreleasePool::getInstance();
@@ -166,6 +170,10 @@ void Director::step(float dt) {
     pool->clear();
     return;
   }
+  if (ended_) nextStep_.clear();
+  std::vector<std::function<void()>> functions;
+  functions.swap(nextStep_);
+  for (const std::function<void()>& fn : functions) fn();
   // Changes queued by callbacks of this frame wait for the next one.
   std::vector<Pending> queued;
   queued.swap(pending_);
@@ -195,6 +203,7 @@ void Director::reset() {
     if (p.scene != nullptr) retired_.push_back(p.scene);
   }
   pending_.clear();
+  nextStep_.clear();
   while (!stack_.empty()) {
     Scene* top = stack_.back();
     stack_.pop_back();

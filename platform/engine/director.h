@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,10 +64,19 @@ class Director {
   bool isInTransition() const;
   bool hasEnded() const { return ended_; }
 
+  // ---- work for the next frame
+  // Runs `fn` at the start of the next step(), before the queued scene
+  // changes (a change `fn` asks for takes effect in that same step).
+  // Functions run in the order they were queued; one queued while they run
+  // waits for the following step. A step while the animation is stopped
+  // keeps them; reset() and the end of the director drop them.
+  void runAtNextStep(std::function<void()> fn);
+
   // ---- frame
-  // One frame of `dt` seconds: queued scene changes, per-frame updates and
-  // keyed schedules, actions, the running fade, then the release of scenes
-  // let go and the drain of the autorelease pool.
+  // One frame of `dt` seconds: the functions queued for it, queued scene
+  // changes, per-frame updates and keyed schedules, actions, the running
+  // fade, then the release of scenes let go and the drain of the
+  // autorelease pool.
   void step(float dt);
   // One frame of the animation interval.
   void mainLoop() { step(static_cast<float>(animationInterval_)); }
@@ -112,6 +122,7 @@ class Director {
   uint64_t totalFrames_ = 0;
   std::vector<Scene*> stack_;
   std::vector<Pending> pending_;
+  std::vector<std::function<void()>> nextStep_;
   std::vector<Scene*> retired_;
 };
 

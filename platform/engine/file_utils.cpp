@@ -30,6 +30,21 @@ bool exists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
+// The real path of `path` (links followed), "" when it does not resolve.
+std::string realPath(const std::string& path) {
+  if (path.empty()) return {};
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return {};
+  std::string out(real);
+  std::free(real);
+  return out;
+}
+
+bool isUnder(const std::string& path, const std::string& root) {
+  if (root.empty() || path.compare(0, root.size(), root) != 0) return false;
+  return path.size() == root.size() || root.back() == '/' || path[root.size()] == '/';
+}
+
 std::string lastSegment(const std::string& path) {
   size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -92,13 +107,13 @@ bool writeWhole(const char* data, size_t size, const std::string& path) {
   return ok;
 }
 
-// Creates every missing folder of `path`; the last one gets `leafMode`.
-bool makeFolders(const std::string& path, mode_t leafMode) {
+// Creates every missing folder of `path` with `mode`.
+bool makeFolders(const std::string& path, mode_t mode) {
   if (path.empty()) return false;
   for (size_t pos = path.find('/', 1);; pos = path.find('/', pos + 1)) {
     const bool leaf = pos == std::string::npos;
     const std::string part = leaf ? path : path.substr(0, pos);
-    if (!part.empty() && part.back() != '/' && ::mkdir(part.c_str(), leaf ? leafMode : 0777) != 0 &&
+    if (!part.empty() && part.back() != '/' && ::mkdir(part.c_str(), mode) != 0 &&
         errno != EEXIST) {
       return false;
     }
@@ -145,21 +160,52 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
   for (const std::string& p : paths) addSearchPath(p);
 }
 
+void FileUtils::setContentRoots(const std::vector<std::string>& roots) {
+  contentRoots_.clear();
+  realContentRoots_.clear();
+  for (const std::string& root : roots) {
+    if (root.empty()) continue;
+    contentRoots_.push_back(withoutTrailingSlash(root));
+    const std::string real = realPath(root);
+    realContentRoots_.push_back(real.empty() ? withoutTrailingSlash(root) : real);
+  }
+}
+
+bool FileUtils::isPathConfined(const std::string& path) const {
+  if (contentRoots_.empty()) return true;
+  const std::string real = realPath(path);
+  if (real.empty()) return false;
+  for (const std::string& root : realContentRoots_) {
+    if (isUnder(real, root)) return true;
+  }
+  return !writablePath_.empty() && isUnder(real, realPath(writablePath_));
+}
+
+std::string FileUtils::searchFolder(const std::string& folder) const {
+  if (contentRoots_.empty() || (!folder.empty() && folder[0] == '/')) return folder;
+  return join(contentRoots_.front(), folder);
+}
+
+bool FileUtils::found(const std::string& path) const {
+  return exists(path) && isPathConfined(path);
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
   if (name.empty()) return {};
-  if (name[0] == '/') return exists(name) ? name : std::string();
+  if (name[0] == '/') return found(name) ? name : std::string();
   for (const std::string& folder : searchPaths_) {
-    std::string candidate = join(folder, name);
-    if (exists(candidate)) return candidate;
+    std::string candidate = join(searchFolder(folder), name);
+    if (found(candidate)) return candidate;
   }
   for (const std::string& folder : searchPaths_) {
     const std::string prefix = lastSegment(folder) + "/";
     if (prefix.size() > 1 && name.compare(0, prefix.size(), prefix) == 0) {
-      std::string candidate = join(folder, name.substr(prefix.size()));
-      if (exists(candidate)) return candidate;
+      std::string candidate = join(searchFolder(folder), name.substr(prefix.size()));
+      if (found(candidate)) return candidate;
     }
   }
-  return exists(name) ? name : std::string();
+  const std::string bare = searchFolder(name);
+  return found(bare) ? bare : std::string();
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
@@ -205,7 +251,8 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
 }
 
 bool FileUtils::createDirectory(const std::string& path) const {
-  return makeFolders(withoutTrailingSlash(path), 0777);
+  // The game only creates folders for the player's data: keep them private.
+  return makeFolders(withoutTrailingSlash(path), 0700);
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 // File access for the game: ordered search paths that turn a resource name
 // into a path, whole-file reads and writes, and the per-user writable folder.
 // It checks no name: callers pass paths from content through path_guard first.
-// One process-wide instance; engine thread only.
+// Once content roots are set, what it finds stays inside them: see
+// setContentRoots. One process-wide instance; engine thread only.
 #pragma once
 
 #include <cstddef>
@@ -28,8 +29,20 @@ class FileUtils {
   // each search path in order; a name whose first segment is the last segment
   // of a search path ("res/Sprites/a.png" with search path ".../res") is also
   // tried under that path without it; last, the name as given, relative to
-  // the working folder.
+  // the working folder (to the first content root when roots are set). A
+  // candidate that isPathConfined refuses counts as missing.
   std::string fullPathForFilename(const std::string& name) const;
+
+  // Confines what is found here to `roots` and the writable folder: a path
+  // whose real location (every symbolic link followed) lies outside all of
+  // them counts as missing, and relative search paths and the bare-name
+  // fallback resolve against roots[0] instead of the working folder. The
+  // roots should exist when set. Empty (the default) confines nothing.
+  void setContentRoots(const std::vector<std::string>& roots);
+  const std::vector<std::string>& getContentRoots() const { return contentRoots_; }
+  // True when no roots are set, or when `path` exists and its real path lies
+  // under a content root or the writable folder (on a separator boundary).
+  bool isPathConfined(const std::string& path) const;
 
   // The whole content of the file that `name` resolves to; empty when it is
   // missing, not a regular file, unreadable or above kMaxReadBytes.
@@ -46,15 +59,16 @@ class FileUtils {
   // The folder the game may write to, without a trailing '/', created (with
   // its parents) when first asked for. Defaults to $XDG_DATA_HOME/quizgame,
   // else ~/.local/share/quizgame; the host may choose another, and setting
-  // "" goes back to the default.
+  // "" goes back to the default. Missing folders are created 0700.
   std::string getWritablePath() const;
   void setWritablePath(const std::string& path);
 
   // `path` is used as given, not resolved.
   bool isFileExist(const std::string& path) const;
   bool isDirectoryExist(const std::string& path) const;
-  // Creates `path` and its missing parents; true when it exists as a folder
-  // afterwards (an existing folder is fine).
+  // Creates `path` and its missing parents, private to the user (0700: the
+  // game creates folders only for the player's data); true when it exists as
+  // a folder afterwards (an existing folder is fine).
   bool createDirectory(const std::string& path) const;
 
   // The form of `path` to give the C library's fopen (the same on this
@@ -64,8 +78,14 @@ class FileUtils {
  private:
   FileUtils() = default;
 
+  // `folder` as searched: a relative one lies under the first content root.
+  std::string searchFolder(const std::string& folder) const;
+  bool found(const std::string& path) const;
+
   std::vector<std::string> searchPaths_;
-  mutable std::string writablePath_;  // "" until chosen or first asked for
+  std::vector<std::string> contentRoots_;      // as given
+  std::vector<std::string> realContentRoots_;  // their real paths
+  mutable std::string writablePath_;           // "" until chosen or first asked for
 };
 
 }  // namespace engine

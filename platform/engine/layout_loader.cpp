@@ -3,12 +3,16 @@
 #include <tinyxml2.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "platform/engine/director.h"
+#include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/widgets.h"
+#include "qxapi/foundation/path_guard.h"
 
 namespace engine {
 
@@ -19,21 +23,79 @@ namespace {
 constexpr int kMaxNodeDepth = 64;
 // Includes nest once or twice; the limit also stops include cycles.
 constexpr int kMaxIncludeDepth = 8;
+// Includes in one layout, nested ones counted: a file that includes another
+// several times per level must not multiply into an endless build.
+constexpr int kMaxIncludes = 64;
 
 using tinyxml2::XMLElement;
 
 class Builder {
  public:
+  Builder(std::string file, int* includesLeft)
+      : file_(std::move(file)), includesLeft_(includesLeft) {}
+
   // Adds the nodes of `element`'s children to `parent`; false on a fault
-  // that fails the whole layout.
+  // that fails the whole layout (reported already).
   bool addChildren(const XMLElement* element, Node* parent, int depth, int includes);
 
  private:
   Node* makeNode(const XMLElement* e);
   bool include(const XMLElement* e, Node* parent, int depth, int includes);
+  // The attribute `name` when it holds a file name that stays inside the
+  // resource folders; null (the refusal reported) otherwise.
+  const char* fileAttr(const XMLElement* e, const char* name) const;
+
+  std::string file_;   // the layout being read, for messages
+  int* includesLeft_;  // shared by every builder of one layout
 };
 
 const char* attr(const XMLElement* e, const char* name) { return e->Attribute(name); }
+void applyCommon(const XMLElement* e, Node* n);
+
+const char* Builder::fileAttr(const XMLElement* e, const char* name) const {
+  const char* v = e->Attribute(name);
+  if (v == nullptr || *v == '\0') return nullptr;
+  if (qxapi::guard::isSafeRelativePath(v)) return v;
+  log("layout %s: %s '%s' refused: it leaves the content folder", file_.c_str(), name, v);
+  return nullptr;
+}
+
+// Parses a layout; null (the reason reported) when it is not one.
+const XMLElement* parseLayout(tinyxml2::XMLDocument* doc, const std::string& text,
+                              const std::string& file) {
+  if (doc->Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+    log("layout %s: not valid XML (line %d: %s)", file.c_str(), doc->ErrorLineNum(),
+        doc->ErrorName());
+    return nullptr;
+  }
+  const XMLElement* root = doc->FirstChildElement("Layout");
+  if (root == nullptr) log("layout %s: no <Layout> root", file.c_str());
+  return root;
+}
+
+// The text of "Layouts/<name>.xml"; false (reported) when it cannot be read.
+bool readLayout(const std::string& name, std::string* path, std::string* text) {
+  *path = "Layouts/" + name + ".xml";
+  if (readResource(*path, text)) return true;
+  log("layout %s: missing or unreadable", path->c_str());
+  return false;
+}
+
+// The tree of one layout text, or null (reported) when it fails.
+Node* buildLayout(const std::string& text, const std::string& file) {
+  tinyxml2::XMLDocument doc;
+  const XMLElement* root = parseLayout(&doc, text, file);
+  if (root == nullptr) return nullptr;
+  Node* top = Node::create();
+  if (top == nullptr) return nullptr;
+  const Size visible = Director::getInstance()->getVisibleSize();
+  top->setContentSize(visible);
+  applyCommon(root, top);
+  int includesLeft = kMaxIncludes;
+  Builder builder(file, &includesLeft);
+  if (!builder.addChildren(root, top, 1, 0)) return nullptr;  // the pool frees the partial tree
+  return top;
+}
 
 bool isFalse(const XMLElement* e, const char* name) {
   const char* v = e->Attribute(name);
@@ -64,19 +126,20 @@ Node* Builder::makeNode(const XMLElement* e) {
     Sprite* s = Sprite::create();
     if (s != nullptr) {
       if (const char* v = attr(e, "frame")) s->setSpriteFrame(std::string(v));
-      if (const char* v = attr(e, "texture")) s->setTexture(v);
+      if (const char* v = fileAttr(e, "texture")) s->setTexture(v);
     }
     n = s;
   } else if (std::strcmp(type, "ImageView") == 0) {
     ui::ImageView* v = ui::ImageView::create();
-    if (v != nullptr && attr(e, "texture") != nullptr) v->loadTexture(attr(e, "texture"));
+    const char* texture = fileAttr(e, "texture");
+    if (v != nullptr && texture != nullptr) v->loadTexture(texture);
     n = v;
   } else if (std::strcmp(type, "Button") == 0) {
     ui::Button* b = ui::Button::create();
     if (b != nullptr) {
-      if (const char* v = attr(e, "normal")) b->loadTextureNormal(v);
-      if (const char* v = attr(e, "pressed")) b->loadTexturePressed(v);
-      if (const char* v = attr(e, "disabled")) b->loadTextureDisabled(v);
+      if (const char* v = fileAttr(e, "normal")) b->loadTextureNormal(v);
+      if (const char* v = fileAttr(e, "pressed")) b->loadTexturePressed(v);
+      if (const char* v = fileAttr(e, "disabled")) b->loadTextureDisabled(v);
       if (const char* v = attr(e, "title")) b->setTitleText(v);
       b->setTitleFontSize(e->FloatAttribute("fontSize", 0.0f));
       if (isFalse(e, "enabled")) b->setEnabled(false);
@@ -109,20 +172,33 @@ Node* Builder::makeNode(const XMLElement* e) {
 }
 
 bool Builder::include(const XMLElement* e, Node* parent, int depth, int includes) {
-  const char* name = attr(e, "layout");
-  if (name == nullptr) return true;
-  if (includes >= kMaxIncludeDepth) return false;
-  std::string text;
-  if (!readResource(std::string("Layouts/") + name + ".xml", &text)) return false;
+  const char* raw = attr(e, "layout");
+  if (raw == nullptr) return true;
+  const char* name = fileAttr(e, "layout");
+  if (name == nullptr) return false;
+  if (includes >= kMaxIncludeDepth) {
+    log("layout %s: includes nested too deeply at '%s'", file_.c_str(), name);
+    return false;
+  }
+  if (*includesLeft_ == 0) {
+    log("layout %s: more than %d includes at '%s'", file_.c_str(), kMaxIncludes, name);
+    return false;
+  }
+  --*includesLeft_;
+  std::string path, text;
+  if (!readLayout(name, &path, &text)) return false;
   tinyxml2::XMLDocument doc;
-  if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return false;
-  const XMLElement* root = doc.FirstChildElement("Layout");
+  const XMLElement* root = parseLayout(&doc, text, path);
   if (root == nullptr) return false;
-  return addChildren(root, parent, depth, includes + 1);
+  Builder inner(path, includesLeft_);
+  return inner.addChildren(root, parent, depth, includes + 1);
 }
 
 bool Builder::addChildren(const XMLElement* element, Node* parent, int depth, int includes) {
-  if (depth >= kMaxNodeDepth) return false;
+  if (depth >= kMaxNodeDepth) {
+    log("layout %s: nodes nested too deeply", file_.c_str());
+    return false;
+  }
   for (const XMLElement* e = element->FirstChildElement(); e != nullptr;
        e = e->NextSiblingElement()) {
     if (std::strcmp(e->Name(), "Include") == 0) {
@@ -141,24 +217,17 @@ bool Builder::addChildren(const XMLElement* element, Node* parent, int depth, in
 
 Node* LayoutLoader::createNode(const std::string& name) {
   if (name.empty()) return nullptr;
-  std::string text;
-  if (!readResource("Layouts/" + name + ".xml", &text)) return nullptr;
-  return createNodeFromText(text);
+  std::string path, text;
+  if (!qxapi::guard::isSafeRelativePath(name)) {
+    log("layout '%s' refused: it leaves the content folder", name.c_str());
+    return nullptr;
+  }
+  if (!readLayout(name, &path, &text)) return nullptr;
+  return buildLayout(text, path);
 }
 
 Node* LayoutLoader::createNodeFromText(const std::string& text) {
-  tinyxml2::XMLDocument doc;
-  if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return nullptr;
-  const XMLElement* root = doc.FirstChildElement("Layout");
-  if (root == nullptr) return nullptr;
-  Node* top = Node::create();
-  if (top == nullptr) return nullptr;
-  const Size visible = Director::getInstance()->getVisibleSize();
-  top->setContentSize(visible);
-  applyCommon(root, top);
-  Builder builder;
-  if (!builder.addChildren(root, top, 1, 0)) return nullptr;  // the pool frees the partial tree
-  return top;
+  return buildLayout(text, "(text)");
 }
 
 }  // namespace engine

@@ -12,7 +12,10 @@
 // fontSize, enabled. Text: text, font, fontSize. TextField: text,
 // placeholder, fontSize. Slider: percent. <Include layout="Common/Background"/>
 // inserts the top-level nodes of another layout in its place. Unknown
-// elements are skipped with their subtree.
+// elements are skipped with their subtree. Texture and include names are
+// content: one that could leave the resource folders (absolute, "..", a
+// drive) is refused. Every refusal and every layout that fails gives one
+// line through engine::log naming the file and why.
 #pragma once
 
 #include <string>
@@ -24,7 +27,8 @@ namespace engine {
 class LayoutLoader {
  public:
   // The layout "Layouts/<name>.xml" ("HomeScene", "Common/Background").
-  // Null when the file is missing, malformed or nested too deeply.
+  // Null when the file is missing, malformed, nested too deeply or names an
+  // include that is refused or fails.
   static Node* createNode(const std::string& name);
   // The same from the text of a layout.
   static Node* createNodeFromText(const std::string& text);

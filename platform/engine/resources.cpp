@@ -26,9 +26,11 @@ ResourceResolver& customResolver() {
   return *resolver;
 }
 
+// A regular file the file utilities' confinement lets the engine read.
 bool isRegularFile(const std::string& path) {
   struct stat st;
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         FileUtils::getInstance().isPathConfined(path);
 }
 
 std::string defaultResolve(const std::string& name) {

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "qxapi/foundation/path_guard.h"
 
 namespace engine {
 
@@ -52,29 +54,49 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
   std::string text;
-  if (!readResource(plist, &text)) return false;
+  if (!readResource(plist, &text)) {
+    log("sheet %s: missing or unreadable", plist.c_str());
+    return false;
+  }
   std::string image = plist;
   const size_t dot = image.find_last_of('.');
   if (dot != std::string::npos && image.find('/', dot) == std::string::npos) image.erase(dot);
   image += ".png";
-  return addSpriteFramesWithText(text, image);
+  return addFrames(text, image, plist);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithText(const std::string& text,
                                                const std::string& textureFile) {
+  return addFrames(text, textureFile, "(text)");
+}
+
+bool SpriteFrameCache::addFrames(const std::string& text, const std::string& textureFile,
+                                 const std::string& sheet) {
   tinyxml2::XMLDocument doc;
-  if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return false;
+  if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+    log("sheet %s: not valid XML (line %d: %s)", sheet.c_str(), doc.ErrorLineNum(),
+        doc.ErrorName());
+    return false;
+  }
   const tinyxml2::XMLElement* plist = doc.FirstChildElement("plist");
   const tinyxml2::XMLElement* root = plist != nullptr ? plist->FirstChildElement("dict") : nullptr;
-  if (root == nullptr) return false;
-  const tinyxml2::XMLElement* frames = valueOf(root, "frames");
-  if (frames == nullptr || std::strcmp(frames->Name(), "dict") != 0) return false;
+  const tinyxml2::XMLElement* frames = root != nullptr ? valueOf(root, "frames") : nullptr;
+  if (frames == nullptr || std::strcmp(frames->Name(), "dict") != 0) {
+    log("sheet %s: no frames dictionary", sheet.c_str());
+    return false;
+  }
 
   std::string image = textureFile;
   if (const tinyxml2::XMLElement* meta = valueOf(root, "metadata")) {
     const tinyxml2::XMLElement* name = valueOf(meta, "textureFileName");
-    if (name != nullptr && name->GetText() != nullptr)
-      image = folderOf(textureFile) + name->GetText();
+    const char* file = name != nullptr ? name->GetText() : nullptr;
+    // The image sits beside the sheet: a name that leaves its folder is refused.
+    if (file != nullptr && qxapi::guard::isSafeRelativePath(file)) {
+      image = folderOf(textureFile) + file;
+    } else if (file != nullptr) {
+      log("sheet %s: textureFileName '%s' refused: it leaves the sheet's folder", sheet.c_str(),
+          file);
+    }
   }
 
   for (const tinyxml2::XMLElement* k = frames->FirstChildElement("key"); k != nullptr;

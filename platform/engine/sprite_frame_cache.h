@@ -20,7 +20,8 @@ class SpriteFrameCache {
 
   // Adds the frames of the sheet file `plist` (a resource name). A frame
   // name already cached keeps its first frame. False when the file is
-  // missing or is not a sheet.
+  // missing or is not a sheet; each refusal gives one log line (engine::log),
+  // as does a metadata image name that would leave the sheet's folder.
   bool addSpriteFramesWithFile(const std::string& plist);
   // The same from the sheet's text; `textureFile` is the image the frames
   // belong to when the sheet names none.
@@ -33,6 +34,8 @@ class SpriteFrameCache {
 
  private:
   SpriteFrameCache() = default;
+  // `sheet` names the source in log lines.
+  bool addFrames(const std::string& text, const std::string& textureFile, const std::string& sheet);
   std::unordered_map<std::string, SpriteFrame*> frames_;
 };
 

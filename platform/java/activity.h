@@ -33,6 +33,13 @@ class Activity {
   virtual float getFloatPreference(const std::string& key) = 0;
   virtual bool getBooleanPreference(const std::string& key) = 0;
 
+  // A batch of preference writes: the setters called between begin and the
+  // matching commit reach the store together, at the outermost commit, so a
+  // kill leaves the old values or the new ones, never a mix. Batches nest.
+  // An activity with no batches writes each setter on its own.
+  virtual void beginPreferenceBatch() {}
+  virtual void commitPreferenceBatch() {}
+
   // The activity the game talks to. Never null: with none set (or after
   // setCurrent(nullptr)) it is a stand-in whose calls do nothing and whose
   // getters return the defaults, as when the Java class cannot be found.

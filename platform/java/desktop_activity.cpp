@@ -211,6 +211,17 @@ bool makeFolders(const std::string& folder) {
   return true;
 }
 
+// Keeps the file at `path` as `kept` (replacing an older one), leaving `path`
+// in place: a hard link, or a rename where the file system has none. A path
+// that no longer exists is nothing to keep.
+bool keepAside(const std::string& path, const std::string& kept) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  if (::unlink(kept.c_str()) != 0 && errno != ENOENT && errno != EISDIR) return false;
+  if (S_ISREG(st.st_mode) && ::link(path.c_str(), kept.c_str()) == 0) return true;
+  return ::rename(path.c_str(), kept.c_str()) == 0;
+}
+
 }  // namespace
 
 DesktopActivity::DesktopActivity(std::string folder) : folder_(std::move(folder)) {
@@ -226,8 +237,10 @@ void DesktopActivity::load() {
   if (r > 0 && parseStore(text, &values_)) return;
   values_.clear();
   unreadable_ = true;
-  std::fprintf(stderr, "preferences: cannot read %s (%s); using defaults until the next save\n",
-               path_.c_str(), r < 0 ? why.c_str() : "not a valid store");
+  std::fprintf(stderr,
+               "preferences: cannot read %s (%s); using defaults until the next save, "
+               "which keeps it as %s\n",
+               path_.c_str(), r < 0 ? why.c_str() : "not a valid store", badStorePath().c_str());
 }
 
 bool DesktopActivity::save() {
@@ -249,7 +262,6 @@ bool DesktopActivity::save() {
   }
   text += "end " + std::to_string(values_.size()) + "\n";
 
-  const std::string tmp = path_ + ".tmp";
   const char* step = "create folder";
   int err = 0;
   // The next start would refuse a store this large: keep the one it can read.
@@ -259,9 +271,17 @@ bool DesktopActivity::save() {
     errno = EFBIG;
   }
   bool ok = fits && makeFolders(folder_.empty() ? "." : folder_);
+  if (ok && unreadable_) {
+    // The store this save replaces could not be read: keep it for recovery.
+    step = "keep unreadable store";
+    ok = keepAside(path_, badStorePath());
+  }
+  if (!ok) err = errno;
   if (ok) {
     step = "create";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Unique per save: two processes sharing the folder never share a temporary.
+    std::string tmp = path_ + ".tmp.XXXXXX";
+    int fd = ::mkstemp(tmp.data());
     ok = fd >= 0;
     if (ok) {
       step = "write";
@@ -274,10 +294,8 @@ bool DesktopActivity::save() {
     }
     if (!ok) {
       err = errno;
-      ::unlink(tmp.c_str());
+      if (fd >= 0) ::unlink(tmp.c_str());
     }
-  } else {
-    err = errno;
   }
   if (ok) {
     // Make the rename itself durable; failing here loses nothing already written.
@@ -314,6 +332,18 @@ void DesktopActivity::put(const std::string& key, Value value) {
   } else {
     values_.emplace(key, std::move(value));
   }
+  if (batchDepth_ > 0) {
+    batchDirty_ = true;
+    return;
+  }
+  save();
+}
+
+void DesktopActivity::beginPreferenceBatch() { ++batchDepth_; }
+
+void DesktopActivity::commitPreferenceBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0 || !batchDirty_) return;
+  batchDirty_ = false;
   save();
 }
 

@@ -2,7 +2,8 @@
 // text file under a writable folder, and a record of every ad request and
 // version query so tests and the host can see them.
 // The activity owns its in-memory store; the file is rewritten whole on each
-// change (temporary file, then rename), so a crash mid-write loses nothing.
+// commit (a uniquely named temporary file beside it, fsync, then rename), so
+// a crash mid-write loses nothing and two processes never share a temporary.
 // Engine thread only.
 #pragma once
 
@@ -30,9 +31,13 @@ class DesktopActivity final : public Activity {
   // reward, or no answer at all.
   enum class AdAnswer { Reward, FailedToLoad, Dismissed, NoAnswer };
 
+  // Where an unreadable store is kept when the first save replaces it.
+  static constexpr const char* kBadSuffix = ".bad";
+
   // Loads `folder`/preferences.txt. A missing file is an empty store; a file
   // that cannot be read or parsed is reported once on stderr, reads give the
-  // defaults, and the file is left as it is until the next successful save.
+  // defaults, and the file is left as it is until the next successful save,
+  // which first keeps it as preferences.txt.bad (the message names it).
   explicit DesktopActivity(std::string folder);
 
   void onLevelEnd() override;
@@ -41,8 +46,9 @@ class DesktopActivity final : public Activity {
   void onSecondHomeVisit() override;
   std::string getAppVersionInJava() override;
 
-  // Each setter that changes the store saves it at once; a failed save is
-  // reported on stderr and keeps the value in memory for this run.
+  // Each setter that changes the store saves it at once, or at the end of the
+  // open batch; a failed save is reported on stderr and keeps the value in
+  // memory for this run.
   void setStringPreference(const std::string& key, const std::string& value) override;
   void setIntPreference(const std::string& key, int value) override;
   void setFloatPreference(const std::string& key, float value) override;
@@ -51,6 +57,8 @@ class DesktopActivity final : public Activity {
   int getIntPreference(const std::string& key) override;
   float getFloatPreference(const std::string& key) override;
   bool getBooleanPreference(const std::string& key) override;
+  void beginPreferenceBatch() override;
+  void commitPreferenceBatch() override;
 
   // The text getAppVersionInJava returns; "1.0" until set.
   void setAppVersion(std::string version) { version_ = std::move(version); }
@@ -78,6 +86,7 @@ class DesktopActivity final : public Activity {
   void clearCalls() { calls_.clear(); }
 
   const std::string& storePath() const { return path_; }
+  std::string badStorePath() const { return path_ + kBadSuffix; }
   // True when the file on disk could not be read at start and has not been
   // replaced by a good save since.
   bool storeUnreadable() const { return unreadable_; }
@@ -99,6 +108,8 @@ class DesktopActivity final : public Activity {
   AdAnswer adAnswer_ = AdAnswer::NoAnswer;
   std::string version_ = "1.0";
   bool unreadable_ = false;
+  int batchDepth_ = 0;
+  bool batchDirty_ = false;   // a setter changed the store inside the open batch
   bool saveFailing_ = false;  // reported already; report again after a success
 };
 

@@ -49,6 +49,14 @@ void JniActivity::callVoid(const char* name) {
   m.callVoid(nullptr);
 }
 
+void JniActivity::beginPreferenceBatch() {
+  if (batchDepth_++ == 0) callVoid("beginPreferenceBatch");
+}
+
+void JniActivity::commitPreferenceBatch() {
+  if (batchDepth_ > 0 && --batchDepth_ == 0) callVoid("commitPreferenceBatch");
+}
+
 void JniActivity::onLevelEnd() { callVoid("onLevelEnd"); }
 void JniActivity::onGameOverRetry() { callVoid("onGameOverRetry"); }
 void JniActivity::onGameResume() { callVoid("onGameResume"); }

@@ -32,6 +32,11 @@ class JniActivity final : public Activity {
   int getIntPreference(const std::string& key) override;
   float getFloatPreference(const std::string& key) override;
   bool getBooleanPreference(const std::string& key) override;
+  // beginPreferenceBatch() and commitPreferenceBatch() of the Java class,
+  // where it has them (an editor batch committed once); nested batches make
+  // one Java batch. Without them each setter stays its own write.
+  void beginPreferenceBatch() override;
+  void commitPreferenceBatch() override;
 
   const std::string& classPath() const { return classPath_; }
 
@@ -39,6 +44,7 @@ class JniActivity final : public Activity {
   void callVoid(const char* name);
 
   std::string classPath_;
+  int batchDepth_ = 0;
 };
 
 }  // namespace platform

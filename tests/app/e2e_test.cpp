@@ -1,8 +1,10 @@
 // Plays the built quizgame through scripts, as a player's remote would, and
 // checks the printed screens and what the run leaves in its writable folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,10 +45,11 @@ class QuizgameRun : public ::testing::Test {
   }
   void TearDown() override { app_test::removeFolder(dir); }
 
-  Played play(const std::string& script, const std::string& extraArgs = "", bool viaStdin = false) {
+  Played play(const std::string& script, const std::string& extraArgs = "", bool viaStdin = false,
+              const std::string& environment = "") {
     app_test::writeFile(dir + "/script.txt", script);
-    std::string cmd =
-        std::string("'") + QUIZGAME_EXE + "' --writable '" + writable + "' " + extraArgs;
+    std::string cmd = cwd.empty() ? std::string() : "cd '" + cwd + "' && ";
+    cmd += environment + "'" + QUIZGAME_EXE + "' --writable '" + writable + "' " + extraArgs;
     cmd +=
         viaStdin ? " < '" + dir + "/script.txt'" : " --script '" + dir + "/script.txt' < /dev/null";
     cmd += " > '" + dir + "/out.txt' 2> '" + dir + "/err.txt'";
@@ -65,8 +68,15 @@ class QuizgameRun : public ::testing::Test {
     return ("\n" + screen).find("\n" + line) != std::string::npos;
   }
 
+  // Permission bits of `path`, -1 when it does not exist.
+  static int modeOf(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+  }
+
   std::string dir;
   std::string writable;
+  std::string cwd;  // the working folder of the run, "" = the test's own
 };
 
 TEST_F(QuizgameRun, FirstScreenAtEachShowAndAtTheEnd) {
@@ -87,12 +97,30 @@ TEST_F(QuizgameRun, LaunchWritesTheVersionFileAndExitSavesProgress) {
   // The exit path saves the bundled quiz's state as preferences.
   const std::string prefs = app_test::readFile(writable + "/preferences.txt");
   EXPECT_NE(prefs.find("rirarir_focusChapter"), std::string::npos) << prefs;
+  // The player's folders are private.
+  EXPECT_EQ(modeOf(writable), 0700);
+  EXPECT_EQ(modeOf(writable + "/rirarir"), 0700);
 }
 
 // The whole way a player takes from start to exit: the welcome screen, the
 // home screen after its delay and fade, the focus moving, and back ending the
-// game through the exit path, which saves progress.
+// game through the exit path, which saves progress. The store starts with
+// progress of an earlier run (not the defaults), which must come back.
 TEST_F(QuizgameRun, StartThroughHomeToExit) {
+  std::filesystem::create_directories(writable);
+  app_test::writeFile(writable + "/preferences.txt",
+                      "quizgame-preferences 1\n"
+                      "b rirarir_appState=true\n"
+                      "s rirarir_focusChapter=1\n"
+                      "s rirarir_focusArticle=2\n"
+                      "s rirarir_resetTimeStamp=0\n"
+                      "b rirarir_chapter#1_article#1=false\n"
+                      "b rirarir_chapter#1_article#2=false\n"
+                      "b rirarir_chapter#1_article#3=false\n"
+                      "b rirarir_chapter#2_article#1=false\n"
+                      "b rirarir_chapter#2_article#2=false\n"
+                      "b rirarir_chapter#2_article#3=true\n"
+                      "end 10\n");
   const Played run = play("show\nwait 3\nshow\nkey left\nshow\nkey back\nwait 1\nshow\n");
   ASSERT_EQ(run.status, 0) << run.err;
   ASSERT_EQ(run.screens.size(), 4u) << run.out;
@@ -116,8 +144,10 @@ TEST_F(QuizgameRun, StartThroughHomeToExit) {
   EXPECT_EQ(run.screens[3], "ended\n");
 
   const std::string prefs = app_test::readFile(writable + "/preferences.txt");
-  for (const char* key : {"b rirarir_appState=true", "s rirarir_focusChapter=0",
-                          "s rirarir_focusArticle=0", "b rirarir_chapter#1_article#1=false"}) {
+  for (const char* key :
+       {"b rirarir_appState=true", "s rirarir_focusChapter=1", "s rirarir_focusArticle=2",
+        "b rirarir_chapter#1_article#3=false", "b rirarir_chapter#2_article#2=false",
+        "b rirarir_chapter#2_article#3=true"}) {
     EXPECT_NE(prefs.find(key), std::string::npos) << key << " in\n" << prefs;
   }
 
@@ -126,6 +156,58 @@ TEST_F(QuizgameRun, StartThroughHomeToExit) {
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_TRUE(shows(again.screens[0], "screen HomeScene")) << again.out;
   EXPECT_EQ(app_test::readFile(writable + "/preferences.txt"), prefs);
+}
+
+// From home into the level selection and back: the chapter and level names,
+// the slot numbers and locks, the focus frame following the remote, paging
+// to the next chapter, and the interstitial the way home asks for.
+TEST_F(QuizgameRun, HomeToTheLevelSelectionAndBackWithItsAd) {
+  const Played run = play(
+      "wait 3\nkey enter\nwait 1.2\nshow\nkey right\nshow\nkey right\nkey right\nshow\n"
+      "key back\nshow\nwait 1.2\nshow\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.screens.size(), 6u) << run.out;
+
+  const std::string& first = run.screens[0];
+  EXPECT_TRUE(shows(first, "screen LevelSelectionScene")) << first;
+  EXPECT_TRUE(shows(first, "    text appTitleLabel at 568,590 \"Around the world\"")) << first;
+  EXPECT_TRUE(shows(first, "    text levelInfos at 568,70 \"Capitals\"")) << first;
+  EXPECT_TRUE(shows(first, "          text label at 0,0 \"1\"")) << first;
+  EXPECT_TRUE(shows(first, "          image lockStateImage at 0,0")) << first;
+  EXPECT_TRUE(shows(first, "      node tvSelectNode at -300,120")) << first;
+  EXPECT_TRUE(shows(first, "    button nextButton at 820,70 enabled")) << first;
+
+  // Right onto the locked second level: its name, no start.
+  const std::string& second = run.screens[1];
+  EXPECT_TRUE(shows(second, "      node tvSelectNode at -150,120")) << second;
+  EXPECT_TRUE(shows(second, "    text levelInfos at 568,70 \"Continents and oceans\"")) << second;
+  EXPECT_TRUE(shows(second, "    button nextButton at 820,70 disabled")) << second;
+
+  // Past the last level of the chapter: the first of the next one.
+  const std::string& paged = run.screens[2];
+  EXPECT_TRUE(shows(paged, "    text appTitleLabel at 568,590 \"Numbers and science\"")) << paged;
+  EXPECT_TRUE(shows(paged, "    text levelInfos at 568,70 \"Arithmetic\"")) << paged;
+  EXPECT_TRUE(shows(paged, "      node tvSelectNode at -300,120")) << paged;
+  EXPECT_TRUE(shows(paged, "    button viewNextChaptersButton at 1076,330 disabled")) << paged;
+
+  // Back: the loading animation shows, the ad is asked for once, then home.
+  const std::string& leaving = run.screens[3];
+  EXPECT_TRUE(shows(leaving, "    node loadingAdAnimation")) << leaving;
+  EXPECT_TRUE(shows(leaving, "ad onSecondHomeVisit reward")) << leaving;
+  EXPECT_TRUE(shows(run.screens[4], "screen HomeScene")) << run.screens[4];
+  EXPECT_EQ(run.out.find("ad "), run.out.rfind("ad ")) << run.out;
+
+  // The last selection is the focus saved at exit.
+  const std::string prefs = app_test::readFile(writable + "/preferences.txt");
+  EXPECT_NE(prefs.find("s rirarir_focusChapter=1"), std::string::npos) << prefs;
+  EXPECT_NE(prefs.find("s rirarir_focusArticle=0"), std::string::npos) << prefs;
+}
+
+TEST_F(QuizgameRun, AdsOptionSetsTheAnswerPrinted) {
+  const Played run = play("wait 3\nkey enter\nwait 1.2\nkey back\nshow\n", "--ads none");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_FALSE(run.screens.empty()) << run.out;
+  EXPECT_TRUE(shows(run.screens[0], "ad onSecondHomeVisit none")) << run.screens[0];
 }
 
 TEST_F(QuizgameRun, ScriptFromStdinWithoutATerminal) {
@@ -152,6 +234,9 @@ TEST_F(QuizgameRun, BadOptionsAreRefused) {
       {"--lang xx", "unknown language 'xx'"},
       {"--frobnicate", "unknown option '--frobnicate'"},
       {"--content /nonexistent/quiz", "content folder '/nonexistent/quiz' does not exist"},
+      // Bytes of an argument reach the terminal escaped.
+      {"--lang 'x\x1b[2Jy'", "unknown language 'x\\x1b[2Jy'"},
+      {"--ads later", "unknown ad answer 'later'"},
   };
   for (const Case& c : cases) {
     const Played run = play("show\n", c.args);
@@ -167,10 +252,144 @@ TEST_F(QuizgameRun, ContentFolderOfAQuizApplication) {
   EXPECT_NE(app_test::readFile(writable + "/preferences.txt").find("rirarir_"), std::string::npos);
 }
 
-TEST_F(QuizgameRun, LanguageOptionIsAccepted) {
-  const Played run = play("show\n", "--lang fr");
+TEST_F(QuizgameRun, LanguageOptionPicksTheFrenchContent) {
+  const Played run = play("wait 3\nshow\n", "--lang fr");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.screens.size(), 2u);
+  ASSERT_EQ(run.screens.size(), 2u);
+  EXPECT_TRUE(shows(run.screens[0], "    text appTitleLabel at 568,520 \"Quiz Rirarir\""))
+      << run.screens[0];
+  const Played english = play("wait 3\nshow\n", "--lang en");
+  EXPECT_TRUE(shows(english.screens[0], "    text appTitleLabel at 568,520 \"Rirarir Quiz\""))
+      << english.screens[0];
+}
+
+// --content replaces the bundled resources: a file it lacks is missing, even
+// when the working folder holds one (here the whole bundled res/), and the
+// screen that needed it says so on stderr.
+TEST_F(QuizgameRun, ContentFolderIsTheOnlyPlaceResourcesComeFrom) {
+  namespace fs = std::filesystem;
+  const std::string content = dir + "/content";
+  fs::copy(QX_RES, content, fs::copy_options::recursive);
+  fs::remove(content + "/Layouts/HomeScene.xml");
+  cwd = dir + "/cwd";
+  fs::create_directories(cwd);
+  fs::create_directory_symlink(QX_RES, cwd + "/res");
+  fs::create_directory_symlink(QX_RES, cwd + "/Layouts");
+
+  const Played run = play("wait 3\nshow\n", "--content '" + content + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(shows(run.screens[0], "screen HomeScene")) << run.out;
+  EXPECT_FALSE(shows(run.screens[0], "    button startButton")) << run.screens[0];
+  EXPECT_NE(run.err.find("layout Layouts/HomeScene.xml: missing"), std::string::npos) << run.err;
+  // Once, as one line of its own.
+  EXPECT_EQ(run.err.find("layout Layouts/HomeScene.xml: missing"),
+            run.err.rfind("layout Layouts/HomeScene.xml: missing"));
+  EXPECT_EQ(run.err.find("quizgame: layout Layouts/HomeScene.xml: missing"), 0u) << run.err;
+
+  // A link inside the content folder that leads out of it counts as missing.
+  fs::create_symlink(fs::path(QX_RES) / "Layouts/HomeScene.xml",
+                     content + "/Layouts/HomeScene.xml");
+  const Played linked = play("wait 3\nshow\n", "--content '" + content + "'");
+  EXPECT_FALSE(shows(linked.screens[0], "    button startButton")) << linked.screens[0];
+  fs::remove(content + "/Layouts/HomeScene.xml");
+  fs::copy(fs::path(QX_RES) / "Layouts/HomeScene.xml", content + "/Layouts/HomeScene.xml");
+  const Played whole = play("wait 3\nshow\n", "--content '" + content + "'");
+  EXPECT_TRUE(shows(whole.screens[0], "    button startButton")) << whole.screens[0];
+}
+
+// Touch-only buttons are reached by clicks, by name and by design point.
+TEST_F(QuizgameRun, ClicksReachTheSettingsScreenAndBack) {
+  const Played run = play(
+      "wait 3\nclick settingsButton\nwait 1.5\nshow\nclick previewButton\nwait 1.5\nshow\n"
+      "click 1050 560\nwait 1.5\nshow\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.screens.size(), 4u) << run.out;
+  EXPECT_TRUE(shows(run.screens[0], "screen SettingsScene")) << run.screens[0];
+  EXPECT_TRUE(shows(run.screens[1], "screen HomeScene")) << run.screens[1];
+  EXPECT_TRUE(shows(run.screens[2], "screen SettingsScene")) << run.screens[2];
+}
+
+TEST_F(QuizgameRun, AClickOnNothingTouchableIsAScriptError) {
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"click nosuchButton", "script line 2: click: no button or widget named 'nosuchButton'"},
+      {"click muteButton", "script line 2: click: 'muteButton' is hidden or disabled"},
+      {"click \x1b[2J", "no button or widget named '\\x1b[2J'"},
+  };
+  for (const Case& c : cases) {
+    const Played run = play(std::string("wait 3\n") + c.line + "\nshow\n");
+    EXPECT_EQ(run.status, 1) << c.line;
+    EXPECT_NE(run.err.find(c.error), std::string::npos) << c.line << ": " << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+    // The script stops there: only the final screen is printed.
+    EXPECT_EQ(run.screens.size(), 1u) << run.out;
+  }
+}
+
+TEST_F(QuizgameRun, AContentFolderWithoutAQuizIsRefused) {
+  const std::string empty = dir + "/empty";
+  ASSERT_TRUE(std::filesystem::create_directory(empty));
+  const Played run = play("show\n", "--content '" + empty + "'");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("holds no quiz application: looked for " + empty +
+                         "/LorvaneManifest.xml and " + empty + "/Apps/Rirarir/LorvaneManifest.xml"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+TEST_F(QuizgameRun, HelpAndVersion) {
+  const Played help = play("", "--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* part : {"--content DIR", "--version", "click NAME", "click X Y", "Ctrl-C"}) {
+    EXPECT_NE(help.out.find(part), std::string::npos) << part;
+  }
+  const Played version = play("", "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "quizgame 1.0\n");
+}
+
+// Under a locale with a decimal comma the script's "0.9" still means nine
+// tenths of a second: five of them reach the home screen. With numbers read
+// in that locale each wait would be 0 and the welcome screen would remain.
+TEST_F(QuizgameRun, NumbersStayNumbersUnderACommaLocale) {
+  const std::string locales = dir + "/locales";
+  const std::string make =
+      "localedef -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' >/dev/null 2>&1";
+  std::filesystem::create_directory(locales);
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no de_DE locale could be generated";
+  const Played run = play("wait 0.9\nwait 0.9\nwait 0.9\nwait 0.9\nwait 0.9\nshow\n", "", false,
+                          "LOCPATH='" + locales + "' LC_ALL=de_DE.UTF-8 ");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(shows(run.screens[0], "screen HomeScene")) << run.screens[0];
+}
+
+}  // namespace
+
+namespace {
+
+// From home through the level selection into the first level.
+TEST_F(QuizgameRun, HomeThroughTheLevelSelectionIntoTheFirstLevel) {
+  const Played run = play("wait 3\nkey enter\nwait 1.2\nkey enter\nwait 1.2\nshow\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_GE(run.screens.size(), 1u) << run.out;
+  const std::string& level = run.screens[0];
+  EXPECT_TRUE(shows(level, "screen LevelPlayerScene")) << level;
+  size_t questions = 0;
+  for (size_t at = level.find("text questionText"); at != std::string::npos;
+       at = level.find("text questionText", at + 1)) {
+    ++questions;
+  }
+  EXPECT_EQ(questions, 1u) << level;
+  for (const char* hud :
+       {"text infosText at 568,610 \"1 / 5\"", "text lifesValueText at 1020,570 \"x 3\"",
+        "text pointsValueText at 1020,610 \"x 0\"", "text bonusText at 830,610 \"x 600\"",
+        "text mistakeText at 330,610 \"Mistake\"", "text mistakeValueText at 420,610 \"0\""}) {
+    EXPECT_NE(level.find(hud), std::string::npos) << hud << " in\n" << level;
+  }
 }
 
 }  // namespace

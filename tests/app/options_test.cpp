@@ -26,6 +26,21 @@ TEST(Options, NothingGivenMeansDefaults) {
   EXPECT_EQ(r.options.languageIndex, -1);
 }
 
+TEST(Options, AdsNameHowEveryAdIsAnswered) {
+  using A = platform::DesktopActivity::AdAnswer;
+  EXPECT_EQ(parseOptions({}).options.ads, A::Reward);
+  const std::pair<const char*, A> kWords[] = {{"reward", A::Reward},
+                                              {"dismiss", A::Dismissed},
+                                              {"fail", A::FailedToLoad},
+                                              {"none", A::NoAnswer}};
+  for (const auto& [word, answer] : kWords) {
+    const OptionsResult r = parseOptions({"--ads", word});
+    ASSERT_TRUE(r.ok) << word;
+    EXPECT_EQ(r.options.ads, answer) << word;
+    EXPECT_EQ(parseOptions({std::string("--ads=") + word}).options.ads, answer) << word;
+  }
+}
+
 TEST(Options, LastOfARepeatedOptionWins) {
   const OptionsResult r = parseOptions({"--lang", "de", "--lang", "bg"});
   ASSERT_TRUE(r.ok);
@@ -50,6 +65,8 @@ TEST(Options, BadArgumentsAreRefusedWithAMessage) {
       {{"--script", ""}, "option --script needs a value"},
       {{"--lang", "xx"}, "unknown language 'xx'"},
       {{"--lang=e"}, "unknown language 'e'"},
+      {{"--ads", "Reward"}, "unknown ad answer 'Reward'"},
+      {{"--ads"}, "option --ads needs a value"},
   };
   for (const Case& c : cases) {
     const OptionsResult r = parseOptions(c.args);

@@ -74,6 +74,9 @@ TEST(Script, BadLinesSayWhatIsWrong) {
       {"type", "type needs some text"},
       {"type ", "type needs some text"},
       {"show now", "show takes nothing"},
+      // Bytes from the script reach the terminal escaped.
+      {"\x1b[2Jboom", "unknown command '\\x1b[2Jboom'"},
+      {"key \x1b]0;t\x07", "unknown key '\\x1b]0;t\\x07'"},
   };
   for (const Case& c : cases) {
     const ScriptLineResult r = parseScriptLine(c.line);

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "platform/engine/file_utils.h"
+#include "platform/engine/log.h"
 
 using LorvaneRuntime::LorvaneApplicationManifest;
 using LorvaneRuntime::LorvaneApplicationMap;
@@ -119,6 +124,35 @@ TEST(ApplicationsList, WritesTheEmptyListWhateverItHolds) {
   EXPECT_TRUE(reread.maps.empty());
   EXPECT_FALSE(reread.loadFile(path + ".missing"));
   std::remove(path.c_str());
+}
+
+// With the host's confinement on, a list that is a link out of the writable
+// folder is not read.
+TEST(ApplicationsList, LinkOutOfTheWritableFolderIsMissing) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(QX_BINARY_DIR) / "content_appsList_link";
+  fs::remove_all(root);
+  fs::create_directories(root / "writable/OS");
+  fs::create_directories(root / "content");
+  std::ofstream(root / "outside.xml") << "<appsList><app name=\"x\" id=\"x\"/></appsList>";
+  fs::create_symlink(root / "outside.xml", root / "writable/OS/appsList.xml");
+  engine::FileUtils& files = engine::FileUtils::getInstance();
+  files.setWritablePath((root / "writable").string());
+  files.setContentRoots({(root / "content").string()});
+  LorvaneApplicationsList list;
+  EXPECT_FALSE(list.loadFile((root / "writable/OS/appsList.xml").string()));
+  files.setContentRoots({});
+  EXPECT_TRUE(list.loadFile((root / "writable/OS/appsList.xml").string())) << "no roots: read";
+  // A damaged list says so, once.
+  std::ofstream(root / "broken.xml") << "<appsList><app";
+  std::vector<std::string> lines;
+  engine::LogSink old = engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+  EXPECT_FALSE(list.loadFile((root / "broken.xml").string()));
+  engine::setLogSink(std::move(old));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("broken.xml: not valid XML"), std::string::npos) << lines[0];
+  files.setWritablePath("");
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <tinyxml2.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -169,6 +171,107 @@ TEST_F(ApplicationStateTest, LevelAddedAfterTheSaveLoadsUnlocked) {
   restart();
   auto app = loadApplication(kMainDocumentWithNewLevel);
   EXPECT_EQ(locks(*app), "oLLo|LL|");
+}
+
+// Forwards to the store and ends the process at once (no destructor, no
+// flush) after the k-th setter call, as a kill would.
+class DyingActivity final : public platform::Activity {
+ public:
+  DyingActivity(platform::Activity& store, int k) : store_(store), left_(k) {}
+  void onLevelEnd() override {}
+  void onGameOverRetry() override {}
+  void onGameResume() override {}
+  void onSecondHomeVisit() override {}
+  std::string getAppVersionInJava() override { return {}; }
+  void setStringPreference(const std::string& key, const std::string& value) override {
+    store_.setStringPreference(key, value);
+    count();
+  }
+  void setIntPreference(const std::string& key, int value) override {
+    store_.setIntPreference(key, value);
+    count();
+  }
+  void setFloatPreference(const std::string& key, float value) override {
+    store_.setFloatPreference(key, value);
+    count();
+  }
+  void setBooleanPreference(const std::string& key, bool value) override {
+    store_.setBooleanPreference(key, value);
+    count();
+  }
+  std::string getStringPreference(const std::string& key) override {
+    return store_.getStringPreference(key);
+  }
+  int getIntPreference(const std::string& key) override { return store_.getIntPreference(key); }
+  float getFloatPreference(const std::string& key) override {
+    return store_.getFloatPreference(key);
+  }
+  bool getBooleanPreference(const std::string& key) override {
+    return store_.getBooleanPreference(key);
+  }
+  void beginPreferenceBatch() override { store_.beginPreferenceBatch(); }
+  void commitPreferenceBatch() override { store_.commitPreferenceBatch(); }
+
+ private:
+  void count() {
+    if (--left_ == 0) ::_exit(0);
+  }
+  platform::Activity& store_;
+  int left_;
+};
+
+std::string stateOf(const LorvaneApplication& app) {
+  return locks(app) + " focus " + std::to_string(app.focusChapter) + "/" +
+         std::to_string(app.focusArticle);
+}
+
+// A save killed after any number of its setter calls leaves the old state or
+// the new one whole: never the marker without the lock flags.
+TEST_F(ApplicationStateTest, SaveKilledAtAnyPointLeavesTheOldOrTheNewState) {
+  {
+    auto app = loadApplication();
+    app->chapters[0]->articles[1]->locked = 0;
+    app->focusArticle = 1;
+    app->saveState();
+  }
+  restart();
+  const std::string oldState = stateOf(*loadApplication());
+  ASSERT_EQ(oldState, "ooL|LL| focus 0/1");
+  const std::string newState = "ooo|oL| focus 1/0";
+  const int setters = 4 + 5;  // reset time, marker, two focus keys, five levels
+
+  for (int k = 1; k <= setters + 1; ++k) {
+    platform::Activity::setCurrent(nullptr);
+    activity.reset();
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      platform::DesktopActivity store(folder);
+      DyingActivity dying(store, k);
+      platform::Activity::setCurrent(&dying);
+      auto app = loadApplication();
+      app->chapters[0]->articles[2]->locked = 0;
+      app->chapters[1]->articles[0]->locked = 0;
+      app->focusChapter = 1;
+      app->focusArticle = 0;
+      app->saveState();
+      ::_exit(0);  // k past the last setter: the save completed
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << k;
+    restart();
+    auto app = loadApplication();
+    EXPECT_EQ(stateOf(*app), k <= setters ? oldState : newState) << "killed after " << k;
+    if (k <= setters) continue;
+    // Put the old state back for the next round.
+    app->chapters[0]->articles[2]->locked = 1;
+    app->chapters[1]->articles[0]->locked = 1;
+    app->focusChapter = 0;
+    app->focusArticle = 1;
+    app->saveState();
+  }
 }
 
 TEST(ApplicationState, SaveWritesTheKeysInOrder) {

@@ -15,6 +15,7 @@
 #include "content/application_manifest.h"
 #include "content/language_manager.h"
 #include "platform/engine/file_utils.h"
+#include "platform/engine/log.h"
 #include "platform/java/desktop_activity.h"
 #include "services_recording_activity.h"
 
@@ -242,6 +243,28 @@ TEST_F(DataProviderTest, DescriptorsAreReadFromAssets) {
   LorvaneDataProvider provider(languages.get());
   provider.createLocalApplicationInstanceFromFolder(package);
   EXPECT_FLOAT_EQ(provider.currentApplication->mediasData->settings.musicVolume, 0.25f);
+}
+
+// Damaged content is not skipped silently: one line per file, naming it.
+TEST_F(DataProviderTest, EachBrokenContentFileGivesOneLine) {
+  writeManifest("en");
+  mkdir((package + "/Assets").c_str(), 0755);
+  writeFile(package + "/Assets/Design.xml", "<Design><sprites>");
+  writeFile(package + "/Assets/MarketData.xml", "<!-- only a comment -->");
+  writeFile(package + "/Quiz.xml", "<application name=\"\x1b[2J\"");
+  std::vector<std::string> lines;
+  engine::LogSink old = engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+  LorvaneDataProvider provider(languages.get());
+  provider.createLocalApplicationInstanceFromFolder(package);
+  engine::setLogSink(std::move(old));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[0].find("content " + package + "/Assets/MarketData.xml: no root element"),
+            std::string::npos)
+      << lines[0];
+  EXPECT_NE(lines[1].find("content " + package + "/Assets/Design.xml: not valid XML"),
+            std::string::npos)
+      << lines[1];
+  EXPECT_NE(lines[2].find(package + "/Quiz.xml: not valid XML"), std::string::npos) << lines[2];
 }
 
 TEST_F(DataProviderTest, ProviderSavesOnlyStateItRestored) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/device_language.h"
+#include "platform/engine/log.h"
 
 using LorvaneEngine::LorvaneLanguageManager;
 
@@ -108,12 +109,34 @@ TEST_F(LanguageManagerTest, BadFilesLeaveTheTablesAsTheyWere) {
                    {"empty", "empty.xml"},
                    {"noroot", "no-root.xml"}};
   LorvaneLanguageManager m(files.reader());
+  std::vector<std::string> lines;
+  engine::LogSink old = engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
   for (const char* path : {"bad", "empty", "noroot", "missing"}) {
+    lines.clear();
     m.ParseLanguageFile(path);
+    // A file that is there but does not parse says so; a missing one is quiet.
+    const bool present = std::string(path) == "bad" || std::string(path) == "noroot";
+    EXPECT_EQ(lines.size(), present ? 1u : 0u) << path;
     EXPECT_EQ(m.uiTexts->name, "English") << path;
     EXPECT_EQ(m.uiTexts->finalResultMenu->items.size(), 1u) << path;
     EXPECT_TRUE(m.uiTexts->groups.empty()) << path;
   }
+  engine::setLogSink(std::move(old));
+}
+
+TEST_F(LanguageManagerTest, InvalidUtf8BecomesTheReplacementCharacter) {
+  engine::setDeviceLanguageOverride(0);
+  LorvaneLanguageManager m([](const std::string&) {
+    return std::string(
+        "<language name=\"a\xff"
+        "b\"><finalResultMenu><max>c\xc3</max>"
+        "<min>\xe2\x82\xac ok</min></finalResultMenu></language>");
+  });
+  EXPECT_EQ(m.uiTexts->name,
+            "a\xef\xbf\xbd"
+            "b");
+  EXPECT_EQ(m.uiTexts->finalResultMenu->getStringValue("max"), "c\xef\xbf\xbd");
+  EXPECT_EQ(m.uiTexts->finalResultMenu->getStringValue("min"), "\xe2\x82\xac ok");
 }
 
 TEST_F(LanguageManagerTest, ChangeLanguageAppendsSoEarlierTextsStay) {

@@ -114,6 +114,15 @@ TEST_F(AudioEngineTest, VolumeIsClampedAndUnknownIdsAreIgnored) {
   EXPECT_EQ(AudioEngine::getState(id), State::Playing);
 }
 
+TEST_F(AudioEngineTest, RecordsStayBoundedOverALongSession) {
+  for (size_t i = 0; i < 3 * AudioEngine::kMaxRecords; ++i) AudioEngine::setVolume(7, 0.5f);
+  AudioEngine::pause(7);
+  const auto& r = AudioEngine::records();
+  EXPECT_LE(r.size(), AudioEngine::kMaxRecords);
+  EXPECT_GE(r.size(), AudioEngine::kMaxRecords / 2);
+  EXPECT_EQ(r.back().kind, Kind::Pause) << "the latest call is kept";
+}
+
 TEST_F(AudioEngineTest, PreloadCallbackTellsWhetherTheFileWasFound) {
   std::vector<bool> results;
   AudioEngine::preload("Audio/click.mp3", [&](bool ok) { results.push_back(ok); });

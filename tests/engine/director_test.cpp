@@ -207,6 +207,54 @@ TEST_F(Stack, StoppedAnimationRunsNothing) {
   EXPECT_EQ(a->ticks, 1);
 }
 
+// Work handed to the next frame (the desktop's ad answers) runs at its start,
+// in order, before that frame's scene changes, and never inside the call
+// that queued it.
+TEST_F(Stack, FunctionsQueuedForTheNextStepRunAtItsStartInOrder) {
+  Probe* a = makeScene();
+  director()->runWithScene(a);
+  std::vector<std::string> log;
+  director()->runAtNextStep([&] {
+    log.push_back("first, running " + std::string(director()->getRunningScene() == a ? "a" : "?"));
+    director()->replaceScene(makeScene());
+    director()->runAtNextStep([&] { log.push_back("queued by first"); });
+  });
+  director()->runAtNextStep([&] { log.push_back("second"); });
+  EXPECT_TRUE(log.empty());
+  run(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"first, running a", "second"}));
+  // The change the function asked for took effect in the same step.
+  EXPECT_NE(director()->getRunningScene(), a);
+  run(1);
+  EXPECT_EQ(log.back(), "queued by first");
+  run(1);
+  EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(Stack, QueuedFunctionsWaitOutAStopAndGoWithResetOrTheEnd) {
+  director()->runWithScene(makeScene());
+  int runs = 0;
+  director()->stopAnimation();
+  director()->runAtNextStep([&] { ++runs; });
+  run(3);
+  EXPECT_EQ(runs, 0);
+  director()->startAnimation();
+  run(1);
+  EXPECT_EQ(runs, 1);
+
+  director()->runAtNextStep([&] { ++runs; });
+  director()->reset();
+  director()->runWithScene(makeScene());
+  run(1);
+  EXPECT_EQ(runs, 1);
+
+  director()->end();
+  run(1);
+  director()->runAtNextStep([&] { ++runs; });
+  run(1);
+  EXPECT_EQ(runs, 1);
+}
+
 TEST_F(Stack, ViewSettingsAreRecorded) {
   EXPECT_EQ(director()->getOpenGLView(), nullptr);
   engine::GLView* view = engine::GLView::create("Quiz");

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/engine/director.h"
+#include "platform/engine/log.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/sprite_frame_cache.h"
@@ -26,4 +30,19 @@ class EngineTest : public ::testing::Test {
   static void run(int frames, float dt = 1.0f / 60.0f) {
     for (int i = 0; i < frames; ++i) director()->step(dt);
   }
+};
+
+// Collects the engine's log lines for its lifetime instead of printing them.
+class CapturedLog {
+ public:
+  CapturedLog()
+      : old_(engine::setLogSink([this](const std::string& line) { lines.push_back(line); })) {}
+  ~CapturedLog() { engine::setLogSink(std::move(old_)); }
+  CapturedLog(const CapturedLog&) = delete;
+  CapturedLog& operator=(const CapturedLog&) = delete;
+
+  std::vector<std::string> lines;
+
+ private:
+  engine::LogSink old_;
 };

@@ -63,6 +63,7 @@ class FileUtilsTest : public ::testing::Test {
     files().setSearchPaths({});
   }
   void TearDown() override {
+    files().setContentRoots({});
     fs::current_path(savedCwd);
     files().setSearchPaths(savedPaths);
     files().setWritablePath("");
@@ -190,6 +191,12 @@ TEST_F(FileUtilsTest, CreatesFoldersWithTheirParents) {
   EXPECT_TRUE(files().createDirectory(deep.string()));              // already there
   EXPECT_TRUE(files().createDirectory((dir / "a/b/d/").string()));  // trailing slash
   EXPECT_TRUE(fs::is_directory(dir / "a/b/d"));
+  // Folders the game creates hold the player's data: private, parents too.
+  for (const char* sub : {"a", "a/b", "a/b/c"}) {
+    struct stat st;
+    ASSERT_EQ(::stat((dir / sub).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << sub;
+  }
 
   writeFile(dir / "file", "f");
   EXPECT_FALSE(files().createDirectory((dir / "file").string()));
@@ -198,6 +205,49 @@ TEST_F(FileUtilsTest, CreatesFoldersWithTheirParents) {
   EXPECT_TRUE(files().isFileExist((dir / "file").string()));
   EXPECT_FALSE(files().isFileExist(deep.string()));
   EXPECT_FALSE(files().isDirectoryExist((dir / "file").string()));
+}
+
+// With content roots set, names resolve inside them (and the writable
+// folder) only: relative search paths and the bare name start from the first
+// root, and a link whose target lies outside counts as missing.
+TEST_F(FileUtilsTest, ContentRootsConfineWhatIsFound) {
+  const fs::path content = dir / "content";
+  writeFile(content / "a.txt", "inside");
+  writeFile(content / "res/b.txt", "in res");
+  writeFile(dir / "outside/secret.txt", "secret");
+  writeFile(dir / "w/saved.txt", "saved");
+  writeFile(dir / "cwd/a.txt", "working folder");
+  writeFile(dir / "cwd/only-here.txt", "working folder");
+  fs::create_symlink(dir / "outside/secret.txt", content / "out.txt");
+  fs::create_symlink("../outside", content / "outdir");
+  fs::create_symlink(content / "a.txt", content / "in.txt");
+  fs::create_symlink(dir / "w/saved.txt", content / "to-writable.txt");
+  fs::current_path(dir / "cwd");
+  files().setSearchPaths({"res"});
+  files().setWritablePath((dir / "w").string());
+  files().setContentRoots({content.string()});
+
+  EXPECT_EQ(files().getStringFromFile("a.txt"), "inside") << "bare name under the root";
+  EXPECT_EQ(files().getStringFromFile("b.txt"), "in res") << "relative search path under it";
+  EXPECT_EQ(files().getStringFromFile("in.txt"), "inside");
+  EXPECT_EQ(files().getStringFromFile("to-writable.txt"), "saved");
+  EXPECT_EQ(files().getStringFromFile((dir / "w/saved.txt").string()), "saved");
+  for (const std::string& name :
+       {std::string("out.txt"), std::string("outdir/secret.txt"), std::string("only-here.txt"),
+        (dir / "outside/secret.txt").string(), std::string("/etc/passwd"),
+        (content / "outdir/secret.txt").string()}) {
+    EXPECT_EQ(files().fullPathForFilename(name), "") << name;
+    EXPECT_EQ(files().getStringFromFile(name), "") << name;
+    EXPECT_FALSE(files().isPathConfined(name)) << name;
+  }
+  // A root named through a link is compared by its real path too.
+  fs::create_symlink(content, dir / "content-link");
+  files().setContentRoots({(dir / "content-link").string()});
+  EXPECT_EQ(files().getStringFromFile("a.txt"), "inside");
+  EXPECT_EQ(files().getStringFromFile("out.txt"), "");
+
+  files().setContentRoots({});
+  EXPECT_EQ(files().getStringFromFile("a.txt"), "working folder") << "no roots: as before";
 }
 
 TEST_F(FileUtilsTest, WritablePathFollowsTheUserDataFolder) {

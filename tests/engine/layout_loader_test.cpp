@@ -89,12 +89,55 @@ TEST_F(Layouts, LookupSearchesDirectChildrenOnly) {
   EXPECT_NE(dynamic_cast<ui::Button*>(sound->getChildByName("soundButton")), nullptr);
 }
 
-TEST_F(Layouts, MissingMalformedOrCyclicLayoutGivesNull) {
-  for (const char* name : {"NoSuchScene", "", "Broken", "CycleA"}) {
-    EXPECT_EQ(LayoutLoader::createNode(name), nullptr) << name;
+TEST_F(Layouts, MissingMalformedOrCyclicLayoutGivesNullAndOneLineWhy) {
+  struct Case {
+    const char* name;
+    const char* why;
+  };
+  const Case cases[] = {{"NoSuchScene", "layout Layouts/NoSuchScene.xml: missing"},
+                        {"Broken", "layout Layouts/Broken.xml: not valid XML"},
+                        {"CycleA", "includes nested too deeply"},
+                        // Ten includes of the next per level: 10^4 nodes.
+                        {"Fan1", "more than 64 includes"}};
+  for (const Case& c : cases) {
+    CapturedLog log;
+    EXPECT_EQ(LayoutLoader::createNode(c.name), nullptr) << c.name;
+    ASSERT_EQ(log.lines.size(), 1u) << c.name;
+    EXPECT_NE(log.lines[0].find(c.why), std::string::npos) << log.lines[0];
   }
+  CapturedLog log;
+  EXPECT_EQ(LayoutLoader::createNode(""), nullptr);
   EXPECT_EQ(LayoutLoader::createNodeFromText("<NotALayout/>"), nullptr);
   EXPECT_EQ(LayoutLoader::createNodeFromText(""), nullptr);
+  EXPECT_EQ(log.lines.size(), 2u);
+}
+
+// Texture and include names are content: none may reach outside its folder.
+TEST_F(Layouts, NamesLeavingTheContentFolderAreRefused) {
+  CapturedLog log;
+  Node* root = LayoutLoader::createNodeFromText(R"(<Layout>
+      <Sprite name="abs" texture="/etc/passwd"/>
+      <ImageView name="up" texture="../../../../etc/passwd"/>
+      <Button name="b" normal="/etc/passwd" pressed="Sprites/../../x.png" disabled="C:x.png"/>
+      <Sprite name="ok" texture="Sprites/Menu/board.png"/>
+    </Layout>)");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(dynamic_cast<Sprite*>(root->getChildByName("abs"))->getTextureFile(), "");
+  EXPECT_EQ(dynamic_cast<ui::ImageView*>(root->getChildByName("up"))->getTextureFile(), "");
+  EXPECT_EQ(dynamic_cast<Sprite*>(root->getChildByName("ok"))->getTextureFile(),
+            "Sprites/Menu/board.png");
+  EXPECT_EQ(log.lines.size(), 5u);
+  EXPECT_NE(log.lines[0].find("texture '/etc/passwd' refused"), std::string::npos) << log.lines[0];
+
+  for (const char* include : {"../../../../x/inc", "/tmp/inc", "Common/../../inc"}) {
+    CapturedLog inner;
+    const std::string text = std::string("<Layout><Include layout=\"") + include + "\"/></Layout>";
+    EXPECT_EQ(LayoutLoader::createNodeFromText(text), nullptr) << include;
+    EXPECT_EQ(inner.lines.size(), 1u) << include;
+  }
+  CapturedLog named;
+  EXPECT_EQ(LayoutLoader::createNode("../Layouts/Sample"), nullptr);
+  EXPECT_EQ(named.lines.size(), 1u);
 }
 
 TEST_F(Layouts, NestingDeeperThanTheLimitGivesNull) {

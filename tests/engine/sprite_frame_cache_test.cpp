@@ -44,16 +44,44 @@ TEST_F(SpriteFrames, FramesOutliveTheFrameThatCreatedThem) {
   EXPECT_EQ(cache->getSpriteFrameByName("loading_frame_01.png"), f);
 }
 
+// The sheet's image name is content: it may not lead out of the sheet's folder.
+TEST_F(SpriteFrames, ImageNameLeavingTheSheetFolderIsRefused) {
+  SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+  auto sheet = [](const std::string& frame, const std::string& image) {
+    return "<plist><dict><key>frames</key><dict><key>" + frame +
+           "</key><dict></dict></dict><key>metadata</key><dict><key>textureFileName</key>"
+           "<string>" +
+           image + "</string></dict></dict></plist>";
+  };
+  CapturedLog log;
+  EXPECT_TRUE(cache->addSpriteFramesWithText(sheet("a.png", "../../etc/passwd"), "s/x.png"));
+  EXPECT_TRUE(cache->addSpriteFramesWithText(sheet("b.png", "/etc/passwd"), "s/x.png"));
+  EXPECT_TRUE(cache->addSpriteFramesWithText(sheet("c.png", "atlas.png"), "s/x.png"));
+  EXPECT_EQ(cache->getSpriteFrameByName("a.png")->getTextureFile(), "s/x.png");
+  EXPECT_EQ(cache->getSpriteFrameByName("b.png")->getTextureFile(), "s/x.png");
+  EXPECT_EQ(cache->getSpriteFrameByName("c.png")->getTextureFile(), "s/atlas.png");
+  EXPECT_EQ(log.lines.size(), 2u);
+}
+
 TEST_F(SpriteFrames, BadSheetsAreRefusedWithoutHarm) {
   SpriteFrameCache* cache = SpriteFrameCache::getInstance();
-  EXPECT_FALSE(cache->addSpriteFramesWithFile("Sprites/none.plist"));
+  {
+    CapturedLog log;
+    EXPECT_FALSE(cache->addSpriteFramesWithFile("Sprites/none.plist"));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "sheet Sprites/none.plist: missing or unreadable");
+  }
   const char* kBad[] = {
       "",
       "<plist><dict>",
       "<notplist/>",
       "<plist><dict><key>frames</key><string>x</string></dict></plist>",
   };
-  for (const char* text : kBad) EXPECT_FALSE(cache->addSpriteFramesWithText(text, "a.png")) << text;
+  for (const char* text : kBad) {
+    CapturedLog log;
+    EXPECT_FALSE(cache->addSpriteFramesWithText(text, "a.png")) << text;
+    EXPECT_EQ(log.lines.size(), 1u) << "one line why: " << text;
+  }
   // Entries without a dict or a rect are skipped or kept with an empty rect.
   EXPECT_TRUE(cache->addSpriteFramesWithText(
       "<plist><dict><key>frames</key><dict>"

@@ -49,6 +49,16 @@ class DesktopActivityTest : public ::testing::Test {
   fs::path dir;
 };
 
+// Names in the folder other than the store itself: temporaries left behind.
+std::vector<std::string> strayFiles(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name != DesktopActivity::kStoreFileName) out.push_back(name);
+  }
+  return out;
+}
+
 std::string allBytes() {
   std::string s;
   for (int c = 0; c < 256; ++c) s += static_cast<char>(c);
@@ -134,7 +144,56 @@ TEST_F(DesktopActivityTest, LeftoverTemporaryFileIsIgnored) {
   EXPECT_EQ(a.getStringPreference("k"), "v");
   a.setStringPreference("k", "w");
   EXPECT_EQ(DesktopActivity(dir.string()).getStringPreference("k"), "w");
-  EXPECT_FALSE(fs::exists(dir / "preferences.txt.tmp"));
+  EXPECT_EQ(readBytes(dir / "preferences.txt.tmp"), "half a sto") << "not ours to remove";
+}
+
+// The temporary file gets a fresh name per save: another process's temporary
+// (here a folder squatting on the obvious name) never collides with ours.
+TEST_F(DesktopActivityTest, TemporaryFileNameIsUniquePerSave) {
+  fs::create_directory(dir / "preferences.txt.tmp");
+  DesktopActivity a(dir.string());
+  a.setStringPreference("k", "v");
+  EXPECT_EQ(DesktopActivity(dir.string()).getStringPreference("k"), "v");
+  EXPECT_EQ(strayFiles(dir), std::vector<std::string>{"preferences.txt.tmp"});
+}
+
+// Setters inside a batch reach the file at the outermost commit, once.
+TEST_F(DesktopActivityTest, BatchWritesTheStoreOnceAtTheOutermostCommit) {
+  DesktopActivity a(dir.string());
+  a.setIntPreference("old", 1);
+  const std::string before = readBytes(store());
+  a.beginPreferenceBatch();
+  a.setIntPreference("x", 2);
+  a.beginPreferenceBatch();
+  a.setStringPreference("y", "z");
+  a.commitPreferenceBatch();
+  EXPECT_EQ(readBytes(store()), before) << "inner commit writes nothing";
+  EXPECT_EQ(a.getIntPreference("x"), 2) << "reads see the batch";
+  a.commitPreferenceBatch();
+  DesktopActivity b(dir.string());
+  EXPECT_EQ(b.getIntPreference("x"), 2);
+  EXPECT_EQ(b.getStringPreference("y"), "z");
+  // An empty or unchanged batch, and an unmatched commit, rewrite nothing.
+  struct stat st1, st2;
+  ASSERT_EQ(::stat(store().c_str(), &st1), 0);
+  a.beginPreferenceBatch();
+  a.setIntPreference("x", 2);
+  a.commitPreferenceBatch();
+  a.commitPreferenceBatch();
+  ASSERT_EQ(::stat(store().c_str(), &st2), 0);
+  EXPECT_EQ(st1.st_ino, st2.st_ino);
+  a.setIntPreference("after", 3);  // back to one write per setter
+  EXPECT_EQ(DesktopActivity(dir.string()).getIntPreference("after"), 3);
+}
+
+TEST_F(DesktopActivityTest, CreatedFoldersArePrivate) {
+  fs::path nested = dir / "a" / "b";
+  DesktopActivity(nested.string()).setIntPreference("x", 5);
+  for (const fs::path& p : {dir / "a", nested}) {
+    struct stat st;
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << p;
+  }
 }
 
 // A write that fails part way (file size limit) must leave the old store as
@@ -158,7 +217,7 @@ TEST_F(DesktopActivityTest, FailedSaveKeepsTheOldStore) {
   std::signal(SIGXFSZ, oldHandler);
 
   EXPECT_EQ(readBytes(store()), before);
-  EXPECT_FALSE(fs::exists(dir / "preferences.txt.tmp"));
+  EXPECT_EQ(strayFiles(dir), std::vector<std::string>{});
   EXPECT_NE(err.find("cannot save"), std::string::npos) << err;
   EXPECT_EQ(err.find("cannot save"), err.rfind("cannot save")) << "reported once: " << err;
   EXPECT_EQ(a.getStringPreference("big").size(), 64u * 1024) << "kept in memory";
@@ -181,7 +240,7 @@ TEST_F(DesktopActivityTest, SaveTooLargeToReadBackKeepsTheOldStore) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("cannot save"), std::string::npos) << err;
   EXPECT_EQ(readBytes(store()), before);
-  EXPECT_FALSE(fs::exists(dir / "preferences.txt.tmp"));
+  EXPECT_EQ(strayFiles(dir), std::vector<std::string>{});
 
   testing::internal::CaptureStderr();
   DesktopActivity b(dir.string());
@@ -233,11 +292,16 @@ TEST_F(DesktopActivityTest, UnreadableStoreGivesDefaultsOneMessageAndStaysUntilA
     EXPECT_TRUE(a.storeUnreadable()) << name;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << name << ": " << err;
     EXPECT_NE(err.find(store().string()), std::string::npos) << name;
+    const std::string bad = store().string() + ".bad";
+    EXPECT_NE(err.find(bad), std::string::npos) << "names where it will be kept: " << err;
     EXPECT_EQ(readBytes(store()), bytes) << name;
 
     a.setIntPreference("fresh", 1);
     EXPECT_FALSE(a.storeUnreadable()) << name;
     EXPECT_EQ(DesktopActivity(dir.string()).getIntPreference("fresh"), 1) << name;
+    EXPECT_EQ(readBytes(bad), bytes) << "kept for recovery: " << name;
+    a.setIntPreference("fresh", 2);  // later saves leave the kept copy alone
+    EXPECT_EQ(readBytes(bad), bytes) << name;
   }
 }
 

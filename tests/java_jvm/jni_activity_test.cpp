@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 #include <thread>
 
+#include "jvm_fixture.h"
 #include "platform/java/jni_helper.h"
 
 namespace {
@@ -17,56 +16,23 @@ namespace {
 using platform::JniActivity;
 namespace jni = platform::jni;
 
-constexpr const char* kActivity = "org/quizgame/app/GameActivity";
+using jvm_test::kActivity;
 constexpr const char* kOther = "org/quizgame/app/OtherActivity";
-
-// Everything the JVM prints (with -Xcheck:jni, its warnings about misuse).
-std::string gJvmOutput;
-
-jint JNICALL captureOutput(FILE*, const char* format, va_list args) {
-  char buffer[1024];
-  int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-  gJvmOutput += buffer;
-  return n;
-}
-
-// One JVM per process; it lives until the process ends.
-JNIEnv* startJvm() {
-  static JNIEnv* env = [] {
-    static std::string classPath = std::string("-Djava.class.path=") + QX_TEST_JAR;
-    JavaVMOption options[3];
-    options[0].optionString = classPath.data();
-    options[1].optionString = const_cast<char*>("-Xcheck:jni");
-    options[2].optionString = const_cast<char*>("vfprintf");
-    options[2].extraInfo = reinterpret_cast<void*>(&captureOutput);
-    JavaVMInitArgs args;
-    args.version = JNI_VERSION_1_8;
-    args.nOptions = 3;
-    args.options = options;
-    args.ignoreUnrecognized = JNI_FALSE;
-    JavaVM* vm = nullptr;
-    void* e = nullptr;
-    if (JNI_CreateJavaVM(&vm, &e, &args) != JNI_OK) return static_cast<JNIEnv*>(nullptr);
-    jni::setJavaVM(vm);
-    return static_cast<JNIEnv*>(e);
-  }();
-  return env;
-}
 
 class JniActivityTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    env = startJvm();
+    env = jvm_test::startJvm();
     ASSERT_NE(env, nullptr);
     cls = env->FindClass(kActivity);
     ASSERT_NE(cls, nullptr);
     env->CallStaticVoidMethod(cls, env->GetStaticMethodID(cls, "reset", "()V"));
-    gJvmOutput.clear();
+    jvm_test::output().clear();
   }
   void TearDown() override {
     if (cls) env->DeleteLocalRef(cls);
     EXPECT_FALSE(env->ExceptionCheck());
-    EXPECT_EQ(gJvmOutput.find("WARNING"), std::string::npos) << gJvmOutput;
+    EXPECT_EQ(jvm_test::output().find("WARNING"), std::string::npos) << jvm_test::output();
   }
 
   std::string stringField(const char* name) {
@@ -111,6 +77,23 @@ TEST_F(JniActivityTest, TypedPreferencesRoundTripThroughJava) {
             "setBooleanPreference:Rirarir_state;getStringPreference:Rirarir_1_1;"
             "getIntPreference:count;getFloatPreference:volume;"
             "getBooleanPreference:Rirarir_state;");
+}
+
+TEST_F(JniActivityTest, NestedBatchesMakeOneJavaBatch) {
+  JniActivity a;
+  a.beginPreferenceBatch();
+  a.beginPreferenceBatch();
+  a.setBooleanPreference("k", true);
+  a.commitPreferenceBatch();
+  a.commitPreferenceBatch();
+  a.commitPreferenceBatch();  // unmatched: nothing reaches Java
+  EXPECT_EQ(stringField("calls"),
+            "beginPreferenceBatch;setBooleanPreference:k;commitPreferenceBatch;");
+  // An activity class without batch methods: the setters still arrive.
+  JniActivity other(kOther);
+  other.beginPreferenceBatch();
+  other.commitPreferenceBatch();
+  EXPECT_FALSE(env->ExceptionCheck());
 }
 
 TEST_F(JniActivityTest, MissingKeysAndNullResultsReadAsDefaults) {

@@ -4,14 +4,18 @@
 #include "scenes/home_scene.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "content/market_data.h"
 #include "platform/engine/scene_description.h"
 #include "scenes/about_scene.h"
 #include "scenes/exit_scene.h"
 #include "scenes/home_dialogs.h"
+#include "scenes/level_selection_scene.h"
 #include "scenes/screen_frame.h"
 #include "scenes/settings_scene.h"
 #include "screens_fixture.h"
@@ -78,6 +82,93 @@ TEST_F(HomeSceneTest, StartsOnTheRockingStartButtonWithTheTitle) {
   const std::string picture = engine::describeRunningScene();
   EXPECT_NE(picture.find("screen HomeScene"), std::string::npos);
   EXPECT_NE(picture.find("button startButton"), std::string::npos);
+}
+
+// Every design value names its own file, so a swapped entry (normal for
+// pressed, one button's picture on another) shows.
+TEST_F(HomeSceneTest, DesignTableAndFocusMarksReachTheirNodes) {
+  LorvaneRuntime::LorvaneDesignSprites* s = nullptr;
+  std::string package = std::string(QX_BINARY_DIR) + "/home_design_XXXXXX";
+  ASSERT_NE(::mkdtemp(package.data()), nullptr);
+  std::filesystem::create_directory(package + "/Assets");
+  const std::string assets = package + "/Assets/";
+  HomeScene* screen = home([&] {
+    ASSERT_NE(content()->design, nullptr);
+    s = &content()->design->sprites;
+    int n = 0;
+    for (std::string* field : {&s->startButton,
+                               &s->startButtonPressed,
+                               &s->startButtonDisabled,
+                               &s->closeApp,
+                               &s->closeAppPressed,
+                               &s->closeAppDesabled,
+                               &s->websiteIcon,
+                               &s->websiteIconPressed,
+                               &s->websiteIconDisabled,
+                               &s->facebookIcon,
+                               &s->facebookIconPressed,
+                               &s->facebookIconDisabled,
+                               &s->candyBullJaune,
+                               &s->candyBullBleu,
+                               &s->soundIcon,
+                               &s->muteIcon,
+                               &s->titleBoard,
+                               &s->squaredButtonFocus,
+                               &s->squaredButtonFocusEffect,
+                               &content()->design->wobbit.wobbit}) {
+      *field = "design" + std::to_string(n++) + ".png";
+      std::ofstream(assets + *field) << "picture";
+    }
+    content()->manifest->packagePath = package;
+  });
+  struct Cleanup {
+    std::string path;
+    ~Cleanup() { std::filesystem::remove_all(path); }
+  } cleanup{package};
+  ASSERT_NE(screen, nullptr);
+  struct Row {
+    const Button* button;
+    std::string normal, pressed, disabled;  // "" = the layout's own picture stays
+  };
+  const Row rows[] = {
+      {screen->startButton, s->startButton, s->startButtonPressed, s->startButtonDisabled},
+      {screen->exitButton, s->closeApp, s->closeAppPressed, s->closeAppDesabled},
+      {screen->websiteButton, s->websiteIcon, s->websiteIconPressed, s->websiteIconDisabled},
+      {screen->facebookButton, s->facebookIcon, s->facebookIconPressed, s->facebookIconDisabled},
+      {screen->aboutButton, s->candyBullJaune, s->candyBullBleu, ""},
+      {screen->soundOption->soundButton, s->soundIcon, s->soundIcon, ""},
+  };
+  for (const Row& r : rows) {
+    ASSERT_NE(r.button, nullptr);
+    EXPECT_EQ(r.button->getNormalTextureFile(), assets + r.normal) << r.button->getName();
+    EXPECT_EQ(r.button->getPressedTextureFile(), assets + r.pressed) << r.button->getName();
+    if (!r.disabled.empty()) {
+      EXPECT_EQ(r.button->getDisabledTextureFile(), assets + r.disabled) << r.button->getName();
+    } else {
+      EXPECT_EQ(r.button->getDisabledTextureFile().find(assets), std::string::npos);
+    }
+  }
+  EXPECT_EQ(screen->privacyPolicyButton->getNormalTextureFile(), "Sprites/Menu/button.png");
+  EXPECT_EQ(screen->soundOption->muteButton->getTextureFile(), assets + s->muteIcon);
+  auto* board =
+      dynamic_cast<engine::ui::ImageView*>(frame::child(screen->layoutRoot, "titleBoard"));
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->getTextureFile(), assets + s->titleBoard);
+  auto* marlo = dynamic_cast<engine::Sprite*>(frame::child(screen->layoutRoot, "marlo"));
+  ASSERT_NE(marlo, nullptr);
+  EXPECT_EQ(marlo->getTextureFile(), assets + content()->design->wobbit.wobbit);
+
+  // All seven focusable buttons carry the design's marks.
+  for (int i = 0; i < HomeScene::kFocusCount; ++i) {
+    const Button* b = screen->homeFocusOrder[i];
+    ASSERT_NE(b, nullptr) << i;
+    auto* mark = dynamic_cast<const engine::Sprite*>(b->getChildByName(frame::kFocusFrame));
+    auto* effect = dynamic_cast<const engine::Sprite*>(b->getChildByName(frame::kFocusEffect));
+    ASSERT_NE(mark, nullptr) << i;
+    ASSERT_NE(effect, nullptr) << i;
+    EXPECT_EQ(mark->getTextureFile(), assets + s->squaredButtonFocus) << i;
+    EXPECT_EQ(effect->getTextureFile(), assets + s->squaredButtonFocusEffect) << i;
+  }
 }
 
 TEST_F(HomeSceneTest, FocusWalksEveryButtonBothWaysAndStopsAtTheEnds) {
@@ -293,14 +384,28 @@ TEST_F(HomeSceneTest, AboutAndSettingsFadeAwayOnceAndCountTheNextVisit) {
   }
 }
 
-TEST_F(HomeSceneTest, StartButtonStaysOnTheHomeScreenForNow) {
+TEST_F(HomeSceneTest, StartOpensTheLevelSelectionOnceThroughTheFade) {
   HomeScene* screen = home();
   ASSERT_NE(screen, nullptr);
-  press(kEnter);
+  press(kLeft);
+  AudioEngine::clearRecords();
   EXPECT_TRUE(screen->startButton->click());
+  EXPECT_EQ(screen->focusIndex, HomeScene::kStartPosition);
+  EXPECT_EQ(markedPosition(screen), HomeScene::kStartPosition);
+  EXPECT_TRUE(screen->busy);
+  EXPECT_TRUE(screen->loadingNode->isVisible());
+  // A second start, or any other way out, in the same frame does nothing.
+  press(kEnter);
+  screen->GoToAboutScene(nullptr);
+  EXPECT_EQ(played(), std::vector<std::string>{clickFile()});
+  run(1);
+  EXPECT_TRUE(director()->isInTransition());
   run(kFadeFrames);
-  EXPECT_EQ(running<HomeScene>(), screen);
-  EXPECT_FALSE(screen->busy);
+  engine::Scene* scene = director()->getRunningScene();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->getName(), "LevelSelectionScene");
+  EXPECT_NE(running<LevelSelectionScene>(), nullptr);
+  EXPECT_EQ(app->dataCollection->homeVisitCount, 1);
 }
 
 TEST_F(HomeSceneTest, MusicOffIsSilentAndMusicOnResumesThenClicks) {

@@ -44,6 +44,9 @@ public final class GameActivity {
     return "3.1.4";
   }
 
+  public static void beginPreferenceBatch() { record("beginPreferenceBatch"); }
+  public static void commitPreferenceBatch() { record("commitPreferenceBatch"); }
+
   public static void setStringPreference(String key, String value) {
     record("setStringPreference:" + key);
     lastValueUnits = value.length();
@@ -91,4 +94,30 @@ public final class GameActivity {
     Object v = prefs.get(key);
     return v instanceof Boolean ? (Boolean) v : false;
   }
+
+  // The ad events, answered by the game's native entry points. The JVM binds
+  // them by name once bindEvents has loaded the game's built-in library.
+  public static void bindEvents() { System.loadLibrary("quizgame_events"); }
+
+  public static native void requestGoToNextLevel();
+  public static native void onUnlockLevelAdFailedToLoad();
+  public static native void onUnlockLevelAdLoaded();
+  public static native void onUnlockLevelAdShowed();
+  public static native void onUnlockLevelAdFailedToShow();
+  public static native void onUnlockLevelAdDismissed();
+  public static native void onUnlockLevelEarnedReward(int amount, String type);
+  public static native void onSecondHomeVisitAdDismissed();
+  public static native void onSecondHomeVisitAdFailedToShow(String error);
+  public static native void onSecondHomeVisitAdShowed();
+  public static native void onSecondHomeVisitAdFailedToLoad();
+  public static native void onGameOverRetryAdDismissed();
+  public static native void onGameOverRetryAdFailedToShow(String error);
+  public static native void onGameOverRetryAdShowed();
+  public static native void onGameOverRetryAdFailedToLoad();
+  public static native void onGameResumeAdDismissed();
+  public static native void onGameResumeAdFailedToShow(String error);
+  public static native void onGameResumeAdShowed();
+  public static native void onGameResumeAdFailedToLoad();
+  // Has no entry point in the game: calling it must fail.
+  public static native void onNoSuchEvent();
 }

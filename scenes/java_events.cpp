@@ -1,0 +1,222 @@
+#include "scenes/java_events.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "content/mobile_platform.h"
+#include "platform/java/jni_helper.h"
+#include "scenes/home_scene.h"
+#include "scenes/level_selection_scene.h"
+#include "scenes/screen_frame.h"
+
+// ---- routers
+//
+// The end-of-level, game-over and pause screens are not part of the game
+// yet: their routers check their entry already, and the call on the screen
+// goes where each says.
+
+void TreatRequestGoToNextLevel() {
+  if (FINAL_NOTE_SCENE == nullptr) return;
+  // End-of-level screen: FINAL_NOTE_SCENE->onUserEarnRewardAd(1, "UNLOCK_NEXT_LEVEL"),
+  // then, reading the entry again, FINAL_NOTE_SCENE->requestGoToNextLevel().
+}
+
+void TreatOnUnlockLevelAdFailedToLoad() {
+  if (FINAL_NOTE_SCENE == nullptr) return;
+  // End-of-level screen: FINAL_NOTE_SCENE->onUnlockLevelAdFailedToLoad().
+}
+
+void TreatOnUnlockLevelAdLoaded() {}
+void TreatOnUnlockLevelAdShowed() {}
+
+void TreatOnUnlockLevelAdFailedToShow() {
+  if (FINAL_NOTE_SCENE == nullptr) return;
+  // End-of-level screen: FINAL_NOTE_SCENE->onUnlockLevelAdFailedToShow().
+}
+
+void TreatOnUnlockLevelAdDismissed() {}
+
+void TreatOnUnlockLevelEarnedReward(int amount, const std::string& type) {
+  if (FINAL_NOTE_SCENE == nullptr) return;
+  (void)amount;
+  (void)type;
+  // End-of-level screen: FINAL_NOTE_SCENE->onUserEarnRewardAd(amount, type).
+}
+
+void TreatOnSecondHomeVisitAdDismissed() {
+  if (LevelSelectionScene* screen = LEVEL_SELECTION_SCENE) screen->onSecondHomeVisitAdDismissed();
+}
+
+void TreatOnSecondHomeVisitAdFailedToShow(const std::string&) {
+  if (LevelSelectionScene* screen = LEVEL_SELECTION_SCENE) {
+    screen->onSecondHomeVisitAdFailedToShow();
+  }
+}
+
+void TreatOnSecondHomeVisitAdShowed() {}
+
+void TreatOnSecondHomeVisitAdFailedToLoad() {
+  LevelSelectionScene* screen = LEVEL_SELECTION_SCENE;
+  if (screen == nullptr) return;
+  screen->onSecondHomeVisitAdFailedToLoad();
+  frame::fadeToScene(HomeScene::createScene());
+}
+
+void TreatOnGameOverRetryAdDismissed() {
+  if (GAME_OVER_SCENE == nullptr) return;
+  // Game-over screen: GAME_OVER_SCENE->onGameOverRetryAdDismissed().
+}
+
+void TreatOnGameOverRetryAdFailedToShow(const std::string&) {
+  if (GAME_OVER_SCENE == nullptr) return;
+  // Game-over screen: GAME_OVER_SCENE->onGameOverRetryAdFailedToShow().
+}
+
+void TreatOnGameOverRetryAdShowed() {}
+
+void TreatOnGameOverRetryAdFailedToLoad() {
+  if (GAME_OVER_SCENE == nullptr) return;
+  // Game-over screen: GAME_OVER_SCENE->onGameOverRetryAdFailedToLoad().
+}
+
+void TreatOnGameResumeAdDismissed() {
+  if (PAUSE_MENU_SCENE == nullptr) return;
+  // Pause screen: PAUSE_MENU_SCENE->onGameResumeAdDismissed().
+}
+
+void TreatOnGameResumeAdFailedToShow(const std::string&) {
+  if (PAUSE_MENU_SCENE == nullptr) return;
+  // Pause screen: PAUSE_MENU_SCENE->onGameResumeAdFailedToShow().
+}
+
+void TreatOnGameResumeAdShowed() {}
+
+void TreatOnGameResumeAdFailedToLoad() {
+  if (PAUSE_MENU_SCENE == nullptr) return;
+  // Pause screen: PAUSE_MENU_SCENE->onGameResumeAdFailedToLoad().
+}
+
+// ---- the String events' helper
+
+namespace java_events {
+
+bool withEventString(JNIEnv* env, jstring text,
+                     const std::function<void(const std::string&)>& route) {
+  // JNI forbids GetStringUTFChars on a null reference: test it first.
+  if (env == nullptr || text == nullptr) return false;
+  const char* chars = env->GetStringUTFChars(text, nullptr);
+  if (chars == nullptr) {
+    platform::jni::clearException(env);  // the OutOfMemoryError: the event is dropped
+    return false;
+  }
+  route(platform::jni::fromModifiedUtf8(std::string_view(chars, std::strlen(chars))));
+  env->ReleaseStringUTFChars(text, chars);
+  return true;
+}
+
+}  // namespace java_events
+
+// ---- the native methods of org.quizgame.app.GameActivity
+//
+// Bound by the JVM through their short names (never registered), so nothing
+// in the program refers to them: the scenes target makes every program that
+// links it keep this unit. Static natives: the second argument is the class.
+
+using java_events::withEventString;
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_org_quizgame_app_GameActivity_requestGoToNextLevel(JNIEnv*, jclass) {
+  TreatRequestGoToNextLevel();
+}
+
+JNIEXPORT void JNICALL Java_org_quizgame_app_GameActivity_onUnlockLevelAdFailedToLoad(JNIEnv*,
+                                                                                      jclass) {
+  TreatOnUnlockLevelAdFailedToLoad();
+}
+
+JNIEXPORT void JNICALL Java_org_quizgame_app_GameActivity_onUnlockLevelAdLoaded(JNIEnv*, jclass) {
+  TreatOnUnlockLevelAdLoaded();
+}
+
+JNIEXPORT void JNICALL Java_org_quizgame_app_GameActivity_onUnlockLevelAdShowed(JNIEnv*, jclass) {
+  TreatOnUnlockLevelAdShowed();
+}
+
+JNIEXPORT void JNICALL Java_org_quizgame_app_GameActivity_onUnlockLevelAdFailedToShow(JNIEnv*,
+                                                                                      jclass) {
+  TreatOnUnlockLevelAdFailedToShow();
+}
+
+JNIEXPORT void JNICALL Java_org_quizgame_app_GameActivity_onUnlockLevelAdDismissed(JNIEnv*,
+                                                                                   jclass) {
+  TreatOnUnlockLevelAdDismissed();
+}
+
+JNIEXPORT void JNICALL Java_org_quizgame_app_GameActivity_onUnlockLevelEarnedReward(JNIEnv* env,
+                                                                                    jclass,
+                                                                                    jint amount,
+                                                                                    jstring type) {
+  withEventString(env, type, [amount](const std::string& text) {
+    TreatOnUnlockLevelEarnedReward(static_cast<int>(amount), text);
+  });
+}
+
+JNIEXPORT void JNICALL Java_org_quizgame_app_GameActivity_onSecondHomeVisitAdDismissed(JNIEnv*,
+                                                                                       jclass) {
+  TreatOnSecondHomeVisitAdDismissed();
+}
+
+JNIEXPORT void JNICALL Java_org_quizgame_app_GameActivity_onSecondHomeVisitAdFailedToShow(
+    JNIEnv* env, jclass, jstring error) {
+  withEventString(env, error, TreatOnSecondHomeVisitAdFailedToShow);
+}
+
+JNIEXPORT void JNICALL Java_org_quizgame_app_GameActivity_onSecondHomeVisitAdShowed(JNIEnv*,
+                                                                                    jclass) {
+  TreatOnSecondHomeVisitAdShowed();
+}
+
+JNIEXPORT void JNICALL Java_org_quizgame_app_GameActivity_onSecondHomeVisitAdFailedToLoad(JNIEnv*,
+                                                                                          jclass) {
+  TreatOnSecondHomeVisitAdFailedToLoad();
+}
+
+JNIEXPORT void JNICALL Java_org_quizgame_app_GameActivity_onGameOverRetryAdDismissed(JNIEnv*,
+                                                                                     jclass) {
+  TreatOnGameOverRetryAdDismissed();
+}
+
+JNIEXPORT void JNICALL Java_org_quizgame_app_GameActivity_onGameOverRetryAdFailedToShow(
+    JNIEnv* env, jclass, jstring error) {
+  withEventString(env, error, TreatOnGameOverRetryAdFailedToShow);
+}
+
+JNIEXPORT void JNICALL Java_org_quizgame_app_GameActivity_onGameOverRetryAdShowed(JNIEnv*, jclass) {
+  TreatOnGameOverRetryAdShowed();
+}
+
+JNIEXPORT void JNICALL Java_org_quizgame_app_GameActivity_onGameOverRetryAdFailedToLoad(JNIEnv*,
+                                                                                        jclass) {
+  TreatOnGameOverRetryAdFailedToLoad();
+}
+
+JNIEXPORT void JNICALL Java_org_quizgame_app_GameActivity_onGameResumeAdDismissed(JNIEnv*, jclass) {
+  TreatOnGameResumeAdDismissed();
+}
+
+JNIEXPORT void JNICALL
+Java_org_quizgame_app_GameActivity_onGameResumeAdFailedToShow(JNIEnv* env, jclass, jstring error) {
+  withEventString(env, error, TreatOnGameResumeAdFailedToShow);
+}
+
+JNIEXPORT void JNICALL Java_org_quizgame_app_GameActivity_onGameResumeAdShowed(JNIEnv*, jclass) {
+  TreatOnGameResumeAdShowed();
+}
+
+JNIEXPORT void JNICALL Java_org_quizgame_app_GameActivity_onGameResumeAdFailedToLoad(JNIEnv*,
+                                                                                     jclass) {
+  TreatOnGameResumeAdFailedToLoad();
+}
+
+}  // extern "C"

@@ -1,0 +1,438 @@
+#include "scenes/level_player_scene.h"
+
+#include <new>
+
+#include "content/application.h"
+#include "content/audio_manager.h"
+#include "content/design.h"
+#include "content/language_tables.h"
+#include "content/reader_rules.h"
+#include "content/settings.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/widgets.h"
+#include "scenes/answer_widgets.h"
+#include "scenes/default_background.h"
+#include "scenes/game_application.h"
+#include "scenes/level_hud.h"
+#include "scenes/mirovia_scene.h"
+
+using engine::Node;
+using frame::Texture;
+using LorvaneRuntime::LorvaneArticle;
+using LorvaneRuntime::LorvaneQuestion;
+
+namespace {
+
+constexpr float kMinCarriedMistakes = -2.0f;
+constexpr int kChapterLayers = 5;
+
+// The chapter pictures of the five scrolling layers, for chapters 1 and 2.
+const char* const kStage2Textures[kChapterLayers] = {
+    "res/Sprites/Parallax/stage_2/Background-3.png",
+    "res/Sprites/Parallax/stage_2/Background-4.png",
+    "res/Sprites/Parallax/stage_2/Background-5.png",
+    "res/Sprites/Parallax/stage_2/Background-6.png",
+    "res/Sprites/Parallax/stage_2/Background-7.png"};
+const char* const kStage3Textures[kChapterLayers] = {
+    "res/Sprites/Parallax/stage_3/Background-3.png",
+    "res/Sprites/Parallax/stage_3/Background-4.png",
+    "res/Sprites/Parallax/stage_3/Background-5.png",
+    "res/Sprites/Parallax/stage_3/Background-6.png",
+    "res/Sprites/Parallax/stage_3/Background-7.png"};
+
+// "x " and the number, as the HUD writes lives, points and seconds.
+std::string times(int32_t value) { return "x " + std::to_string(value); }
+
+std::string answerText(const LorvaneQuestion& question, size_t index) {
+  // Content may list fewer answers than it shows: the missing ones are empty.
+  if (index >= question.answers.size() || question.answers[index] == nullptr) return "";
+  return question.answers[index]->text;
+}
+
+void setTitle(engine::ui::Button* button, const std::string& text, bool shown) {
+  if (button == nullptr) return;
+  button->setTitleText(text);
+  button->setVisible(shown);
+}
+
+void hide(Node* node) {
+  if (node != nullptr) node->setVisible(false);
+}
+
+void show(Node* node) {
+  if (node != nullptr) node->setVisible(true);
+}
+
+}  // namespace
+
+engine::Scene* LevelPlayerScene::createScene() {
+  engine::Scene* scene = frame::createScreenScene<LevelPlayerScene>();
+  if (scene != nullptr) scene->setName("LevelPlayerScene");
+  return scene;
+}
+
+LevelPlayerScene* LevelPlayerScene::create() { return frame::createScreen<LevelPlayerScene>(); }
+
+LevelPlayerScene::LevelPlayerScene() : gameApplication(frame::gameApplication()) {
+  setName("LevelPlayerScene");
+  if (gameApplication != nullptr && gameApplication->audioManager != nullptr) {
+    gameApplication->audioManager->playGameMusic();
+  }
+  application = frame::currentApplication();
+  uiTexts = frame::uiTexts();
+  if (gameApplication != nullptr && gameApplication->dataCollection != nullptr) {
+    chapterIndex = gameApplication->dataCollection->chapterIndex;
+    levelIndex = gameApplication->dataCollection->levelIndex;
+  }
+  // Up to two mistakes' credit carries into the level, never a debt.
+  if (application != nullptr) {
+    if (application->mistakeCount > 0.0f) application->mistakeCount = 0.0f;
+    if (application->mistakeCount < kMinCarriedMistakes) {
+      application->mistakeCount = kMinCarriedMistakes;
+    }
+  }
+}
+
+LevelPlayerScene::~LevelPlayerScene() {
+  delete background;
+  delete clickerActivity;
+  delete clickerIllustrator;
+  delete wideClickerActivity;
+  delete wideClickerIllustrator;
+  delete textZoneActivity;
+  delete textZoneIllustrator;
+  delete sceneActivity;
+  delete keyboardReactorActivity;
+  delete keyboardReactorIllustrator;
+  delete questionHelpLevelLayer;
+  delete menusLayer;
+  if (loadingAdAnimation != nullptr) loadingAdAnimation->stopAllActions();
+}
+
+bool LevelPlayerScene::init() {
+  if (!Layer::init()) return false;
+  rootNode = frame::loadLayout(this, "LevelPlayerScene");
+
+  background = new (std::nothrow) DefaultBackground(frame::child(rootNode, frame::kBackgroundNode));
+  if (background == nullptr) return false;
+  applyChapterTextures();
+
+  auto layer = [this](const char* name) { return frame::child(rootNode, name); };
+  clickerActivity = new (std::nothrow) ClickerActivity(layer("ClickerActivityLayer"));
+  clickerIllustrator = new (std::nothrow) ClickerActivity(layer("ClickerIllustratorLayer"));
+  wideClickerActivity = new (std::nothrow) ClickerActivity(layer("WideClickerActivityLayer"));
+  wideClickerIllustrator = new (std::nothrow) ClickerActivity(layer("WideClickerIllustratorLayer"));
+  keyboardReactorActivity =
+      new (std::nothrow) KeyboardReactorActivity(layer("KeyboardReactorActivityLayer"));
+  keyboardReactorIllustrator =
+      new (std::nothrow) KeyboardReactorActivity(layer("KeyboardReactorIllustratorLayer"));
+  textZoneActivity = new (std::nothrow) TextZoneActivity(layer("TextZoneActivityLayer"));
+  textZoneIllustrator = new (std::nothrow) TextZoneActivity(layer("TextZoneIllustratorLayer"));
+  sceneActivity = new (std::nothrow) SceneActivity(layer("SceneActivityLayer"));
+  menusLayer = new (std::nothrow) MenusLayer(layer("MenusLayer"));
+  questionHelpLevelLayer =
+      new (std::nothrow) QuestionHelpLevelLayer(layer("QuestionHelpLevelLayer"));
+  loadingAdAnimation = layer(frame::kLoadingNode);
+  if (clickerActivity == nullptr || clickerIllustrator == nullptr ||
+      wideClickerActivity == nullptr || wideClickerIllustrator == nullptr ||
+      keyboardReactorActivity == nullptr || keyboardReactorIllustrator == nullptr ||
+      textZoneActivity == nullptr || textZoneIllustrator == nullptr || sceneActivity == nullptr ||
+      menusLayer == nullptr || questionHelpLevelLayer == nullptr) {
+    return false;
+  }
+
+  coinGadgetGift_5 = layer("coinGadgetGift_5");
+  coinGadgetGift_4 = layer("coinGadgetGift_4");
+  coinGadgetGift_3 = layer("coinGadgetGift_3");
+  coinGadgetGift_2 = layer("coinGadgetGift_2");
+  coinGadgetGift_1 = layer("coinGadgetGift_1");
+  plusOnelife = layer("plusOnelife");
+  plusOnePoint = layer("plusOnePoint");
+  falseWithRedBlur = layer("falseWithRedBlur");
+  rightWithBlueBlur = layer("rightWithBlueBlur");
+  lifeGadgetGift = layer("lifeGadgetGift");
+  blueKeyGadgetGift = layer("blueKeyGadgetGift");
+  redKeyGadgetGift = layer("redKeyGadgetGift");
+  greenKeyGadgetGift = layer("greenKeyGadgetGift");
+  bluePointGadgetGift = layer("bluePointGadgetGift");
+  blueCheckPointGadgetGift = layer("blueCheckPointGadgetGift");
+
+  ApplyDesign();
+  ApplyTVNodeSelectorDesign();
+
+  if (loadFirstQuestion()) FillActivityData();
+  writeHudTexts();
+
+  InitLoadingAnimation();
+  scheduleUpdate();
+  return true;
+}
+
+void LevelPlayerScene::update(float dt) {
+  if (background == nullptr) return;
+  if (chapterIndex % 2 != 0) {
+    background->goLeft(dt);
+  } else {
+    background->goRight(dt);
+  }
+}
+
+// ---- level and question
+
+LorvaneArticle* LevelPlayerScene::currentArticle() const {
+  // The indexes come from saved preferences: both are checked.
+  if (application == nullptr || chapterIndex < 0 ||
+      static_cast<size_t>(chapterIndex) >= application->chapters.size()) {
+    return nullptr;
+  }
+  const LorvaneRuntime::LorvaneChapter* chapter = application->chapters[chapterIndex];
+  if (chapter == nullptr || levelIndex < 0 ||
+      static_cast<size_t>(levelIndex) >= chapter->articles.size()) {
+    return nullptr;
+  }
+  return chapter->articles[levelIndex];
+}
+
+bool LevelPlayerScene::loadFirstQuestion() {
+  LorvaneArticle* article = currentArticle();
+  if (article == nullptr || article->questions.empty()) return false;
+  article->resetQuestionsIterator();
+  if (article->questionOrder.empty()) return false;
+  const int32_t first = article->questionOrder[0];
+  if (first < 0 || static_cast<size_t>(first) >= article->questions.size()) return false;
+  questionCounter = 0;
+  questionIndex = first;
+  currentQuestion = article->questions[first];
+  questionCount = static_cast<float>(article->questions.size());
+  return true;
+}
+
+std::string LevelPlayerScene::packagePath() const { return frame::packageFolder(application); }
+
+bool LevelPlayerScene::hasIllustration() const {
+  return currentQuestion != nullptr && !currentQuestion->image.empty();
+}
+
+ClickerActivity* LevelPlayerScene::clickerFor(const LorvaneQuestion& question) const {
+  const bool illustrated = !question.image.empty();
+  if (question.wide != 0) return illustrated ? wideClickerIllustrator : wideClickerActivity;
+  return illustrated ? clickerIllustrator : clickerActivity;
+}
+
+float LevelPlayerScene::questionFontSize(size_t bytes) {
+  // By bytes, not characters: texts in multibyte scripts get smaller type.
+  if (bytes > 96) return 30.0f;
+  if (bytes > 64) return 40.0f;
+  if (bytes > 52) return 45.0f;
+  return 50.0f;
+}
+
+void LevelPlayerScene::setQuestionText(engine::ui::Text* text) {
+  if (text == nullptr) return;
+  text->setString(currentQuestion->questionText);
+  text->setFontSize(questionFontSize(currentQuestion->questionText.size()));
+}
+
+void LevelPlayerScene::loadIllustration(Node* image) {
+  auto* view = dynamic_cast<engine::ui::ImageView*>(image);
+  if (view == nullptr || !hasIllustration()) return;
+  // Joined as they stand: the content keeps "/" + a safe relative path. No
+  // package folder would make that a path from the file-system root.
+  const std::string folder = packagePath();
+  if (folder.empty() || !LorvaneRuntime::rules::isUsablePackageSuffix(currentQuestion->image)) {
+    return;
+  }
+  view->loadTexture(folder + currentQuestion->image);
+}
+
+void LevelPlayerScene::forEachWidgetRoot(void (*fn)(Node*)) {
+  Node* const roots[] = {
+      clickerActivity->root,        clickerIllustrator->root,      wideClickerActivity->root,
+      wideClickerIllustrator->root, keyboardReactorActivity->root, keyboardReactorIllustrator->root,
+      textZoneActivity->root,       textZoneIllustrator->root,     sceneActivity->root};
+  for (Node* root : roots) fn(root);
+}
+
+void LevelPlayerScene::HideAllQuestionModels() { forEachWidgetRoot(hide); }
+
+void LevelPlayerScene::FillActivityData() {
+  if (currentQuestion == nullptr) return;
+  HideAllQuestionModels();
+  switch (currentQuestion->type) {
+    case LorvaneRuntime::kClickerQuestion:
+    case LorvaneRuntime::kBooleanAnalyzerQuestion:
+      fillClicker(clickerFor(*currentQuestion));
+      break;
+    case LorvaneRuntime::kKeyboardReactorQuestion:
+      fillKeypad(hasIllustration() ? keyboardReactorIllustrator : keyboardReactorActivity);
+      break;
+    case LorvaneRuntime::kTextZoneQuestion:
+      fillTextZone(hasIllustration() ? textZoneIllustrator : textZoneActivity);
+      break;
+    case LorvaneRuntime::kSceneQuestion:
+      fillScene();
+      break;
+    default:
+      // Viewer and unknown kinds have no widget.
+      break;
+  }
+}
+
+void LevelPlayerScene::fillClicker(ClickerActivity* widget) {
+  const LorvaneQuestion& q = *currentQuestion;
+  if (hasIllustration()) loadIllustration(widget->illustration);
+  if (widget->focusIndex < 0) widget->focusIndex = 0;
+  if (q.answerLength > 0 && widget->focusIndex >= q.answerLength) {
+    widget->focusIndex = q.answerLength - 1;
+  }
+  widget->updateTVNodePosition();
+  show(widget->tvSelectNode);
+  show(widget->root);
+  setQuestionText(widget->questionText);
+  if (widget->answerA != nullptr) widget->answerA->setTitleText(answerText(q, 0));
+  if (widget->answerB != nullptr) widget->answerB->setTitleText(answerText(q, 1));
+  if (q.answerLength >= 4) {
+    setTitle(widget->answerC, answerText(q, 2), true);
+    setTitle(widget->answerD, answerText(q, 3), true);
+  } else if (q.answerLength == 3) {
+    setTitle(widget->answerC, answerText(q, 2), true);
+    setTitle(widget->answerD, "", false);
+  } else {
+    setTitle(widget->answerC, "", false);
+    setTitle(widget->answerD, "", false);
+  }
+}
+
+void LevelPlayerScene::fillKeypad(KeyboardReactorActivity* widget) {
+  if (hasIllustration()) loadIllustration(widget->illustration);
+  if (widget->focusIndex < 0 || widget->focusIndex >= KeyboardReactorActivity::kKeyCount) {
+    widget->focusIndex = 0;
+  }
+  widget->updateTVNodePosition();
+  show(widget->tvSelectNode);
+  show(widget->root);
+  setQuestionText(widget->questionText);
+  typedText.clear();
+}
+
+void LevelPlayerScene::fillTextZone(TextZoneActivity* widget) {
+  if (hasIllustration()) loadIllustration(widget->illustration);
+  show(widget->root);
+  setQuestionText(widget->questionText);
+  if (widget->answerTextField != nullptr) {
+    widget->answerTextField->setString("");
+    widget->answerTextField->attachWithIME();
+  }
+}
+
+void LevelPlayerScene::fillScene() {
+  show(sceneActivity->root);
+  const std::string folder = packagePath();
+  // Same rule as the illustration: no folder, or a name that could leave it,
+  // reads nothing.
+  if (folder.empty() || !LorvaneRuntime::rules::isUsablePackageSuffix(currentQuestion->src)) {
+    sceneActivity->scene = nullptr;
+    return;
+  }
+  // Earlier scenes stay under the holder; the new one is drawn over them.
+  sceneActivity->scene = Mirovia::MRScene::create(folder + currentQuestion->src);
+  if (sceneActivity->scene != nullptr && sceneActivity->root != nullptr) {
+    sceneActivity->root->addChild(sceneActivity->scene);
+  }
+}
+
+// ---- HUD
+
+std::string LevelPlayerScene::gameLevelText(const std::string& key) const {
+  if (uiTexts == nullptr || uiTexts->gameLevelMenu == nullptr) return "";
+  return uiTexts->gameLevelMenu->getStringValue(key);
+}
+
+void LevelPlayerScene::writeHudTexts() {
+  const LorvaneEngine::LorvaneDataCollection* progress =
+      gameApplication != nullptr ? gameApplication->dataCollection : nullptr;
+  const int32_t lives = progress != nullptr ? progress->lives : 0;
+  const int32_t points = progress != nullptr ? progress->bonusPoints : 0;
+  const int mistakes = application != nullptr ? static_cast<int>(application->mistakeCount) : 0;
+  MenusLayer& hud = *menusLayer;
+  if (hud.mistakeText != nullptr) hud.mistakeText->setString(gameLevelText("mistake"));
+  if (hud.mistakeValueText != nullptr) hud.mistakeValueText->setString(std::to_string(mistakes));
+  if (hud.infosText != nullptr) {
+    hud.infosText->setString(std::to_string(questionCounter + 1) + " " + gameLevelText("dash") +
+                             " " + std::to_string(static_cast<int>(questionCount)));
+  }
+  if (hud.lifesValueText != nullptr) hud.lifesValueText->setString(times(lives));
+  if (hud.pointsValueText != nullptr) hud.pointsValueText->setString(times(points));
+  if (hud.bonusText != nullptr) hud.bonusText->setString(times(levelTime));
+}
+
+// ---- design
+
+void LevelPlayerScene::applyChapterTextures() {
+  const char* const* names = nullptr;
+  if (chapterIndex == 1) names = kStage2Textures;
+  if (chapterIndex == 2) names = kStage3Textures;
+  if (names == nullptr || background == nullptr) return;
+  for (size_t k = 0; k < background->layers.size() && k < kChapterLayers; ++k) {
+    ParallaxLayer& layer = background->layers[k];
+    const int filled = layer.filledCount();
+    for (int j = 0; j < filled; ++j) layer.sprites[j]->setTexture(names[k]);
+  }
+}
+
+void LevelPlayerScene::ApplyDesign() {
+  if (application == nullptr || application->design == nullptr) return;
+  const LorvaneRuntime::LorvaneDesign& d = *application->design;
+  const std::string folder = packagePath();
+  const std::string& coins = d.gamification.hudCoins;
+  frame::applyDesign(
+      folder, {{plusOnelife, d.sprites.life, Texture::kImage},
+               {plusOnePoint, d.sprites.bonus, Texture::kImage},
+               {falseWithRedBlur, d.wobbit.falseWithRedBlur, Texture::kImage},
+               {rightWithBlueBlur, d.wobbit.rightWithBlueBlur, Texture::kImage},
+               {lifeGadgetGift, d.gamification.hudHeartFull, Texture::kImage},
+               {blueKeyGadgetGift, d.gamification.hudKeyBlue, Texture::kImage},
+               {redKeyGadgetGift, d.gamification.hudKeyRed, Texture::kImage},
+               {greenKeyGadgetGift, d.gamification.hudKeyGreen, Texture::kImage},
+               {coinGadgetGift_1, coins, Texture::kImage},
+               {coinGadgetGift_2, coins, Texture::kImage},
+               {coinGadgetGift_3, coins, Texture::kImage},
+               {coinGadgetGift_4, coins, Texture::kImage},
+               {coinGadgetGift_5, coins, Texture::kImage},
+               {bluePointGadgetGift, d.gamification.hudGemBlue, Texture::kImage},
+               {blueCheckPointGadgetGift, d.progressionManagement.flagBlue2, Texture::kImage}});
+  background->ApplyDesign(application, folder);
+  clickerActivity->ApplyDesign(application, folder);
+  clickerIllustrator->ApplyDesign(application, folder);
+  wideClickerActivity->ApplyDesign(application, folder);
+  wideClickerIllustrator->ApplyDesign(application, folder);
+  textZoneActivity->ApplyDesign(application, folder);
+  textZoneIllustrator->ApplyDesign(application, folder);
+  sceneActivity->ApplyDesign(application, folder);
+  keyboardReactorActivity->ApplyDesign(application, folder);
+  keyboardReactorIllustrator->ApplyDesign(application, folder);
+  questionHelpLevelLayer->ApplyDesign(application, folder);
+  menusLayer->ApplyDesign(application, folder);
+}
+
+void LevelPlayerScene::ApplyTVNodeSelectorDesign() {
+  const std::string folder = packagePath();
+  background->ApplyTVNodeSelectorDesign(application, folder);
+  clickerActivity->ApplyTVNodeSelectorDesign(application, folder);
+  clickerIllustrator->ApplyTVNodeSelectorDesign(application, folder);
+  wideClickerActivity->ApplyTVNodeSelectorDesign(application, folder);
+  wideClickerIllustrator->ApplyTVNodeSelectorDesign(application, folder);
+  textZoneActivity->ApplyTVNodeSelectorDesign(application, folder);
+  textZoneIllustrator->ApplyTVNodeSelectorDesign(application, folder);
+  sceneActivity->ApplyTVNodeSelectorDesign(application, folder);
+  keyboardReactorActivity->ApplyTVNodeSelectorDesign(application, folder);
+  keyboardReactorIllustrator->ApplyTVNodeSelectorDesign(application, folder);
+  questionHelpLevelLayer->ApplyTVNodeSelectorDesign(application, folder);
+  menusLayer->ApplyTVNodeSelectorDesign(application, folder);
+}
+
+void LevelPlayerScene::InitLoadingAnimation() { frame::initLoadingAnimation(loadingAdAnimation); }
+
+frame::FrameList LevelPlayerScene::getAnimation(const char* format, int count) const {
+  return frame::getAnimation(format, count);
+}

@@ -1,0 +1,136 @@
+// The desktop's ad answers: each request and answer gives the events the
+// real activity would send, and they arrive at the start of the next frame,
+// in order, never inside the request.
+#include "app/ad_answers.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/session.h"
+#include "app_test_support.h"
+#include "content/mobile_platform.h"
+#include "platform/engine/director.h"
+#include "platform/engine/scene.h"
+#include "scenes/level_selection_scene.h"
+
+namespace app {
+namespace {
+
+using E = AdEvent;
+using R = AdRequest;
+using A = AdAnswer;
+
+class AdAnswersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Director::getInstance()->reset();
+    folder = app_test::makeScratchFolder();
+    ASSERT_FALSE(folder.empty());
+  }
+  void TearDown() override {
+    engine::Director::getInstance()->reset();
+    app_test::removeFolder(folder);
+  }
+
+  static void request(platform::DesktopActivity& activity, R r) {
+    switch (r) {
+      case R::LevelEnd:
+        activity.onLevelEnd();
+        break;
+      case R::GameOverRetry:
+        activity.onGameOverRetry();
+        break;
+      case R::GameResume:
+        activity.onGameResume();
+        break;
+      case R::SecondHomeVisit:
+        activity.onSecondHomeVisit();
+        break;
+    }
+  }
+
+  std::string folder;
+};
+
+TEST_F(AdAnswersTest, EachPolicyGivesItsSequenceAtTheNextFrame) {
+  struct Case {
+    R request;
+    A answer;
+    std::vector<E> events;
+  };
+  const Case cases[] = {
+      {R::SecondHomeVisit,
+       A::Reward,
+       {E::kSecondHomeVisitAdShowed, E::kSecondHomeVisitAdDismissed}},
+      {R::SecondHomeVisit,
+       A::Dismissed,
+       {E::kSecondHomeVisitAdShowed, E::kSecondHomeVisitAdDismissed}},
+      {R::SecondHomeVisit, A::FailedToLoad, {E::kSecondHomeVisitAdFailedToLoad}},
+      {R::SecondHomeVisit, A::NoAnswer, {}},
+      {R::LevelEnd,
+       A::Reward,
+       {E::kUnlockLevelAdLoaded, E::kUnlockLevelAdShowed, E::kUnlockLevelEarnedReward,
+        E::kUnlockLevelAdDismissed, E::kRequestGoToNextLevel}},
+      {R::LevelEnd,
+       A::Dismissed,
+       {E::kUnlockLevelAdLoaded, E::kUnlockLevelAdShowed, E::kUnlockLevelAdDismissed}},
+      {R::LevelEnd, A::FailedToLoad, {E::kUnlockLevelAdFailedToLoad}},
+      {R::LevelEnd, A::NoAnswer, {}},
+      {R::GameOverRetry, A::Reward, {E::kGameOverRetryAdShowed, E::kGameOverRetryAdDismissed}},
+      {R::GameOverRetry, A::Dismissed, {E::kGameOverRetryAdShowed, E::kGameOverRetryAdDismissed}},
+      {R::GameOverRetry, A::FailedToLoad, {E::kGameOverRetryAdFailedToLoad}},
+      {R::GameResume, A::Reward, {E::kGameResumeAdShowed, E::kGameResumeAdDismissed}},
+      {R::GameResume, A::Dismissed, {E::kGameResumeAdShowed, E::kGameResumeAdDismissed}},
+      {R::GameResume, A::FailedToLoad, {E::kGameResumeAdFailedToLoad}},
+      {R::GameResume, A::NoAnswer, {}},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(adRequestName(c.request)) + " " + adAnswerName(c.answer);
+    EXPECT_EQ(adEventsFor(c.request, c.answer), c.events) << what;
+
+    platform::DesktopActivity activity(folder);
+    std::vector<E> sent;
+    installAdAnswers(activity, [&](E e) { sent.push_back(e); });
+    activity.setAdAnswerPolicy(c.answer);
+    request(activity, c.request);
+    EXPECT_TRUE(sent.empty()) << what << ": answered inside the request";
+    engine::Director::getInstance()->step(1.0f / 60);
+    EXPECT_EQ(sent, c.events) << what;
+    engine::Director::getInstance()->step(1.0f / 60);
+    EXPECT_EQ(sent, c.events) << what;
+  }
+}
+
+// The session answers through the real routers: a level selection waiting
+// for the interstitial ends its wait one frame after the request.
+TEST_F(AdAnswersTest, SessionAnswersReachTheRegisteredScreenAfterTheRequest) {
+  SessionConfig config;
+  config.resourceRoot = QX_RES;
+  config.writable = folder;
+  config.ads = A::FailedToLoad;
+  Session session(config);
+  ASSERT_TRUE(session.start());
+  engine::Director* director = engine::Director::getInstance();
+  director->replaceScene(LevelSelectionScene::createScene());
+  session.step(1.0f / 60);
+  engine::Scene* scene = director->getRunningScene();
+  ASSERT_NE(scene, nullptr);
+  auto* screen = dynamic_cast<LevelSelectionScene*>(scene->getChildren().front());
+  ASSERT_NE(screen, nullptr);
+  screen->busy = true;
+  MobilePlatform::setCurrentLevelSelectionScene(screen);
+
+  MobilePlatform::onSecondHomeVisit();
+  EXPECT_TRUE(screen->busy);
+  EXPECT_EQ(session.takeAdLines(), std::vector<std::string>{"ad onSecondHomeVisit fail"});
+  session.step(1.0f / 60);
+  EXPECT_FALSE(screen->busy);
+  // Failed to load also fades to a new home screen.
+  session.step(1.0f / 60);
+  EXPECT_TRUE(director->isInTransition());
+  MobilePlatform::setCurrentLevelSelectionScene(nullptr);
+}
+
+}  // namespace
+}  // namespace app
