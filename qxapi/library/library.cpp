@@ -41,9 +41,7 @@ QX_Node* emptyElement(const char* name) {
 
 using detail::writeInt64;
 
-bool readInt64At(FILE* f, int64_t offset, int64_t* v) {
-  return fseeko(f, offset, SEEK_SET) == 0 && std::fread(v, 8, 1, f) == 1;
-}
+bool readInt64At(FILE* f, int64_t offset, int64_t* v) { return detail::readAt(f, v, 8, offset); }
 
 // A node written with the global string key; false on a write error (or no key).
 bool writeNode(const QX_Node* node, FILE* f) {
@@ -256,8 +254,8 @@ int QX_Library::initRead(int64_t userId) {
 
     // Entry table: count x 20 bytes and the count just before the state node.
     int32_t count = 0;
-    ok = ok && fseeko(file_, offset - 4, SEEK_SET) == 0 && std::fread(&count, 4, 1, file_) == 1 &&
-         count >= 0 && int64_t{count} * kEntryRecordBytes <= offset - 4 - headerEnd;
+    ok = ok && detail::readAt(file_, &count, 4, offset - 4) && count >= 0 &&
+         int64_t{count} * kEntryRecordBytes <= offset - 4 - headerEnd;
     const int64_t tableStart = offset - 4 - int64_t{count} * kEntryRecordBytes;
 
     if (ok) {
