@@ -1,0 +1,174 @@
+#include "qxapi/script/kernel.h"
+
+#include <sys/stat.h>
+
+#include "qxapi/foundation/path_guard.h"
+#include "qxapi/foundation/path_helpers.h"
+#include "qxapi/script/control_flow.h"
+#include "qxapi/script/file_class.h"
+#include "qxapi/script/output_class.h"
+#include "qxapi/script/primitive_builders.h"
+#include "qxapi/script/primitive_operators.h"
+
+namespace {
+
+QX_ServerMethod* addEntry(QX_ServerMethodList& list, QX_ServerMethod* parent, const char* name,
+                          QX_ServerCallback server = nullptr,
+                          QX_InstructionDestroyCallback destroy = nullptr,
+                          QX_AttachCallback attach = nullptr) {
+  auto* entry = new QX_ServerMethod;
+  entry->name = name;
+  entry->parent = parent;
+  entry->serverCallback = server;
+  entry->destroyCallback = destroy;
+  entry->attachCallbacks = attach;
+  list.push_back(entry);
+  return entry;
+}
+
+// Letters, digits, '_' and '$', not starting with a digit.
+bool isIdentifier(const std::string& word) {
+  if (word.empty() || (word[0] >= '0' && word[0] <= '9')) return false;
+  for (char c : word) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '_' || c == '$';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(qxapi::guard::toSystemPath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+QX_KernelCPU::QX_KernelCPU() {
+  QX_ServerMethodList& table = serverFunctions;
+  QX_ServerMethod* system = addEntry(table, nullptr, "System");
+  QX_ServerMethod* out = addEntry(system->children, system, "out");
+  const struct {
+    const char* name;
+    QX_ServerCallback callback;
+  } kOut[] = {{"ensureOpen", QX_EnsureOpenCallback}, {"flush", QX_FlushCallback},
+              {"close", QX_CloseCallback},           {"checkError", QX_CheckErrorCallback},
+              {"setError", QX_SetErrorCallback},     {"clearError", QX_ClearErrorCallback},
+              {"write", QX_WriteCallback},           {"newLine", QX_NewLineCallback},
+              {"print", QX_PrintCallback},           {"println", QX_PrintLnCallback},
+              {"printf", QX_PrintFCallback},         {"format", QX_FormatCallback},
+              {"append", QX_AppendCallback}};
+  for (const auto& m : kOut) addEntry(out->children, out, m.name, m.callback);
+
+  QX_ServerMethod* file = addEntry(table, nullptr, "File");
+  addEntry(file->children, file, "File", QX_FileCallback, QX_FileDestroyCallback);
+  const struct {
+    const char* name;
+    QX_ServerCallback callback;
+  } kFile[] = {{"readInt", QX_ReadIntCallback},       {"readLong", QX_ReadLongCallback},
+               {"readChar", QX_ReadCharCallback},     {"read", QX_ReadCallback},
+               {"write", QX_FileWriteCallback},       {"readShort", QX_ReadShortCallback},
+               {"readString", QX_ReadStringCallback}, {"tell", QX_TellCallback},
+               {"length", QX_LengthCallback},         {"isEOF", QX_IsEOFCallback},
+               {"empty", QX_EmptyCallback},           {"getFD", QX_GetFDCallback},
+               {"writeInt", QX_WriteIntCallback},     {"writeLong", QX_WriteLongCallback},
+               {"writeShort", QX_WriteShortCallback}, {"writeString", QX_WriteStringCallback},
+               {"close", QX_FileCloseCallback},       {"seek", QX_SeekCallback}};
+  for (const auto& m : kFile) addEntry(file->children, file, m.name, m.callback);
+
+  addEntry(table, nullptr, "int", QX_PrimitiveIntCallback, QX_IntDestroyCallback,
+           QX_IntAttachCallbacks);
+  addEntry(table, nullptr, "char", QX_PrimitiveCharCallback, QX_CharDestroyCallback,
+           QX_CharAttachCallbacks);
+  addEntry(table, nullptr, "float", QX_PrimitiveFloatCallback, QX_FloatDestroyCallback,
+           QX_FloatAttachCallbacks);
+  addEntry(table, nullptr, "double", QX_PrimitiveDoubleCallback, QX_DoubleDestroyCallback,
+           QX_DoubleAttachCallbacks);
+  addEntry(table, nullptr, "String", QX_PrimitiveStringCallback, QX_StringDestroyCallback,
+           QX_StringAttachCallbacks);
+  addEntry(table, nullptr, "boolean", QX_PrimitiveBooleanCallback, QX_BooleanDestroyCallback,
+           QX_BooleanAttachCallbacks);
+  addEntry(table, nullptr, "byte", QX_PrimitiveByteCallback, QX_ByteDestroyCallback,
+           QX_ByteAttachCallbacks);
+  addEntry(table, nullptr, "short", QX_PrimitiveShortCallback, QX_ShortDestroyCallback,
+           QX_ShortAttachCallbacks);
+  addEntry(table, nullptr, "long", QX_PrimitiveLongCallback, QX_LongDestroyCallback,
+           QX_LongAttachCallbacks);
+  addEntry(table, nullptr, "void", QX_PrimitiveVoidCallback, QX_VoidDestroyCallback,
+           QX_VoidAttachCallbacks);
+  addEntry(table, nullptr, "if", QX_IfCallback);
+  addEntry(table, nullptr, "else", QX_ElseCallback);
+  addEntry(table, nullptr, "for", QX_ForCallback);
+  addEntry(table, nullptr, "while", QX_WhileCallback);
+}
+
+QX_KernelCPU::~QX_KernelCPU() {
+  for (QX_InstructionBlock* block : classes) delete block;
+  classes.clear();
+  for (QX_ServerMethod* entry : serverFunctions) delete entry;
+  serverFunctions.clear();
+}
+
+void QX_KernelCPU::loadFromPackage(const std::string& dottedName) {
+  // A chain of imports stops here, whatever package statements claim.
+  if (importDepth_ >= kMaxImportDepth) return;
+  std::string relative = dottedName;
+  size_t cut = 0;
+  for (size_t dot = 0; dot <= relative.size(); ++dot) {
+    if (dot < relative.size() && relative[dot] != '.') continue;
+    if (!isIdentifier(relative.substr(cut, dot - cut))) return;
+    if (dot < relative.size()) relative[dot] = '/';
+    cut = dot + 1;
+  }
+  std::string package = qxapi::io::getFileFolderName(relative);
+  for (char& c : package) {
+    if (c == '/' || c == '\\') c = '.';
+  }
+  if (!package.empty() && package.back() == '.') package.pop_back();
+  const std::string className = qxapi::io::getFileFileName(relative);
+  if (isPackageClassLoaded(package, className)) return;
+  for (const std::string& folder : includeCodePaths) {
+    std::string candidate = folder;
+    if (!candidate.empty() && candidate.back() != '/' && candidate.back() != '\\') {
+      candidate += '/';
+    }
+    candidate += relative + ".java";
+    if (!isRegularFile(candidate)) continue;
+    // Already loaded or still loading under another package name.
+    for (const QX_InstructionBlock* block : classes) {
+      if (block->classFile == candidate) return;
+    }
+    auto* block = new QX_InstructionBlock(package, this);
+    block->setWorkingDirectory(workingDirectory_);
+    classes.push_back(block);
+    ++importDepth_;
+    if (block->loadFromClass(candidate)) block->init();
+    --importDepth_;
+    return;
+  }
+}
+
+bool QX_KernelCPU::isPackageClassLoaded(const std::string& packageName,
+                                        const std::string& className) {
+  for (const QX_InstructionBlock* block : classes) {
+    if (block->getPackageName() == packageName && block->getClassName() == className) return true;
+  }
+  return false;
+}
+
+QX_Instruction* QX_KernelCPU::getClass(const std::string& className) {
+  for (const QX_InstructionBlock* block : classes) {
+    if (block->getClassName() == className) return block->getMainClass();
+  }
+  return nullptr;
+}
+
+QX_Instruction* QX_KernelCPU::getClassFromPackage(const std::string& packageName,
+                                                  const std::string& className) {
+  for (const QX_InstructionBlock* block : classes) {
+    if (block->getPackageName() == packageName && block->getClassName() == className) {
+      return block->getMainClass();
+    }
+  }
+  return nullptr;
+}
