@@ -7,6 +7,7 @@
 #include "qxapi/script/file_class.h"
 #include "qxapi/script/instruction_block.h"
 #include "qxapi/script/primitive_builders.h"
+#include "qxapi/script/statement.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ bool truthOf(const QX_Instruction* node) {
 }
 
 QX_InstructionBlock* pushBody(QX_InstructionBlock* block) {
-  auto* body = new QX_InstructionBlock(block->getKernelCPU());
+  auto* body = QX_MakeBlock(block->getKernelCPU());
   block->pushInstructionBlock(body);
   body->setReturnDataType(QX_VOID);
   return body;
@@ -55,7 +56,7 @@ QX_ServerResult QX_IfCallback(QX_ServerMethod*, QX_InstructionBlock* block, QX_I
   for (QX_Instruction* argument : call->arguments) {
     if (argument->value != nullptr) {
       truth = truthOf(argument);
-    } else if (argument->typeText == "*") {
+    } else if (isText(argument->typeText, "*")) {
       QX_Instruction* object = block->getObjectByName(argument->name);
       if (object != nullptr && object->valueInstruction != nullptr &&
           object->valueInstruction->value != nullptr) {
@@ -93,14 +94,14 @@ bool QX_GetOperationsConditionState(const QX_InstructionList& items, QX_Instruct
   for (const QX_Instruction* item : items) {
     if (item->previous == nullptr) {
       if (!item->operatorText.empty()) continue;  // the left side of a comparison
-      if (item->typeText != "*") return false;
+      if (!isText(item->typeText, "*")) return false;
       QX_Instruction* object = block->getObjectByName(item->name);
       if (object == nullptr || object->valueInstruction == nullptr) return false;
       QX_Instruction* value = object->valueInstruction;
       return value->operators.ToBoolean.invoke(value);
     }
     const QX_Instruction* left = item->previous;
-    if (left->typeText != "*" || item->typeText != "*") return false;
+    if (!isText(left->typeText, "*") || !isText(item->typeText, "*")) return false;
     QX_Instruction* a = block->getObjectByName(left->name);
     QX_Instruction* b = block->getObjectByName(item->name);
     if (a == nullptr || b == nullptr || a->valueInstruction == nullptr ||
@@ -110,17 +111,17 @@ bool QX_GetOperationsConditionState(const QX_InstructionList& items, QX_Instruct
     QX_InstructionOperator& o = a->valueInstruction->operators;
     const std::string& op = left->operatorText;
     const QX_InstructionConditionEvent* slot = nullptr;
-    if (op == "==") {
+    if (isText(op, "==")) {
       slot = &o.EqualTest;
-    } else if (op == "<") {
+    } else if (isText(op, "<")) {
       slot = &o.LessTest;
-    } else if (op == "<=") {
+    } else if (isText(op, "<=")) {
       slot = &o.LessOrEqualTest;
-    } else if (op == ">") {
+    } else if (isText(op, ">")) {
       slot = &o.More;
-    } else if (op == ">=") {
+    } else if (isText(op, ">=")) {
       slot = &o.MoreOrEqual;
-    } else if (op == "!=") {
+    } else if (isText(op, "!=")) {
       slot = &o.DifferenceTest;
     } else {
       return false;

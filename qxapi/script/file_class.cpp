@@ -93,7 +93,7 @@ QX_ServerResult QX_WriteStringCallback(QX_ServerMethod*, QX_InstructionBlock*, Q
   for (const QX_Instruction* argument : call->arguments) {
     const std::string& text = argument->name.empty() ? argument->typeText : argument->name;
     if (!text.empty()) std::fwrite(text.data(), 1, text.size(), file);
-    if (argument->operatorText != "+") break;
+    if (!isText(argument->operatorText, "+")) break;
   }
   return none();
 }

@@ -7,6 +7,7 @@
 #include "qxapi/script/control_flow.h"
 #include "qxapi/script/java_reader.h"
 #include "qxapi/script/kernel.h"
+#include "qxapi/script/primitive_builders.h"
 #include "qxapi/script/statement.h"
 
 namespace {
@@ -50,9 +51,44 @@ void QX_InstructionBlock::releaseStreams() {
   outputStream = nullptr;
 }
 
+void QX_InstructionBlock::discard(QX_Instruction* value) {
+  if (kernel != nullptr) {
+    kernel->recycleValueNode(value);
+  } else {
+    delete value;
+  }
+}
+
 void QX_InstructionBlock::dropResultValue() {
-  delete resultValue;
+  discard(resultValue);
   resultValue = nullptr;
+}
+
+void QX_InstructionBlock::reset() {
+  while (!blocks.empty()) popInstructionBlock();
+  dropResultValue();
+  delete rootClass;
+  rootClass = nullptr;
+  if (parent == nullptr || manifest != parent->manifest) delete manifest;
+  manifest = nullptr;
+  releaseStreams();
+  parent = nullptr;
+  workingDirectory.clear();
+  classFile.clear();
+  libraryPath.clear();
+  binaryPath.clear();
+  includeCodePath.clear();
+  packageName.clear();
+  counter = 0;
+  count = 0;
+  mainClass = nullptr;
+  currentMethod = nullptr;
+  expressions = nullptr;
+  conditions = nullptr;
+  serverFunctions = tableOf(kernel);
+  affectationArea = nullptr;
+  returnDataType = QX_VOID;
+  blockType = QX_DEFAULT_BLOCK;
 }
 
 bool QX_InstructionBlock::loadFromClass(const std::string& path) {
@@ -106,20 +142,20 @@ bool QX_InstructionBlock::init() {
   outputStream = new QX_OutputStream;
   for (size_t i = 0; i < rootClass->privateMembers.size(); ++i) {
     QX_Instruction* node = rootClass->privateMembers[i];
-    if (node->typeText == "package") {
+    if (isText(node->typeText, "package")) {
       packageName = node->name;
-    } else if (node->typeText == "import") {
+    } else if (isText(node->typeText, "import")) {
       loadFromPackage(node->name);
     }
   }
   mainClass = nullptr;
   currentMethod = nullptr;
   for (QX_Instruction* cls : rootClass->publicMembers) {
-    if (cls->typeText != "class") continue;
+    if (!isText(cls->typeText, "class")) continue;
     mainClass = cls;
     for (QX_Instruction* method : cls->publicMembers) {
-      if (method->access == 1 && method->isStatic && method->typeText == "int" &&
-          method->name == "main") {
+      if (method->access == 1 && method->isStatic && isText(method->typeText, "int") &&
+          isText(method->name, "main")) {
         currentMethod = method;
         break;
       }
@@ -191,13 +227,13 @@ QX_Instruction* QX_InstructionBlock::operator++() {
       const std::string* op = node->previous != nullptr ? &node->previous->operatorText : nullptr;
       if (op == nullptr) {
         o.AssignEqual.invoke(result, node);
-      } else if (*op == "+") {
+      } else if (isText(*op, "+")) {
         o.Add.invoke(result, node);
-      } else if (*op == "-") {
+      } else if (isText(*op, "-")) {
         o.Sub.invoke(result, node);
-      } else if (*op == "*") {
+      } else if (isText(*op, "*")) {
         o.Mul.invoke(result, node);
-      } else if (*op == "/") {
+      } else if (isText(*op, "/")) {
         o.Div.invoke(result, node);
       }
     }
@@ -242,7 +278,11 @@ void QX_InstructionBlock::popInstructionBlock() {
   if (blocks.empty()) return;
   QX_InstructionBlock* last = blocks.back();
   blocks.pop_back();
-  delete last;
+  if (last->kernel != nullptr) {
+    last->kernel->recycleBlock(last);
+  } else {
+    delete last;
+  }
 }
 
 bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bool) {
@@ -255,10 +295,11 @@ bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bo
   const int32_t code = returnDataType;
   if ((code >= 0 && code <= 7) || code == 9) {
     dropResultValue();
-    resultValue = cloneInstruction(first);
+    resultValue = kernel != nullptr ? kernel->takeValueNode() : new QX_Instruction;
+    script_detail::cloneInto(resultValue, first);
     resultValue->typeText = kTypeWords[code];
     callPrimitiveBuilder(parent, resultValue);
-    if (first->typeText != "*") counter = 1;
+    if (!isText(first->typeText, "*")) counter = 1;
   } else if (code >= 8 && code <= 12) {
     dropResultValue();
   }
@@ -267,7 +308,7 @@ bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bo
   if (cls == nullptr) return true;
   for (size_t i = static_cast<size_t>(counter); i < list->size(); ++i) {
     QX_Instruction* node = (*list)[i];
-    if (node->typeText == "*") continue;
+    if (isText(node->typeText, "*")) continue;
     QX_SetValueMaker(node, cls->destroyCallback, this);
     if (cls->serverCallback != nullptr) cls->serverCallback(cls, this, node, node);
     if (cls->attachCallbacks != nullptr) cls->attachCallbacks(node, this);
@@ -291,10 +332,10 @@ bool QX_InstructionBlock::attachResultValue(QX_Instruction* value) {
   if (value == nullptr) return false;
   if (affectationArea == nullptr || affectationArea->typeText != value->typeText ||
       value == affectationArea) {
-    if (value != affectationArea) delete value;
+    if (value != affectationArea) discard(value);
     return false;
   }
-  delete affectationArea->valueInstruction;
+  discard(affectationArea->valueInstruction);
   affectationArea->valueInstruction = value;
   return true;
 }
@@ -321,8 +362,8 @@ QX_Instruction* QX_InstructionBlock::getObjectByName(const std::string& name) {
     if (i >= static_cast<int64_t>(list->size())) i = static_cast<int64_t>(list->size()) - 1;
     for (; i >= 0; --i) {
       QX_Instruction* node = (*list)[static_cast<size_t>(i)];
-      if (node->name == name && node->typeText != "*" &&
-          (!needsAssign || node->operatorText == "=")) {
+      if (sameText(node->name, name) && !isText(node->typeText, "*") &&
+          (!needsAssign || isText(node->operatorText, "="))) {
         return node;
       }
     }

@@ -131,6 +131,10 @@ class QX_InstructionBlock {
   QX_INSTRUCTION_BLOCK_TYPE blockType = QX_DEFAULT_BLOCK;
 
  private:
+  friend class QX_KernelCPU;
+  // Back to the state of QX_InstructionBlock("", kernel), for recycling.
+  void reset();
+  void discard(QX_Instruction* value);
   void adopt(QX_InstructionBlock* child);
   void releaseStreams();
   void dropResultValue();

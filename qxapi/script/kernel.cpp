@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+#include <type_traits>
+
 #include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/path_helpers.h"
 #include "qxapi/script/control_flow.h"
@@ -9,6 +12,9 @@
 #include "qxapi/script/output_class.h"
 #include "qxapi/script/primitive_builders.h"
 #include "qxapi/script/primitive_operators.h"
+
+static_assert(std::is_trivially_copyable_v<QX_InstructionOperator>,
+              "the operator table is copied as bytes");
 
 namespace {
 
@@ -105,8 +111,78 @@ QX_KernelCPU::QX_KernelCPU() {
 QX_KernelCPU::~QX_KernelCPU() {
   for (QX_InstructionBlock* block : classes) delete block;
   classes.clear();
+  for (QX_InstructionBlock* block : spareBlocks_) delete block;
+  spareBlocks_.clear();
+  for (QX_Instruction* node : spareValues_) delete node;
+  spareValues_.clear();
   for (QX_ServerMethod* entry : serverFunctions) delete entry;
   serverFunctions.clear();
+}
+
+QX_InstructionBlock* QX_KernelCPU::takeBlock() {
+  if (spareBlocks_.empty()) return new QX_InstructionBlock("", this);
+  QX_InstructionBlock* block = spareBlocks_.back();
+  spareBlocks_.pop_back();
+  return block;
+}
+
+void QX_KernelCPU::recycleBlock(QX_InstructionBlock* block) {
+  if (block == nullptr) return;
+  if (spareBlocks_.size() >= kMaxSpares) {
+    delete block;
+    return;
+  }
+  block->reset();
+  spareBlocks_.push_back(block);
+}
+
+QX_Instruction* QX_KernelCPU::takeValueNode() {
+  if (spareValues_.empty()) return new QX_Instruction;
+  QX_Instruction* node = spareValues_.back();
+  spareValues_.pop_back();
+  return node;
+}
+
+void QX_KernelCPU::recycleValueNode(QX_Instruction* node) {
+  if (node == nullptr) return;
+  if (spareValues_.size() >= kMaxSpares || node->valueInstruction != nullptr ||
+      !node->arguments.empty() || !node->rightHandSide.empty() || !node->publicMembers.empty() ||
+      !node->protectedMembers.empty() || !node->privateMembers.empty()) {
+    delete node;
+    return;
+  }
+  // Only plain primitive storage is kept for reuse; anything else (a file
+  // handle) is released now.
+  const QX_InstructionDestroyCallback maker = node->destroyCallback;
+  const bool keep = maker == QX_IntDestroyCallback || maker == QX_LongDestroyCallback ||
+                    maker == QX_ShortDestroyCallback || maker == QX_CharDestroyCallback ||
+                    maker == QX_ByteDestroyCallback || maker == QX_FloatDestroyCallback ||
+                    maker == QX_DoubleDestroyCallback || maker == QX_BooleanDestroyCallback ||
+                    maker == QX_StringDestroyCallback;
+  if (!keep) {
+    if (node->value != nullptr && maker != nullptr) maker(node->destroyData, node);
+    node->value = nullptr;
+    node->destroyCallback = nullptr;
+  }
+  node->destroyData = nullptr;
+  node->name.clear();
+  node->operatorText.clear();
+  node->typeText.clear();
+  node->spareText1.clear();
+  node->spareText2.clear();
+  node->parseState = 0;
+  node->kind = 0;
+  node->access = 3;
+  node->isEnd = node->isStatic = node->isConst = node->isFinal = node->isArgument = false;
+  node->dataType = QX_NONE;
+  node->spareFlag = false;
+  node->spareInt = 0;
+  node->parent = nullptr;
+  node->previous = nullptr;
+  // One copy of an empty table: the holders are plain pointer pairs.
+  static const QX_InstructionOperator kEmptyTable{};
+  std::memcpy(static_cast<void*>(&node->operators), &kEmptyTable, sizeof kEmptyTable);
+  spareValues_.push_back(node);
 }
 
 void QX_KernelCPU::loadFromPackage(const std::string& dottedName) {

@@ -47,6 +47,17 @@ class QX_KernelCPU {
   void setFileRoot(const std::string& folder) { fileRoot_ = folder; }
   const std::string& getFileRoot() const { return fileRoot_; }
 
+  // Recycling of the nested blocks and value nodes that statements make and
+  // drop on every step, so loops run without allocating. A block taken here
+  // starts as QX_InstructionBlock("", this) does; a value node starts in its
+  // constructed state but may still hold a primitive value of its last
+  // maker, which builders overwrite in place. Blocks must not outlive their
+  // kernel.
+  QX_InstructionBlock* takeBlock();
+  void recycleBlock(QX_InstructionBlock* block);
+  QX_Instruction* takeValueNode();
+  void recycleValueNode(QX_Instruction* node);
+
   std::vector<std::string> spareList1;
   std::vector<std::string> spareList2;
   std::vector<std::string> libraryPaths;
@@ -59,4 +70,8 @@ class QX_KernelCPU {
   std::string workingDirectory_;
   std::string fileRoot_;
   int importDepth_ = 0;
+  // Spares kept at most; more are freed.
+  static constexpr size_t kMaxSpares = 64;
+  std::vector<QX_InstructionBlock*> spareBlocks_;
+  std::vector<QX_Instruction*> spareValues_;
 };

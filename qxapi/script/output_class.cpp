@@ -55,14 +55,14 @@ QX_ServerResult QX_PrintLnCallback(QX_ServerMethod*, QX_InstructionBlock* block,
   if (block == nullptr) return wrote();
   if (call != nullptr) {
     for (QX_Instruction* argument : call->arguments) {
-      if (argument->typeText == "String") {
+      if (isText(argument->typeText, "String")) {
         block->writeString(argument->name);
       } else if (QX_Instruction* object = block->getObjectByName(argument->name)) {
         if (QX_Instruction* value = object->valueInstruction) {
           block->writeString(value->operators.ToString.invoke(value));
         }
       }
-      if (argument->operatorText != "+") break;
+      if (!isText(argument->operatorText, "+")) break;
     }
   }
   block->writeString("\n");

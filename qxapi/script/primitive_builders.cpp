@@ -95,7 +95,7 @@ QX_ServerResult QX_PrimitiveStringCallback(QX_ServerMethod*, QX_InstructionBlock
 QX_ServerResult QX_PrimitiveBooleanCallback(QX_ServerMethod*, QX_InstructionBlock*, QX_Instruction*,
                                             QX_Instruction* value) {
   if (value == nullptr) return {};
-  return build(value, QX_BooleanDestroyCallback, static_cast<uint8_t>(value->name == "true"));
+  return build(value, QX_BooleanDestroyCallback, static_cast<uint8_t>(isText(value->name, "true")));
 }
 
 QX_ServerResult QX_PrimitiveByteCallback(QX_ServerMethod*, QX_InstructionBlock*, QX_Instruction*,

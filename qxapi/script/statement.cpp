@@ -8,7 +8,7 @@ namespace {
 
 QX_ServerMethod* childNamed(QX_ServerMethod* entry, const std::string& name) {
   for (QX_ServerMethod* child : entry->children) {
-    if (child->name == name) return child;
+    if (sameText(child->name, name)) return child;
   }
   return nullptr;
 }
@@ -29,13 +29,13 @@ void runBelow(QX_ServerMethod* entry, QX_InstructionBlock* block, QX_Instruction
 
 void treatAffectation(QX_InstructionBlock* block, QX_Instruction* statement) {
   QX_Instruction* variable = nullptr;
-  if (statement->typeText == "*") {
+  if (isText(statement->typeText, "*")) {
     variable = block->getObjectByName(statement->name);
     block->initAffectation(variable);
   } else {
     block->initAffectation(statement);
   }
-  auto* expression = new QX_InstructionBlock(block->getKernelCPU());
+  auto* expression = QX_MakeBlock(block->getKernelCPU());
   block->pushInstructionBlock(expression);
   expression->setReturnDataType(
       getInstructionDataType(variable != nullptr ? variable->typeText : statement->typeText));
@@ -67,7 +67,7 @@ void treatCall(QX_InstructionBlock* block, QX_Instruction* statement) {
 // callback) the constructor entry built, and becomes the block's result.
 void treatCreation(QX_InstructionBlock* block, QX_Instruction* statement) {
   // A quoted literal operand is a value, not a creation.
-  if (statement->typeText == "String" || statement->typeText == "char") return;
+  if (isText(statement->typeText, "String") || isText(statement->typeText, "char")) return;
   QX_Instruction* cls = block->getClassFromPackage(statement->name);
   if (cls == nullptr && block->getKernelCPU() != nullptr) {
     cls = block->getKernelCPU()->getClass(statement->name);
@@ -171,7 +171,7 @@ void treatMethod(QX_InstructionBlock* block, QX_Instruction* self, QX_Instructio
 QX_ServerMethod* getServerClass(const QX_ServerMethodList* table, const std::string& name) {
   if (table == nullptr) return nullptr;
   for (QX_ServerMethod* entry : *table) {
-    if (entry->name == name) return entry;
+    if (sameText(entry->name, name)) return entry;
   }
   return nullptr;
 }
@@ -183,6 +183,10 @@ void callPrimitiveBuilder(QX_InstructionBlock* block, QX_Instruction* value) {
   QX_SetValueMaker(value, entry->destroyCallback, block);
   if (entry->serverCallback != nullptr) entry->serverCallback(entry, block, value, value);
   if (entry->attachCallbacks != nullptr) entry->attachCallbacks(value, block);
+}
+
+QX_InstructionBlock* QX_MakeBlock(QX_KernelCPU* kernel) {
+  return kernel != nullptr ? kernel->takeBlock() : new QX_InstructionBlock(nullptr);
 }
 
 int instanciateObject(QX_InstructionBlock* block, QX_Instruction* object) {
