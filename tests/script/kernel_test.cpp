@@ -288,16 +288,29 @@ TEST(InstructionBlock, AttachResultValueNeedsMatchingTypes) {
 }
 
 TEST(InstructionBlock, PendingAffectationEndsWhenItsBlockPops) {
-  // `x = y;` with y undeclared leaves no result value; the next affectation
-  // must still find its own target.
+  // `Foo g = 5;` gives its expression no result value; the affectation that
+  // follows must still find its own target.
   Scratch scratch;
   std::ofstream(scratch.file("Pending.java"))
       << "public class Pending { public static int main() { int x = 1;\n"
-         "x = undeclared; int z = 5; System.out.println(\"z \" + z + \" x \" + x); } }\n";
+         "Foo g = 5; x = undeclared; int z = 5; System.out.println(\"z \" + z + \" x \" + x); } "
+         "}\n";
   QX_KernelCPU kernel;
   kernel.addIncludeCodePath(scratch.path);
   RunResult run = runClass(kernel, "Pending");
   EXPECT_EQ(run.output, "z 5 x 0\n");
+}
+
+TEST(InstructionBlock, LookupIndexStaysInsideTheList) {
+  QX_Instruction method;
+  auto* decl = new QX_Instruction;
+  decl->typeText = "int";
+  decl->name = "a";
+  method.privateMembers.push_back(decl);
+  QX_InstructionBlock block("", nullptr, &method);
+  block.counter = 40;  // counted over another list
+  EXPECT_EQ(block.getObjectByName("a"), decl);
+  EXPECT_EQ(block.getObjectByName("b"), nullptr);
 }
 
 TEST(InstructionBlock, ExpressionOverAReferenceHandsItOutFirst) {
