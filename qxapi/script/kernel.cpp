@@ -82,30 +82,29 @@ QX_KernelCPU::QX_KernelCPU() {
                {"close", QX_FileCloseCallback},       {"seek", QX_SeekCallback}};
   for (const auto& m : kFile) addEntry(file->children, file, m.name, m.callback);
 
-  addEntry(table, nullptr, "int", QX_PrimitiveIntCallback, QX_IntDestroyCallback,
-           QX_IntAttachCallbacks);
-  addEntry(table, nullptr, "char", QX_PrimitiveCharCallback, QX_CharDestroyCallback,
-           QX_CharAttachCallbacks);
-  addEntry(table, nullptr, "float", QX_PrimitiveFloatCallback, QX_FloatDestroyCallback,
-           QX_FloatAttachCallbacks);
-  addEntry(table, nullptr, "double", QX_PrimitiveDoubleCallback, QX_DoubleDestroyCallback,
-           QX_DoubleAttachCallbacks);
-  addEntry(table, nullptr, "String", QX_PrimitiveStringCallback, QX_StringDestroyCallback,
-           QX_StringAttachCallbacks);
-  addEntry(table, nullptr, "boolean", QX_PrimitiveBooleanCallback, QX_BooleanDestroyCallback,
-           QX_BooleanAttachCallbacks);
-  addEntry(table, nullptr, "byte", QX_PrimitiveByteCallback, QX_ByteDestroyCallback,
-           QX_ByteAttachCallbacks);
-  addEntry(table, nullptr, "short", QX_PrimitiveShortCallback, QX_ShortDestroyCallback,
-           QX_ShortAttachCallbacks);
-  addEntry(table, nullptr, "long", QX_PrimitiveLongCallback, QX_LongDestroyCallback,
-           QX_LongAttachCallbacks);
-  addEntry(table, nullptr, "void", QX_PrimitiveVoidCallback, QX_VoidDestroyCallback,
-           QX_VoidAttachCallbacks);
-  addEntry(table, nullptr, "if", QX_IfCallback);
-  addEntry(table, nullptr, "else", QX_ElseCallback);
-  addEntry(table, nullptr, "for", QX_ForCallback);
-  addEntry(table, nullptr, "while", QX_WhileCallback);
+  const struct {
+    const char* name;
+    QX_ServerCallback server;
+    QX_InstructionDestroyCallback destroy;
+    QX_AttachCallback attach;
+  } kTop[] = {
+      {"int", QX_PrimitiveIntCallback, QX_IntDestroyCallback, QX_IntAttachCallbacks},
+      {"char", QX_PrimitiveCharCallback, QX_CharDestroyCallback, QX_CharAttachCallbacks},
+      {"float", QX_PrimitiveFloatCallback, QX_FloatDestroyCallback, QX_FloatAttachCallbacks},
+      {"double", QX_PrimitiveDoubleCallback, QX_DoubleDestroyCallback, QX_DoubleAttachCallbacks},
+      {"String", QX_PrimitiveStringCallback, QX_StringDestroyCallback, QX_StringAttachCallbacks},
+      {"boolean", QX_PrimitiveBooleanCallback, QX_BooleanDestroyCallback,
+       QX_BooleanAttachCallbacks},
+      {"byte", QX_PrimitiveByteCallback, QX_ByteDestroyCallback, QX_ByteAttachCallbacks},
+      {"short", QX_PrimitiveShortCallback, QX_ShortDestroyCallback, QX_ShortAttachCallbacks},
+      {"long", QX_PrimitiveLongCallback, QX_LongDestroyCallback, QX_LongAttachCallbacks},
+      {"void", QX_PrimitiveVoidCallback, QX_VoidDestroyCallback, QX_VoidAttachCallbacks},
+      {"if", QX_IfCallback, nullptr, nullptr},
+      {"else", QX_ElseCallback, nullptr, nullptr},
+      {"for", QX_ForCallback, nullptr, nullptr},
+      {"while", QX_WhileCallback, nullptr, nullptr},
+  };
+  for (const auto& e : kTop) addEntry(table, nullptr, e.name, e.server, e.destroy, e.attach);
 }
 
 QX_KernelCPU::~QX_KernelCPU() {
