@@ -13,6 +13,7 @@ void deleteAll(QX_InstructionList& list) {
 // Indexes, not iterators: target and source may be the same list.
 void cloneList(QX_InstructionList& target, const QX_InstructionList& source) {
   const size_t n = source.size();
+  if (n == 0) return;
   target.reserve(target.size() + n);
   for (size_t i = 0; i < n; ++i) target.push_back(cloneInstruction(source[i]));
 }
@@ -113,11 +114,12 @@ QX_Instruction* cloneInstruction(const QX_Instruction* node) {
 }
 
 void script_detail::cloneInto(QX_Instruction* copy, const QX_Instruction* node) {
-  copy->name = node->name;
-  copy->operatorText = node->operatorText;
-  copy->typeText = node->typeText;
-  copy->spareText1 = node->spareText1;
-  copy->spareText2 = node->spareText2;
+  // Recycled nodes hold empty texts: copy only what is there.
+  for (auto field : {&QX_Instruction::name, &QX_Instruction::operatorText,
+                     &QX_Instruction::typeText, &QX_Instruction::spareText1,
+                     &QX_Instruction::spareText2}) {
+    if (!(node->*field).empty() || !(copy->*field).empty()) copy->*field = node->*field;
+  }
   copy->parseState = node->parseState;
   copy->kind = node->kind;
   copy->access = node->access;
