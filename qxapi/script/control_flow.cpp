@@ -41,7 +41,7 @@ bool truthOf(const QX_Instruction* node) {
 }
 
 QX_InstructionBlock* pushBody(QX_InstructionBlock* block) {
-  auto* body = QX_MakeBlock(block->getKernelCPU());
+  auto* body = makeNestedBlock(block->getKernelCPU());
   block->pushInstructionBlock(body);
   body->setReturnDataType(QX_VOID);
   return body;

@@ -34,7 +34,7 @@ bool isFileObject(const QX_Instruction* node) {
 
 }  // namespace
 
-FILE* QX_OpenScriptFile(const std::string& path, const std::string& mode, const std::string& root) {
+FILE* openScriptFile(const std::string& path, const std::string& mode, const std::string& root) {
   if (!validMode(mode) || path.empty() || path.find('\0') != std::string::npos) return nullptr;
   std::string target = qxapi::guard::toSystemPath(path);
   if (!root.empty()) {
@@ -77,10 +77,10 @@ QX_ServerResult QX_FileCallback(QX_ServerMethod*, QX_InstructionBlock* block, QX
   const std::string& root = block != nullptr && block->getKernelCPU() != nullptr
                                 ? block->getKernelCPU()->getFileRoot()
                                 : std::string();
-  FILE* file = QX_OpenScriptFile(call->arguments[0]->name, call->arguments[1]->name, root);
+  FILE* file = openScriptFile(call->arguments[0]->name, call->arguments[1]->name, root);
   // The handle is owned through the File destroy callback; an older value
   // goes first, whoever made it.
-  QX_SetValueMaker(call, QX_FileDestroyCallback, block);
+  setValueMaker(call, QX_FileDestroyCallback, block);
   QX_FileDestroyCallback(block, call);
   call->value = file;
   return none();

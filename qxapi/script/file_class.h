@@ -14,7 +14,7 @@
 
 // The guarded open used by the constructor; null when refused or failed.
 // `root` empty means no containment.
-FILE* QX_OpenScriptFile(const std::string& path, const std::string& mode, const std::string& root);
+FILE* openScriptFile(const std::string& path, const std::string& mode, const std::string& root);
 
 void QX_FileDestroyCallback(void* data, QX_Instruction* node);
 

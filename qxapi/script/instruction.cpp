@@ -115,9 +115,9 @@ QX_Instruction* cloneInstruction(const QX_Instruction* node) {
 
 void script_detail::cloneInto(QX_Instruction* copy, const QX_Instruction* node) {
   // Recycled nodes hold empty texts: copy only what is there.
-  for (auto field : {&QX_Instruction::name, &QX_Instruction::operatorText,
-                     &QX_Instruction::typeText, &QX_Instruction::spareText1,
-                     &QX_Instruction::spareText2}) {
+  for (auto field :
+       {&QX_Instruction::name, &QX_Instruction::operatorText, &QX_Instruction::typeText,
+        &QX_Instruction::spareText1, &QX_Instruction::spareText2}) {
     if (!(node->*field).empty() || !(copy->*field).empty()) copy->*field = node->*field;
   }
   copy->parseState = node->parseState;

@@ -309,7 +309,7 @@ bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bo
   for (size_t i = static_cast<size_t>(counter); i < list->size(); ++i) {
     QX_Instruction* node = (*list)[i];
     if (isText(node->typeText, "*")) continue;
-    QX_SetValueMaker(node, cls->destroyCallback, this);
+    setValueMaker(node, cls->destroyCallback, this);
     if (cls->serverCallback != nullptr) cls->serverCallback(cls, this, node, node);
     if (cls->attachCallbacks != nullptr) cls->attachCallbacks(node, this);
   }

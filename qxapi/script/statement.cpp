@@ -35,7 +35,7 @@ void treatAffectation(QX_InstructionBlock* block, QX_Instruction* statement) {
   } else {
     block->initAffectation(statement);
   }
-  auto* expression = QX_MakeBlock(block->getKernelCPU());
+  auto* expression = makeNestedBlock(block->getKernelCPU());
   block->pushInstructionBlock(expression);
   expression->setReturnDataType(
       getInstructionDataType(variable != nullptr ? variable->typeText : statement->typeText));
@@ -91,7 +91,7 @@ void treatCreation(QX_InstructionBlock* block, QX_Instruction* statement) {
 
 }  // namespace
 
-void QX_SetValueMaker(QX_Instruction* node, QX_InstructionDestroyCallback destroy, void* data) {
+void setValueMaker(QX_Instruction* node, QX_InstructionDestroyCallback destroy, void* data) {
   if (node == nullptr) return;
   if (node->destroyCallback != destroy) {
     if (node->value != nullptr && node->destroyCallback != nullptr) {
@@ -138,7 +138,7 @@ void callObjectBuilder(QX_InstructionBlock* block, QX_Instruction* statement) {
   if (entry == nullptr) return;
   QX_ServerMethod* constructor = childNamed(entry, statement->name);
   if (constructor == nullptr) return;
-  QX_SetValueMaker(statement, constructor->destroyCallback, block);
+  setValueMaker(statement, constructor->destroyCallback, block);
   if (constructor->serverCallback != nullptr) {
     constructor->serverCallback(constructor, block, statement, statement);
   }
@@ -148,7 +148,7 @@ void treatClassMethod(QX_InstructionBlock* block, QX_Instruction* call, std::str
   if (block == nullptr || call == nullptr) return;
   QX_ServerMethod* entry = getServerClass(block->getServerFunction(), name);
   if (entry == nullptr) return;
-  QX_SetValueMaker(call, entry->destroyCallback, block);
+  setValueMaker(call, entry->destroyCallback, block);
   if (entry->serverCallback != nullptr) entry->serverCallback(entry, block, call, call);
 }
 
@@ -180,12 +180,12 @@ void callPrimitiveBuilder(QX_InstructionBlock* block, QX_Instruction* value) {
   if (block == nullptr || value == nullptr) return;
   QX_ServerMethod* entry = getServerClass(block->getServerFunction(), value->typeText);
   if (entry == nullptr) return;
-  QX_SetValueMaker(value, entry->destroyCallback, block);
+  setValueMaker(value, entry->destroyCallback, block);
   if (entry->serverCallback != nullptr) entry->serverCallback(entry, block, value, value);
   if (entry->attachCallbacks != nullptr) entry->attachCallbacks(value, block);
 }
 
-QX_InstructionBlock* QX_MakeBlock(QX_KernelCPU* kernel) {
+QX_InstructionBlock* makeNestedBlock(QX_KernelCPU* kernel) {
   return kernel != nullptr ? kernel->takeBlock() : new QX_InstructionBlock(nullptr);
 }
 

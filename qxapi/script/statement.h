@@ -27,11 +27,11 @@ int instanciateObject(QX_InstructionBlock* block, QX_Instruction* object);
 
 // Gives `node` a new maker: a value of another maker is released with that
 // maker's callback first, so nothing leaks or is freed by the wrong one.
-void QX_SetValueMaker(QX_Instruction* node, QX_InstructionDestroyCallback destroy, void* data);
+void setValueMaker(QX_Instruction* node, QX_InstructionDestroyCallback destroy, void* data);
 
 // A nested block on `kernel` (recycled when the kernel has one spare); its
 // push gives it the parent's manifest and streams.
-QX_InstructionBlock* QX_MakeBlock(QX_KernelCPU* kernel);
+QX_InstructionBlock* makeNestedBlock(QX_KernelCPU* kernel);
 
 // Steps `root` and hands each statement to treatCommand with the block that
 // handed it out (the innermost one). 1 when the class ran to its end, 0 when

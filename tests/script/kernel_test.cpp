@@ -396,26 +396,26 @@ TEST(FileClass, OpenModesAndPlaces) {
                 {"we", false}, {"wx", false}, {"", false},    {"bw", false}};
   std::ofstream(scratch.file("m.txt")) << "data";
   for (const auto& m : kModes) {
-    FILE* f = QX_OpenScriptFile("m.txt", m.mode, scratch.path);
+    FILE* f = openScriptFile("m.txt", m.mode, scratch.path);
     EXPECT_EQ(f != nullptr, m.opens) << m.mode;
     if (f != nullptr) std::fclose(f);
   }
   // Backslashes are separators; outside the root nothing opens.
   ::mkdir(scratch.file("sub").c_str(), 0755);
-  FILE* f = QX_OpenScriptFile("sub\\n.txt", "w", scratch.path);
+  FILE* f = openScriptFile("sub\\n.txt", "w", scratch.path);
   ASSERT_NE(f, nullptr);
   std::fclose(f);
   EXPECT_TRUE(scratch.exists("sub/n.txt"));
-  EXPECT_EQ(QX_OpenScriptFile("../escape.txt", "w", scratch.path), nullptr);
-  EXPECT_EQ(QX_OpenScriptFile("/etc/passwd", "r", scratch.path), nullptr);
+  EXPECT_EQ(openScriptFile("../escape.txt", "w", scratch.path), nullptr);
+  EXPECT_EQ(openScriptFile("/etc/passwd", "r", scratch.path), nullptr);
   // Regular files only, and a FIFO never blocks the open.
-  EXPECT_EQ(QX_OpenScriptFile(scratch.path, "r", ""), nullptr);
+  EXPECT_EQ(openScriptFile(scratch.path, "r", ""), nullptr);
   ASSERT_EQ(::mkfifo(scratch.file("fifo").c_str(), 0644), 0);
-  EXPECT_EQ(QX_OpenScriptFile("fifo", "r", scratch.path), nullptr);
-  EXPECT_EQ(QX_OpenScriptFile("fifo", "w", scratch.path), nullptr);
-  EXPECT_EQ(QX_OpenScriptFile("/dev/null", "w", ""), nullptr);
+  EXPECT_EQ(openScriptFile("fifo", "r", scratch.path), nullptr);
+  EXPECT_EQ(openScriptFile("fifo", "w", scratch.path), nullptr);
+  EXPECT_EQ(openScriptFile("/dev/null", "w", ""), nullptr);
   // Without a root a plain path opens as given.
-  f = QX_OpenScriptFile(scratch.file("plain.txt"), "w", "");
+  f = openScriptFile(scratch.file("plain.txt"), "w", "");
   ASSERT_NE(f, nullptr);
   std::fclose(f);
 }
