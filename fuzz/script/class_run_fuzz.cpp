@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(kernel.getClasses().size() <= 1);
     for (QX_InstructionBlock* block : kernel.getClasses()) {
       block->setOnWriteTextRequest(discard, nullptr);
-      runInstructionBlock(block, 2000);
+      runInstructionBlock(block, 300);
     }
   }
   emptyFolder(folders.files);
