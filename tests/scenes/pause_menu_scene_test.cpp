@@ -18,6 +18,8 @@
 #include "scenes/level_selection_scene.h"
 #include "scenes/screen_frame.h"
 #include "level_player_fixture.h"
+#include "scenes/answer_widgets.h"
+#include "platform/engine/widgets.h"
 
 namespace {
 
@@ -199,6 +201,40 @@ TEST_F(PauseMenuSceneTest, TheFirstOutcomePopsAtOnceAndALaterOneFindsNoScreen) {
     EXPECT_FALSE(director()->isInTransition());
     restart();
   }
+}
+
+// Paused by its key, the level stands still under the pause screen; the
+// resume ad's outcome pops it and the level clock and the question timer go
+// on from where they stood.
+TEST_F(PauseMenuSceneTest, AfterTheResumeTheClocksGoOnFromWhereTheyStood) {
+  player = openPlayer(0, 0);  // a clicker question with a 10 s timer
+  ASSERT_NE(player, nullptr);
+  const engine::ui::Slider* slider = player->clickerActivity->timerSlider;
+  ASSERT_NE(slider, nullptr);
+  run(60 * 4 + 30);  // 4.5 s
+  const int seconds = player->levelTime;
+  const float percent = slider->getPercent();
+  EXPECT_EQ(seconds, 596);
+  EXPECT_GT(percent, 0.0f);
+  press(1);
+  run(1);
+  PauseMenuScene* screen = running<PauseMenuScene>();
+  ASSERT_NE(screen, nullptr);
+  run(60 * 20);
+  EXPECT_EQ(player->levelTime, seconds);
+  EXPECT_EQ(slider->getPercent(), percent);
+  press(kBack);
+  EXPECT_EQ(resumeRequests(), 1);
+  run(60 * 5);  // the ad takes its time; the level still stands
+  EXPECT_EQ(player->levelTime, seconds);
+  TreatOnGameResumeAdDismissed();
+  run(1);
+  expectEnds(Ends::kInTheLevel);
+  EXPECT_EQ(slider->getPercent(), percent);  // 1/60 s is not yet a tick of 0.1 s
+  run(29);                                   // 0.5 s after the pop: 5 s of play
+  EXPECT_EQ(player->levelTime, seconds - 1);
+  EXPECT_GT(slider->getPercent(), percent);
+  EXPECT_TRUE(player->takesAnswers());
 }
 
 TEST_F(PauseMenuSceneTest, RetryAndTheLevelListLeaveBothScreensByEveryWay) {
