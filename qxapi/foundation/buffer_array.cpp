@@ -330,7 +330,12 @@ void QX_BufferArray::restoreBlocks() {
 int QX_BufferArray::cript() {
   if (state_ == 1) return 0;
   if (!cut_) cut_ = std::make_unique<QX_ShakedArray>(size_);
-  if (!resize()) return 1;
+  // An empty buffer has nothing to cut or scramble; it still counts as
+  // scrambled, so that isCript() and the uncript() that follows agree.
+  if (!resize()) {
+    state_ = 1;
+    return 1;
+  }
   state_ = 1;
   shake();
   for (int line = 0; line < lineCount_; ++line) swap(line);

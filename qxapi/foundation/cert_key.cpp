@@ -141,7 +141,7 @@ template <typename Values, typename Signs>
 KeyPair<Values, Signs>::KeyPair(const std::string& path) {
   constexpr int kFreshValues = 1024;
   constexpr int kFreshSigns = 64;
-  valid_ = operator<<(path) == 1 && usable();
+  valid_ = operator<<(path) == 1 && values_.count() > 0 && signs_.count() > 0;
   if (values_.empty()) values_.sizeTo(kFreshValues);
   if (signs_.empty()) signs_.sizeTo(kFreshSigns);
 }

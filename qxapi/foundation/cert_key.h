@@ -100,7 +100,7 @@ class KeyPair {
   KeyPair() = default;
   // Reads a key file. A table the file does not give (no file, a short or
   // malformed file, a count of 0) is drawn fresh: 1024 values, 64 signs.
-  // isValid() then answers 0, so the caller knows the key is not the file's.
+  // isValid() then answers 0 and the key refuses to code, as an empty one.
   explicit KeyPair(const std::string& path);
   // Fresh random key of n values and m signs; (0, 0) is the empty key.
   KeyPair(int n, int m);
@@ -126,8 +126,10 @@ class KeyPair {
   Signs& getOscillator() { return signs_; }
   const Signs& getOscillator() const { return signs_; }
 
-  // True when coding is possible: at least one value and one sign.
-  bool usable() const { return values_.count() > 0 && signs_.count() > 0; }
+  // True when coding is possible: at least one value and one sign, and not
+  // a key whose file did not load (its fresh tables code nothing: a text
+  // coded under them could never be read back).
+  bool usable() const { return valid_ && values_.count() > 0 && signs_.count() > 0; }
   // 0 when the path constructor could not take the key from its file; a
   // later successful read of a key file makes it 1 again.
   int isValid() const { return valid_ ? 1 : 0; }

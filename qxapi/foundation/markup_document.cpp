@@ -133,8 +133,7 @@ bool QX_XMLDocument::readPrologue(In& in) {
 }
 
 template <class In>
-QX_Node* QX_XMLDocument::readRoot(In& in) {
-  ReadState state;
+QX_Node* QX_XMLDocument::readRoot(In& in, ReadState& state) {
   for (;;) {
     bool isComment = false;
     QX_Node* node = detail::takeNode(in, isComment, state);
@@ -153,9 +152,9 @@ QX_Node* QX_XMLDocument::readRoot(In& in) {
 }
 
 template <class In>
-QX_Node* QX_XMLDocument::readDocument(In& in) {
+QX_Node* QX_XMLDocument::readDocument(In& in, ReadState& state) {
   if (!readPrologue(in) || encoding == 2) return nullptr;
-  return readRoot(in);
+  return readRoot(in, state);
 }
 
 template <class In>
@@ -169,8 +168,11 @@ int QX_XMLDocument::loadFrom(In& in) {
   const bool oldStandalone = standalone;
   const bool oldPrologue = hasPrologue;
   root = nullptr;
-  readDocument(in);
-  if (root == nullptr) {
+  ReadState state;
+  readDocument(in, state);
+  // A read cut at the nesting bound lost what followed the cut: it fails.
+  if (root == nullptr || state.aborted) {
+    delete root;
     root = old;
     version = oldVersion;
     encoding = oldEncoding;
@@ -201,14 +203,16 @@ int QX_XMLDocument::load(const char* text, size_t length) {
 QX_Node* QX_XMLDocument::init(FILE* file) {
   if (file == nullptr) return nullptr;
   FileIn in{file};
-  return readDocument(in);
+  ReadState state;
+  return readDocument(in, state);
 }
 
 QX_Node* QX_XMLDocument::init(const char* text, size_t length) {
   if (text == nullptr || length > kMaxTextLength) return nullptr;
   std::string bounded = boundedText(text, length);
   TextIn in{bounded.c_str(), 0};
-  return readDocument(in);
+  ReadState state;
+  return readDocument(in, state);
 }
 
 int QX_XMLDocument::save(const std::string& path) const {
@@ -259,12 +263,14 @@ bool QX_XMLDocument::parsePrologueAttributes(const char* text, int& cursor) {
 QX_Node* QX_XMLDocument::ParseRootNode(FILE* file) {
   if (file == nullptr) return nullptr;
   FileIn in{file};
-  return readRoot(in);
+  ReadState state;
+  return readRoot(in, state);
 }
 
 QX_Node* QX_XMLDocument::ParseRootNode(const char* text, int& cursor) {
   TextIn in{text != nullptr ? text : "", cursor > 0 ? cursor : 0};
-  QX_Node* node = readRoot(in);
+  ReadState state;
+  QX_Node* node = readRoot(in, state);
   cursor = in.cursor;
   return node;
 }

@@ -248,7 +248,7 @@ std::string attributeValue(In& in, bool& emptyElement, int delimiter) {
     if (c == '\\') {
       int next = in.get();
       if (next < 0 || (next == delimiter && next != '>')) break;
-      if (next != '\\' && next != '>') value += '\\';
+      if (next != '\\' && next != '>' && next != '\t' && next != '\n') value += '\\';
       value += static_cast<char>(next);
       prev = next;  // an escaped backslash escapes nothing after it
       continue;

@@ -173,11 +173,11 @@ TEST(BufferArray, CriptRestoresAnySize) {
       std::string text = pattern(n);
       QX_BufferArray b(mallocCopy(text), static_cast<int>(n), false, true);
       ASSERT_EQ(b.cript(), 1) << n;
-      EXPECT_EQ(b.isCript(), n == 0 ? 0 : 1) << n;
-      if (n > 0) {
-        EXPECT_EQ(b.cript(), 0) << n;
-      }
-      ASSERT_EQ(b.uncript(), n == 0 ? 0 : 1) << n;
+      // An empty buffer too: cript and uncript agree on every size.
+      EXPECT_EQ(b.isCript(), 1) << n;
+      EXPECT_EQ(b.cript(), 0) << n;
+      ASSERT_EQ(b.uncript(), 1) << n;
+      EXPECT_EQ(b.isCript(), 0) << n;
       EXPECT_EQ(bytesOf(b), text) << n;
       EXPECT_EQ(b.uncript(), 0) << n;
       EXPECT_TRUE(b.getShakedIterator().empty()) << n;
@@ -190,6 +190,7 @@ TEST(BufferArray, CriptRestoresAnySize) {
       QX_BufferArray read;
       ASSERT_EQ(read << f, 1) << n;
       std::fclose(f);
+      // The record of an empty buffer holds no state word (16 bytes).
       EXPECT_EQ(read.uncript(), n == 0 ? 0 : 1) << n;
       EXPECT_EQ(bytesOf(read), text) << n;
     }

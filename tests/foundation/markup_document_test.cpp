@@ -318,19 +318,42 @@ TEST(MarkupDocument, AddChildrenMovesLeadingNonEmptyNodes) {
   EXPECT_EQ(other.children.size(), 2u);
 }
 
-TEST(MarkupDocument, DeepDocumentStopsAndKeepsWhatWasRead) {
-  std::string text = "<?xml encoding='UTF-8'?>";
-  for (int i = 0; i < 50000; ++i) text += "<d>";
-  QX_XMLDocument document;
-  ASSERT_EQ(document.load(text.c_str(), text.size()), 1);
-  EXPECT_TRUE(document.getRootNode()->unterminated);
+// A read cut at the nesting bound would drop what follows the cut: it fails
+// and the previous tree stays, from text and from a file alike.
+TEST(MarkupDocument, DocumentDeeperThanTheBoundFailsAndKeepsThePreviousTree) {
+  std::string nested = "<r>";
+  for (int i = 0; i < 300; ++i) nested += "<d>";
+  for (int i = 0; i < 300; ++i) nested += "</d>";
+  nested += "<sibling/></r>";
+  std::string unclosed;
+  for (int i = 0; i < 50000; ++i) unclosed += "<d>";
+  for (const std::string& text :
+       {nested, "<?xml encoding='UTF-8'?>" + nested, unclosed, unclosed + "<z/>"}) {
+    QX_XMLDocument document;
+    ASSERT_EQ(document.load("<old/>", 6), 1);
+    const std::string before = describe(document.getRootNode());
+    EXPECT_EQ(document.load(text.c_str(), text.size()), 0);
+    EXPECT_EQ(describe(document.getRootNode()), before);
+    EXPECT_FALSE(document.containPrologue());
 
-  text = "";
-  for (int i = 0; i < 50000; ++i) text += "<d>";
-  text += "<z/>";
-  ASSERT_EQ(document.load(text.c_str(), text.size()), 1);
-  // The read stops: nothing after the cut is taken as a top-level node.
-  EXPECT_EQ(document.getRootNode()->children.size(), 1u);
+    const std::string path = ::testing::TempDir() + "deep_document.xml";
+    { std::ofstream(path, std::ios::binary) << text; }
+    EXPECT_EQ(document.load(path), 0);
+    EXPECT_EQ(describe(document.getRootNode()), before);
+    std::remove(path.c_str());
+  }
+
+  // Within the bound the sibling after a deep branch is kept.
+  std::string fine = "<r>";
+  for (int i = 0; i < 200; ++i) fine += "<d>";
+  for (int i = 0; i < 200; ++i) fine += "</d>";
+  fine += "<sibling/></r>";
+  QX_XMLDocument document;
+  ASSERT_EQ(document.load(fine.c_str(), fine.size()), 1);
+  const QX_Node* r = document.getRootNode()->getChildNode(0);
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->children.size(), 2u);
+  EXPECT_EQ(r->children[1]->name, "sibling");
 }
 
 }  // namespace
