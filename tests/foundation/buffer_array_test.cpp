@@ -75,6 +75,32 @@ TEST(BufferArray, ShakeRestoresAnySize) {
   }
 }
 
+// The shake's bytes are part of stored records: whatever steps a record
+// holds, unshake gives exactly the swaps of the plain walk.
+TEST(BufferArray, ShakeSwapsExactlyAlongTheWalk) {
+  auto walked = [](std::string text, const std::vector<int32_t>& steps) {
+    const int64_t last = static_cast<int64_t>(text.size()) - 1;
+    size_t k = 0;
+    for (int64_t pos = 0; pos < last; pos += steps[k], k = (k + 1) % steps.size()) {
+      std::swap(text[static_cast<size_t>(pos)], text[static_cast<size_t>(last - pos)]);
+    }
+    return text;
+  };
+  const std::vector<std::vector<int32_t>> kSteps = {
+      {1}, {4}, {2, 3}, {1, 2, 3, 4, 1, 1, 4, 2, 3, 3, 2, 4, 1, 3, 2, 4, 4, 1, 2, 3, 1, 1, 1, 4,
+                         2, 2, 3, 4, 1, 2, 3},
+      {70000}, {40000, 40000}, {7, 1}};
+  for (const auto& steps : kSteps) {
+    for (size_t n : {2, 3, 15, 16, 17, 30, 31, 32, 33, 100, 257, 1000, 4099, 65537}) {
+      const std::string text = pattern(n);
+      QX_BufferArray b(mallocCopy(text), static_cast<int>(n), false, true);
+      b.getShakedIterator() = steps;
+      b.unshake();
+      ASSERT_EQ(bytesOf(b), walked(text, steps)) << n << " " << steps.size();
+    }
+  }
+}
+
 TEST(BufferArray, ShakenRecordReadsBackAndUnshakes) {
   std::string text = pattern(5000);
   QX_BufferArray b(mallocCopy(text), 5000, false, true);
