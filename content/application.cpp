@@ -342,8 +342,32 @@ LorvaneApplication::~LorvaneApplication() {
 void LorvaneApplication::LoadStringTable(tinyxml2::XMLDocument* doc) {
   for (LorvaneStringPair* pair : stringTable) delete pair;
   stringTable.clear();
-  if (doc == nullptr || doc->RootElement() == nullptr) return;
-  LoadStringTableNodeContent(doc->RootElement());
+  if (doc != nullptr && doc->RootElement() != nullptr) {
+    LoadStringTableNodeContent(doc->RootElement());
+  }
+  indexStringTable();
+}
+
+void LorvaneApplication::indexStringTable() {
+  stringIndex_.clear();
+  stringIndex_.reserve(stringTable.size());
+  for (size_t i = 0; i < stringTable.size(); ++i) {
+    stringIndex_.emplace(stringTable[i]->name, i);  // the first pair of a name stays
+  }
+  indexedPairs_ = stringTable.size();
+}
+
+const LorvaneStringPair* LorvaneApplication::findString(const std::string& key) {
+  if (indexedPairs_ != stringTable.size()) indexStringTable();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    auto it = stringIndex_.find(key);
+    if (it == stringIndex_.end()) return nullptr;
+    if (it->second < stringTable.size() && stringTable[it->second]->name == key) {
+      return stringTable[it->second];
+    }
+    indexStringTable();  // pairs were replaced behind the index
+  }
+  return nullptr;
 }
 
 void LorvaneApplication::LoadStringTableNodeContent(tinyxml2::XMLElement* root) {
@@ -428,20 +452,13 @@ void LorvaneApplication::ApplyStringFromTableWithFullKey(const std::string& valu
   static const char kPrefix[] = "@string/";
   constexpr size_t kPrefixLength = sizeof(kPrefix) - 1;
   if (value.size() <= kPrefixLength || value.compare(0, kPrefixLength, kPrefix) != 0) return;
-  const std::string key = value.substr(kPrefixLength);
-  for (const LorvaneStringPair* pair : stringTable) {
-    if (pair->name == key) {
-      target = pair->value;
-      return;
-    }
-  }
+  lookupKey_.assign(value, kPrefixLength, std::string::npos);
+  if (const LorvaneStringPair* pair = findString(lookupKey_)) target = pair->value;
 }
 
 std::string LorvaneApplication::getStringFromTable(std::string key) {
-  for (const LorvaneStringPair* pair : stringTable) {
-    if (pair->name == key) return pair->value;
-  }
-  return "";
+  const LorvaneStringPair* pair = findString(key);
+  return pair != nullptr ? pair->value : "";
 }
 
 void LorvaneApplication::applyStringTableToTree() {

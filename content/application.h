@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "content/application_manifest.h"
@@ -187,6 +188,8 @@ class LorvaneApplication {
   void saveState();
 
   std::vector<LorvaneChapter*> chapters;           // owned
+  // Looked up through an index made when the table is loaded (and again
+  // when its size changes): code that edits pairs in place reloads it.
   std::vector<LorvaneStringPair*> stringTable;     // owned
   LorvaneApplicationManifest* manifest = nullptr;  // owned
   LorvaneMarketData* marketData = nullptr;         // owned
@@ -198,6 +201,13 @@ class LorvaneApplication {
 
  private:
   void applyStringTableToTree();
+  // The first pair named `key`, or null.
+  const LorvaneStringPair* findString(const std::string& key);
+  void indexStringTable();
+
+  std::unordered_map<std::string, size_t> stringIndex_;  // key -> first pair
+  size_t indexedPairs_ = 0;
+  std::string lookupKey_;  // reused, so a lookup allocates nothing
 };
 
 // Nothing creates it.
