@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "qxapi/foundation/markup_node.h"
 
@@ -76,6 +77,28 @@ struct TextIn {
   }
   void mark() { markAt = cursor; }
   void reset() { cursor = markAt; }
+  void release() {}
+};
+
+// A whole file read into memory in large blocks, read as the C-file form
+// reads (NUL is a byte like any other, the end is the end of the bytes).
+// For readers that own the file and need not leave it positioned.
+struct BlockIn {
+  static constexpr bool kText = false;
+  static constexpr int kEndResult = -1;
+
+  explicit BlockIn(std::string bytes) : data(std::move(bytes)) {}
+
+  std::string data;
+  size_t at = 0;
+  size_t markAt = 0;
+
+  int get() { return at < data.size() ? static_cast<unsigned char>(data[at++]) : -1; }
+  void unget(int c) {
+    if (c >= 0 && at > 0) --at;
+  }
+  void mark() { markAt = at; }
+  void reset() { at = markAt; }
   void release() {}
 };
 

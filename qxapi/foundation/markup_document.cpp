@@ -187,10 +187,22 @@ int QX_XMLDocument::loadFrom(In& in) {
 int QX_XMLDocument::load(const std::string& path) {
   FILE* file = std::fopen(qxapi::guard::toSystemPath(path).c_str(), "rb");
   if (file == nullptr) return 0;
-  FileIn in{file};
-  int result = loadFrom(in);
+  // Read in large blocks, then parse from memory as from the file.
+  std::string bytes;
+  char block[1 << 16];
+  bool readError = false;
+  for (;;) {
+    size_t n = std::fread(block, 1, sizeof block, file);
+    bytes.append(block, n);
+    if (n < sizeof block) {
+      readError = std::ferror(file) != 0;
+      break;
+    }
+  }
   std::fclose(file);
-  return result;
+  if (readError) return 0;
+  detail::BlockIn in{std::move(bytes)};
+  return loadFrom(in);
 }
 
 int QX_XMLDocument::load(const char* text, size_t length) {

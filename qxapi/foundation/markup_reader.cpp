@@ -361,6 +361,15 @@ template std::string attributeValue<TextIn>(TextIn&, bool&, int);
 template std::string content<TextIn>(TextIn&, bool&);
 template int jumpComment<TextIn>(TextIn&);
 template int quoted<TextIn>(TextIn&, int, std::string&);
+template QX_Node* findNode<BlockIn>(BlockIn&, bool&);
+template QX_Node* takeNode<BlockIn>(BlockIn&, bool&, ReadState&);
+template bool isEndOfNode<BlockIn>(BlockIn&, const std::string&);
+template void takeAttributes<BlockIn>(BlockIn&, QX_AttributeList&, bool&);
+template std::string attributeName<BlockIn>(BlockIn&, bool&);
+template std::string attributeValue<BlockIn>(BlockIn&, bool&, int);
+template std::string content<BlockIn>(BlockIn&, bool&);
+template int jumpComment<BlockIn>(BlockIn&);
+template int quoted<BlockIn>(BlockIn&, int, std::string&);
 
 }  // namespace qxapi::markup_detail
 

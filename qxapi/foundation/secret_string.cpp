@@ -58,12 +58,16 @@ struct TermTable {
 
 const TermTable* termsFor(const QX_CertKey& key) {
   constexpr size_t kSlots = 4;
-  thread_local TermTable slots[kSlots];
-  thread_local size_t nextSlot = 0;
   const uint64_t values = key.getOscillation().version();
   const uint64_t signs = key.getOscillator().version();
+  // The slot used last, in a plain pointer: the common case costs no
+  // thread-local initialisation check.
+  thread_local const TermTable* last = nullptr;
+  if (last != nullptr && last->values == values && last->signs == signs) return last;
+  thread_local TermTable slots[kSlots];
+  thread_local size_t nextSlot = 0;
   for (const TermTable& slot : slots) {
-    if (slot.values == values && slot.signs == signs) return &slot;
+    if (slot.values == values && slot.signs == signs) return last = &slot;
   }
   const size_t nv = key.getLength();
   const size_t ns = key.getItrLength();
@@ -76,7 +80,7 @@ const TermTable* termsFor(const QX_CertKey& key) {
   slot.period = period;
   slot.terms.resize(period + kTermOverhang);
   for (size_t p = 0; p < slot.terms.size(); ++p) slot.terms[p] = term(key, p % nv, p % ns);
-  return &slot;
+  return last = &slot;
 }
 
 // Codes (or decodes, from uint32 codes to chars) positions start ...
@@ -86,16 +90,17 @@ void transform(const QX_CertKey& key, size_t start, size_t n, const In* in, Out*
   if (const TermTable* table = termsFor(key)) {
     const uint32_t* terms = table->terms.data();
     const size_t window = table->terms.size();
-    size_t q = start % table->period;
-    for (size_t i = 0; i < n;) {
+    // Divisions only where needed: short strings start at 0 and fit one run.
+    size_t q = start < table->period ? start : start % table->period;
+    for (size_t i = 0;;) {
       const size_t run = std::min(n - i, window - q);
       size_t j = 0;
       for (; j + kChunk <= run; j += kChunk) codeChunk(in + i + j, out + i + j, terms + q + j);
       for (; j < run; ++j) codeOne(in + i + j, out + i + j, terms + q + j);
       i += run;
+      if (i == n) return;
       q = (q + run) % table->period;
     }
-    return;
   }
   size_t vi = start % key.getLength();
   size_t si = start % key.getItrLength();
