@@ -4,6 +4,7 @@
 // Not for use outside qxapi/foundation/markup_*.cpp.
 #pragma once
 
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -54,19 +55,22 @@ struct FileIn {
   }
 };
 
-// A NUL-terminated text read through an int cursor; the terminator is the
-// end of the input and the cursor never moves past it.
+// A NUL-terminated text read through an int cursor; the terminator (or the
+// limit) is the end of the input and the cursor never moves past it.
 struct TextIn {
   static constexpr bool kText = true;
   static constexpr int kEndResult = 0;
 
-  TextIn(const char* input, int at) : text(input), cursor(at) {}
+  // `limit` bounds a text given with a length; no byte at or past it is read.
+  TextIn(const char* input, int at, int limit = INT_MAX) : text(input), cursor(at), end(limit) {}
 
   const char* text;
   int cursor;
+  int end;
   int markAt = 0;
 
   int get() {
+    if (cursor >= end) return -1;
     unsigned char c = static_cast<unsigned char>(text[cursor]);
     if (c == 0) return -1;
     ++cursor;

@@ -30,12 +30,6 @@ std::string quotedVersion(const std::string& version) {
   return out + "\"";
 }
 
-// The text up to `length` bytes or its terminator, whichever comes first:
-// a length that overstates a terminated buffer must not read past its NUL.
-std::string boundedText(const char* text, size_t length) {
-  const void* end = std::memchr(text, '\0', length);
-  return std::string(text, end != nullptr ? static_cast<const char*>(end) - text : length);
-}
 
 }  // namespace
 
@@ -207,8 +201,8 @@ int QX_XMLDocument::load(const std::string& path) {
 
 int QX_XMLDocument::load(const char* text, size_t length) {
   if (text == nullptr || length > kMaxTextLength) return 0;
-  std::string bounded = boundedText(text, length);
-  TextIn in{bounded.c_str(), 0};
+  // Read in place: the limit stands for the length, the reader stops at a NUL.
+  TextIn in{text, 0, static_cast<int>(length)};
   return loadFrom(in);
 }
 
@@ -221,8 +215,8 @@ QX_Node* QX_XMLDocument::init(FILE* file) {
 
 QX_Node* QX_XMLDocument::init(const char* text, size_t length) {
   if (text == nullptr || length > kMaxTextLength) return nullptr;
-  std::string bounded = boundedText(text, length);
-  TextIn in{bounded.c_str(), 0};
+  // Read in place: the limit stands for the length, the reader stops at a NUL.
+  TextIn in{text, 0, static_cast<int>(length)};
   ReadState state;
   return readDocument(in, state);
 }

@@ -318,6 +318,25 @@ TEST(MarkupDocument, AddChildrenMovesLeadingNonEmptyNodes) {
   EXPECT_EQ(other.children.size(), 2u);
 }
 
+// load(path) reads the file in blocks and parses from memory; it reads the
+// bytes exactly as the C-file form does, NUL and carriage returns included.
+TEST(MarkupDocument, FileLoadReadsAsTheFileForm) {
+  std::string text = "<?xml version='1.0' encoding='UTF-8'?>\r\n<r a=\"x\ty\">\r\n\t<c>one";
+  text += '\0';
+  text += "two\r</c><!-- note --><e b='1'/>\ttail\r\n" + std::string(100000, ' ') + "<last/></r>";
+  const std::string path = ::testing::TempDir() + "file_form.xml";
+  { std::ofstream(path, std::ios::binary) << text; }
+  QX_XMLDocument fromPath;
+  ASSERT_EQ(fromPath.load(path), 1);
+  FILE* file = memoryFile(text);
+  QX_XMLDocument fromFile;
+  ASSERT_NE(fromFile.init(file), nullptr);
+  fclose(file);
+  EXPECT_EQ(describe(fromPath.getRootNode()), describe(fromFile.getRootNode()));
+  EXPECT_EQ(fromPath.getEncoding(), 1);
+  std::remove(path.c_str());
+}
+
 // A read cut at the nesting bound would drop what follows the cut: it fails
 // and the previous tree stays, from text and from a file alike.
 TEST(MarkupDocument, DocumentDeeperThanTheBoundFailsAndKeepsThePreviousTree) {
