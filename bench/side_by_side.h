@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace bench {
@@ -55,6 +56,19 @@ double runSide(Side& side, Build build, Release release) {
   const double seconds = std::chrono::duration<double>(end - start).count();
   side.seconds += seconds;
   return seconds;
+}
+
+// Runs ours and the peer in an order that swaps every round; answers the
+// seconds ours took.
+template <class Ours, class Peer>
+double interleave(int64_t round, Ours ours, Peer peer) {
+  if (round % 2 == 0) {
+    const double seconds = ours();
+    peer();
+    return seconds;
+  }
+  peer();
+  return ours();
 }
 
 // Reports ours against the peer: the ratio of their times (ours / peer) and

@@ -52,8 +52,9 @@ std::string generateMainDocument(int chapters) {
         switch (q % 4) {
           case 0:
           case 3:
-            out += "                <question type=\"clicker\" answerLength=\"4\" "
-                   "gratification=\"standard\">\n";
+            out +=
+                "                <question type=\"clicker\" answerLength=\"4\" "
+                "gratification=\"standard\">\n";
             out += in + "<question>" + text + "</question>\n";
             for (int a = 1; a <= 4; ++a) {
               out += in + "<answer" + (a == 1 ? " attribute=\"true\"" : "") + ">@string/" +
@@ -70,8 +71,9 @@ std::string generateMainDocument(int chapters) {
             out += in + "<timer interval=\"20000\" unit=\"milliseconds\"/>\n";
             break;
           default:
-            out += "                <question type=\"text zone\" answerLength=\"2\" "
-                   "mistakesManagement=\"true\">\n";
+            out +=
+                "                <question type=\"text zone\" answerLength=\"2\" "
+                "mistakesManagement=\"true\">\n";
             out += in + "<question>" + text + "</question>\n";
             out += in + "<answer attribute=\"false\"></answer>\n";
             out += in + "<answer attribute=\"true\">\n";
@@ -101,14 +103,14 @@ std::string generateStringTable(int chapters, bool french) {
   };
   entry("app_name", french ? "Quiz de mesure" : "Bench Quiz");
   for (int c = 1; c <= chapters; ++c) {
-    entry("chapter_" + std::to_string(c), std::string(french ? "Chapitre " : "Chapter ") +
-                                              std::to_string(c));
+    entry("chapter_" + std::to_string(c),
+          std::string(french ? "Chapitre " : "Chapter ") + std::to_string(c));
     for (int l = 1; l <= kLevels; ++l) {
       entry("level_" + std::to_string(c) + "_" + std::to_string(l),
             std::string(french ? "Niveau " : "Level ") + std::to_string(l));
       for (int q = 0; q < kQuestions; ++q) {
-        entry(key(c, l, q, ""), std::string(question) + " number " + std::to_string(q) + " of level " +
-                                    std::to_string(l) + "?");
+        entry(key(c, l, q, ""), std::string(question) + " number " + std::to_string(q) +
+                                    " of level " + std::to_string(l) + "?");
         if (q % 4 == 0 || q % 4 == 3) {
           for (int a = 1; a <= 4; ++a) {
             entry(key(c, l, q, ("_a" + std::to_string(a)).c_str()),
@@ -181,7 +183,7 @@ struct Parsed {
 };
 
 Parsed parseAll(const Files& f, int language) {
-  return Parsed{parse(f.manifest), parse(f.market), parse(f.medias),
+  return Parsed{parse(f.manifest), parse(f.market),           parse(f.medias),
                 parse(f.design),   parse(f.tables[language]), parse(f.main)};
 }
 
@@ -222,14 +224,16 @@ void BM_LoadApplication(benchmark::State& state) {
   bool resolved = true;
   int64_t round = 0;
   for (auto _ : state) {
-    const int language = static_cast<int>(round % 2);
+    const int language = static_cast<int>(round / 2 % 2);
     auto runOurs = [&] {
       return bench::runSide(
           ours, [&] { return load(f, language); },
           [&](Loaded& l) {
             questions = questionCount(*l.app);
-            resolved = resolved && l.app->chapters.back()->articles.back()->questions.back()
-                                           ->questionText.rfind("@string/", 0) != 0;
+            resolved =
+                resolved &&
+                l.app->chapters.back()->articles.back()->questions.back()->questionText.rfind(
+                    "@string/", 0) != 0;
             l = Loaded{};
           });
     };
@@ -237,15 +241,7 @@ void BM_LoadApplication(benchmark::State& state) {
       bench::runSide(
           peer, [&] { return parseAll(f, language); }, [](Parsed& p) { p = Parsed{}; });
     };
-    double seconds = 0;
-    if (round++ % 2 == 0) {
-      seconds = runOurs();
-      runPeer();
-    } else {
-      runPeer();
-      seconds = runOurs();
-    }
-    state.SetIterationTime(seconds);
+    state.SetIterationTime(bench::interleave(round++, runOurs, runPeer));
   }
   if (questions != static_cast<size_t>(chapters) * kLevels * kQuestions || !resolved) {
     state.SkipWithError("the load did not read the whole application");

@@ -63,15 +63,7 @@ void sideBySide(benchmark::State& state, const std::string& src, Ours ours) {
           },
           [](size_t&) {});
     };
-    double seconds = 0;
-    if (round++ % 2 == 0) {
-      seconds = runOurs();
-      runCopy();
-    } else {
-      runCopy();
-      seconds = runOurs();
-    }
-    state.SetIterationTime(seconds);
+    state.SetIterationTime(bench::interleave(round++, runOurs, runCopy));
   }
   bench::report(state, mine, copy, "string_copy");
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(src.size() * repeats));

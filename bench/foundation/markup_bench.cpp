@@ -10,13 +10,11 @@
 // are counters of the same run.
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>
-
-#include <pugixml.hpp>
-
 #include <unistd.h>
 
 #include <cstdio>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 
 #include "bench/side_by_side.h"
@@ -27,7 +25,8 @@
 namespace {
 
 std::string quizDocument(size_t bytes) {
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz name='Capitals' version=\"2\">\n";
+  std::string out =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz name='Capitals' version=\"2\">\n";
   for (int i = 0; out.size() < bytes; ++i) {
     const std::string n = std::to_string(i);
     out += "\t<question type=\"clicker\" id='" + n + "' answerLength=\"4\">\n";
@@ -51,6 +50,12 @@ void reportAll(benchmark::State& state, const Peers& p, size_t bytes) {
   state.counters["ratio_vs_pugixml"] = p.ours.seconds / p.pugi.seconds;
   state.counters["pugixml_MB"] = static_cast<double>(p.pugi.peakBytes) / 1e6;
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+
+// One side that builds a document with `make` and frees it after.
+template <class Make>
+auto documentSide(bench::Side& side, Make make) {
+  return [&side, make] { return bench::runSide(side, make, [](auto& doc) { doc.reset(); }); };
 }
 
 // Runs the three sides in an order that turns every round; answers ours.
@@ -84,38 +89,26 @@ void BM_MarkupTextForm(benchmark::State& state) {
   for (auto _ : state) {
     double seconds = interleave(
         round++,
-        [&] {
-          return bench::runSide(
-              p.ours,
-              [&] {
-                auto doc = std::make_unique<QX_XMLDocument>();
-                if (doc->load(text.c_str(), text.size()) != 1) state.SkipWithError("ours failed");
-                return doc;
-              },
-              [](auto& doc) { doc.reset(); });
-        },
-        [&] {
-          return bench::runSide(
-              p.tiny,
-              [&] {
-                auto doc = std::make_unique<tinyxml2::XMLDocument>();
-                if (doc->Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) {
-                  state.SkipWithError("tinyxml2 failed");
-                }
-                return doc;
-              },
-              [](auto& doc) { doc.reset(); });
-        },
-        [&] {
-          return bench::runSide(
-              p.pugi,
-              [&] {
-                auto doc = std::make_unique<pugi::xml_document>();
-                if (!doc->load_buffer(text.data(), text.size())) state.SkipWithError("pugi failed");
-                return doc;
-              },
-              [](auto& doc) { doc.reset(); });
-        });
+        documentSide(p.ours,
+                     [&] {
+                       auto doc = std::make_unique<QX_XMLDocument>();
+                       if (doc->load(text.c_str(), text.size()) != 1)
+                         state.SkipWithError("ours failed");
+                       return doc;
+                     }),
+        documentSide(p.tiny,
+                     [&] {
+                       auto doc = std::make_unique<tinyxml2::XMLDocument>();
+                       if (doc->Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) {
+                         state.SkipWithError("tinyxml2 failed");
+                       }
+                       return doc;
+                     }),
+        documentSide(p.pugi, [&] {
+          auto doc = std::make_unique<pugi::xml_document>();
+          if (!doc->load_buffer(text.data(), text.size())) state.SkipWithError("pugi failed");
+          return doc;
+        }));
     state.SetIterationTime(seconds);
   }
   reportAll(state, p, text.size());
@@ -134,38 +127,26 @@ void BM_MarkupFileForm(benchmark::State& state) {
   Peers p;
   int64_t round = 0;
   for (auto _ : state) {
-    double seconds = interleave(
-        round++,
-        [&] {
-          return bench::runSide(
-              p.ours,
-              [&] {
-                auto doc = std::make_unique<QX_XMLDocument>();
-                if (doc->load(std::string(path)) != 1) state.SkipWithError("ours failed");
-                return doc;
-              },
-              [](auto& doc) { doc.reset(); });
-        },
-        [&] {
-          return bench::runSide(
-              p.tiny,
-              [&] {
-                auto doc = std::make_unique<tinyxml2::XMLDocument>();
-                if (doc->LoadFile(path) != tinyxml2::XML_SUCCESS) state.SkipWithError("tinyxml2");
-                return doc;
-              },
-              [](auto& doc) { doc.reset(); });
-        },
-        [&] {
-          return bench::runSide(
-              p.pugi,
-              [&] {
-                auto doc = std::make_unique<pugi::xml_document>();
-                if (!doc->load_file(path)) state.SkipWithError("pugi failed");
-                return doc;
-              },
-              [](auto& doc) { doc.reset(); });
-        });
+    double seconds = interleave(round++,
+                                documentSide(p.ours,
+                                             [&] {
+                                               auto doc = std::make_unique<QX_XMLDocument>();
+                                               if (doc->load(std::string(path)) != 1)
+                                                 state.SkipWithError("ours failed");
+                                               return doc;
+                                             }),
+                                documentSide(p.tiny,
+                                             [&] {
+                                               auto doc = std::make_unique<tinyxml2::XMLDocument>();
+                                               if (doc->LoadFile(path) != tinyxml2::XML_SUCCESS)
+                                                 state.SkipWithError("tinyxml2");
+                                               return doc;
+                                             }),
+                                documentSide(p.pugi, [&] {
+                                  auto doc = std::make_unique<pugi::xml_document>();
+                                  if (!doc->load_file(path)) state.SkipWithError("pugi failed");
+                                  return doc;
+                                }));
     state.SetIterationTime(seconds);
   }
   std::remove(path);
@@ -223,8 +204,19 @@ void BM_NodeTreeReadVersusWrite(benchmark::State& state) {
 
 // 100 KB and 10 MB are the target sizes; 1 and 100 MB show the growth.
 BENCHMARK(BM_MarkupTextForm)
-    ->Arg(100 << 10)->Arg(1 << 20)->Arg(10 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MarkupTextForm)->Arg(100 << 20)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Arg(100 << 10)
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkupTextForm)
+    ->Arg(100 << 20)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkupFileForm)
-    ->Arg(100 << 10)->Arg(10 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Arg(100 << 10)
+    ->Arg(10 << 20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NodeTreeReadVersusWrite)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
