@@ -5,6 +5,8 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -20,7 +22,8 @@ namespace qxapi::markup_detail {
 // seek reaches the kernel), leaving the FILE where a caller expects it.
 struct FileIn {
   static constexpr bool kText = false;
-  static constexpr int kEndResult = -1;  // what the readers answer at the end
+  static constexpr bool kMemory = false;  // no view of the bytes ahead
+  static constexpr int kEndResult = -1;   // what the readers answer at the end
 
   explicit FileIn(FILE* input) : file(input) {}
 
@@ -59,6 +62,8 @@ struct FileIn {
 // limit) is the end of the input and the cursor never moves past it.
 struct TextIn {
   static constexpr bool kText = true;
+  static constexpr bool kMemory = true;
+  static constexpr bool kNulEnds = true;  // a scan stops at the terminator
   static constexpr int kEndResult = 0;
 
   // `limit` bounds a text given with a length; no byte at or past it is read.
@@ -82,13 +87,42 @@ struct TextIn {
   void mark() { markAt = cursor; }
   void reset() { cursor = markAt; }
   void release() {}
+  const unsigned char* ahead() const {
+    return reinterpret_cast<const unsigned char*>(text) + cursor;
+  }
+  // Unbounded texts end at their NUL, which every scan stops at.
+  size_t aheadLimit() const {
+    return end == INT_MAX ? SIZE_MAX : static_cast<size_t>(end - cursor);
+  }
+  void skip(size_t n) { cursor += static_cast<int>(n); }
 };
+
+// A set of bytes a scan stops at; memory inputs that end at NUL stop there.
+struct StopSet {
+  bool stop[256] = {};
+  constexpr StopSet(const char* bytes, bool nul) {
+    for (const char* b = bytes; *b != 0; ++b) stop[static_cast<unsigned char>(*b)] = true;
+    stop[0] = nul;
+  }
+};
+
+// Bytes ahead of a memory input before the first one in `set` (or the end).
+template <class In>
+size_t scan(const In& in, const StopSet& set) {
+  const unsigned char* p = in.ahead();
+  const size_t limit = in.aheadLimit();
+  size_t n = 0;
+  while (n < limit && !set.stop[p[n]]) ++n;
+  return n;
+}
 
 // A whole file read into memory in large blocks, read as the C-file form
 // reads (NUL is a byte like any other, the end is the end of the bytes).
 // For readers that own the file and need not leave it positioned.
 struct BlockIn {
   static constexpr bool kText = false;
+  static constexpr bool kMemory = true;
+  static constexpr bool kNulEnds = false;
   static constexpr int kEndResult = -1;
 
   explicit BlockIn(std::string bytes) : data(std::move(bytes)) {}
@@ -104,6 +138,12 @@ struct BlockIn {
   void mark() { markAt = at; }
   void reset() { at = markAt; }
   void release() {}
+  // The bytes ahead, for scans: at most `aheadLimit()` of them.
+  const unsigned char* ahead() const {
+    return reinterpret_cast<const unsigned char*>(data.data()) + at;
+  }
+  size_t aheadLimit() const { return data.size() - at; }
+  void skip(size_t n) { at += n; }
 };
 
 // Text input at `cursor`; a null text reads as empty, a negative cursor as 0.

@@ -33,13 +33,40 @@ bool attributesFollow(In& in, long* plain) {
   return found;
 }
 
+// Scans of the memory inputs: runs of bytes that need no decision are
+// taken whole; the byte that stops a run goes through the per-byte rules.
+template <class In>
+constexpr StopSet kTextRunStops{In::kText ? "<\t\n" : "<\t\n\r", In::kNulEnds};
+template <class In>
+constexpr StopSet kContentStops{"<\t\n\r", In::kNulEnds};
+template <class In>
+constexpr StopSet kNameStops{" !>/\t\n\r", In::kNulEnds};
+template <class In>
+constexpr StopSet kAttributeNameStops{"=>\t\n\r ", true};
+template <class In>
+constexpr StopSet kValueStops{">\\\t\n\"'", In::kNulEnds};
+
+// Appends the run of bytes ahead that `set` lets through; answers its length.
+template <class In>
+size_t takeRun(In& in, const StopSet& set, std::string& out) {
+  const size_t n = scan(in, set);
+  if (n > 0) {
+    out.append(reinterpret_cast<const char*>(in.ahead()), n);
+    in.skip(n);
+  }
+  return n;
+}
+
 template <class In>
 QX_Node* textRun(In& in, int first) {
   QX_Node* node = new QX_Node("text");
   node->open = false;
   std::string& text = node->content;
   text += static_cast<char>(first);
-  for (int c = in.get(); c >= 0; c = in.get()) {
+  for (;;) {
+    if constexpr (In::kMemory) takeRun(in, kTextRunStops<In>, text);
+    int c = in.get();
+    if (c < 0) break;
     if (c == '<') {
       in.unget(c);
       break;
@@ -106,6 +133,13 @@ QX_Node* findNode(In& in, bool& isComment) {
     int prev = '<';
     long plain = 0;  // characters ahead already looked at without a match
     for (;;) {
+      if constexpr (In::kMemory) {
+        const size_t run = takeRun(in, kNameStops<In>, node->name);
+        if (run > 0) {
+          prev = static_cast<unsigned char>(node->name.back());
+          plain = plain > static_cast<long>(run) ? plain - static_cast<long>(run) : 0;
+        }
+      }
       c = in.get();
       if (c < 0) {
         delete node;
@@ -202,15 +236,23 @@ bool isEndOfNode(In& in, const std::string& name) {
     in.reset();
     return false;
   }
-  std::string tag;
+  // The tag's bytes (blanks and NUL dropped) are matched against the name
+  // as they come; nothing is built.
+  size_t matched = 0;
+  bool same = true;
   for (c = in.get(); c != '>'; c = in.get()) {
     if (c < 0) {
       in.release();
       return true;
     }
-    if (!isBlank(c) && c != 0) tag += static_cast<char>(c);
+    if (isBlank(c) || c == 0) continue;
+    if (same && matched < name.size() && name[matched] == static_cast<char>(c)) {
+      ++matched;
+    } else {
+      same = false;
+    }
   }
-  if (tag == name) {
+  if (same && matched == name.size()) {
     in.release();
     return true;
   }
@@ -222,7 +264,14 @@ template <class In>
 std::string attributeName(In& in, bool& emptyElement) {
   std::string name;
   int prev = 0;
-  for (int c = in.get(); c >= 0 && c != '='; c = in.get()) {
+  for (;;) {
+    if constexpr (In::kMemory) {
+      if (takeRun(in, kAttributeNameStops<In>, name) > 0) {
+        prev = static_cast<unsigned char>(name.back());
+      }
+    }
+    int c = in.get();
+    if (c < 0 || c == '=') break;
     if (c == '>') {
       if (prev == '/') emptyElement = true;
       break;
@@ -240,6 +289,16 @@ std::string attributeValue(In& in, bool& emptyElement, int delimiter) {
   if (c == '>') return value;
   int prev = 0;
   for (; c >= 0; c = in.get()) {
+    if constexpr (In::kMemory) {
+      // Runs between quotes, '>', backslashes, tabs and line feeds.
+      if (c != delimiter && !kValueStops<In>.stop[c]) {
+        value += static_cast<char>(c);
+        takeRun(in, kValueStops<In>, value);
+        prev = static_cast<unsigned char>(value.back());
+        c = in.get();
+        if (c < 0) break;
+      }
+    }
     if (c == delimiter) break;
     if (c == '>') {
       if (prev == '/' || prev == '-') emptyElement = true;
@@ -261,23 +320,35 @@ std::string attributeValue(In& in, bool& emptyElement, int delimiter) {
 
 template <class In>
 void takeAttributes(In& in, QX_AttributeList& list, bool& emptyElement) {
+  // Gathered first, so that the list is sized once for a tag's attributes.
+  constexpr size_t kBatch = 16;
+  QX_Attribute* batch[kBatch];
+  size_t held = 0;
+  auto flush = [&] {
+    list.reserve(list.size() + held);
+    list.insert(list.end(), batch, batch + held);
+    held = 0;
+  };
   for (;;) {
     std::string name = attributeName(in, emptyElement);
-    if (name.empty() || emptyElement) return;
+    if (name.empty() || emptyElement) break;
     int delimiter = in.get();
     while (delimiter >= 0 && delimiter != '"' && delimiter != '\'' && delimiter != '>') {
       delimiter = in.get();
     }
     std::string value = attributeValue(in, emptyElement, delimiter);
-    if (emptyElement) return;
-    append(list, new QX_Attribute{std::move(name), std::move(value), ""});
+    if (emptyElement) break;
+    if (held == kBatch) flush();
+    batch[held++] = new QX_Attribute{std::move(name), std::move(value), ""};
   }
+  flush();
 }
 
 template <class In>
 std::string content(In& in, bool& hasChildren) {
   std::string text;
   for (;;) {
+    if constexpr (In::kMemory) takeRun(in, kContentStops<In>, text);
     int c = in.get();
     if (c < 0) {
       if (In::kText) std::printf("{%s}\n", text.c_str());
