@@ -43,15 +43,17 @@ struct Side {
 
 // Builds with `build` (timed), measures what it holds, then frees with
 // `release` (not timed). Answers the seconds the build took.
+// `pooled`, when given, corrects the heap's count for memory the side keeps
+// in pools of its own (blocks in use less the pool's slabs).
 template <class Build, class Release>
-double runSide(Side& side, Build build, Release release) {
-  const size_t before = heldBytes();
+double runSide(Side& side, Build build, Release release, long long (*pooled)() = nullptr) {
+  const long long before = static_cast<long long>(heldBytes()) + (pooled ? pooled() : 0);
   const auto start = std::chrono::steady_clock::now();
   auto result = build();
   const auto end = std::chrono::steady_clock::now();
   benchmark::DoNotOptimize(result);
-  const size_t held = heldBytes();
-  side.peakBytes = std::max(side.peakBytes, held > before ? held - before : 0);
+  const long long held = static_cast<long long>(heldBytes()) + (pooled ? pooled() : 0);
+  side.peakBytes = std::max(side.peakBytes, held > before ? static_cast<size_t>(held - before) : 0);
   release(result);
   const double seconds = std::chrono::duration<double>(end - start).count();
   side.seconds += seconds;

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "bench/side_by_side.h"
+#include "qxapi/foundation/markup_detail.h"  // the node pools, for the memory figure
 #include "qxapi/foundation/markup_document.h"
 #include "qxapi/foundation/node_tree_file.h"
 #include "qxapi/foundation/string_key.h"
@@ -54,8 +55,11 @@ void reportAll(benchmark::State& state, const Peers& p, size_t bytes) {
 
 // One side that builds a document with `make` and frees it after.
 template <class Make>
-auto documentSide(bench::Side& side, Make make) {
-  return [&side, make] { return bench::runSide(side, make, [](auto& doc) { doc.reset(); }); };
+auto documentSide(bench::Side& side, Make make, long long (*pooled)() = nullptr) {
+  return [&side, make, pooled] {
+    return bench::runSide(
+        side, make, [](auto& doc) { doc.reset(); }, pooled);
+  };
 }
 
 // Runs the three sides in an order that turns every round; answers ours.
@@ -89,13 +93,14 @@ void BM_MarkupTextForm(benchmark::State& state) {
   for (auto _ : state) {
     double seconds = interleave(
         round++,
-        documentSide(p.ours,
-                     [&] {
-                       auto doc = std::make_unique<QX_XMLDocument>();
-                       if (doc->load(text.c_str(), text.size()) != 1)
-                         state.SkipWithError("ours failed");
-                       return doc;
-                     }),
+        documentSide(
+            p.ours,
+            [&] {
+              auto doc = std::make_unique<QX_XMLDocument>();
+              if (doc->load(text.c_str(), text.size()) != 1) state.SkipWithError("ours failed");
+              return doc;
+            },
+            qxapi::markup_detail::pooledBytes),
         documentSide(p.tiny,
                      [&] {
                        auto doc = std::make_unique<tinyxml2::XMLDocument>();
@@ -128,13 +133,15 @@ void BM_MarkupFileForm(benchmark::State& state) {
   int64_t round = 0;
   for (auto _ : state) {
     double seconds = interleave(round++,
-                                documentSide(p.ours,
-                                             [&] {
-                                               auto doc = std::make_unique<QX_XMLDocument>();
-                                               if (doc->load(std::string(path)) != 1)
-                                                 state.SkipWithError("ours failed");
-                                               return doc;
-                                             }),
+                                documentSide(
+                                    p.ours,
+                                    [&] {
+                                      auto doc = std::make_unique<QX_XMLDocument>();
+                                      if (doc->load(std::string(path)) != 1)
+                                        state.SkipWithError("ours failed");
+                                      return doc;
+                                    },
+                                    qxapi::markup_detail::pooledBytes),
                                 documentSide(p.tiny,
                                              [&] {
                                                auto doc = std::make_unique<tinyxml2::XMLDocument>();

@@ -165,6 +165,11 @@ struct ReadState {
 
 inline bool isBlank(int c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
+// Bytes of node and attribute blocks in use on this thread less the slabs
+// the pools took from the heap (markup_node.cpp): added to the heap's bytes
+// in use, the bytes the trees hold. For measurements.
+long long pooledBytes();
+
 // Element reader (markup_reader.cpp).
 template <class In>
 QX_Node* findNode(In& in, bool& isComment);

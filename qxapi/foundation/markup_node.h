@@ -4,6 +4,7 @@
 // Single-threaded: a tree is used by one caller at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <iosfwd>
@@ -16,6 +17,12 @@ struct QX_Attribute {
   std::string name;
   std::string value;
   std::string bracketPart;  // style sheets only: the text between '[' and ']'
+
+  // Attributes and nodes come from per-thread pools of fixed-size blocks:
+  // a document holds hundreds of thousands of them, and the C heap's
+  // bookkeeping for as many small blocks costs more than reading them.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 };
 
 using QX_AttributeList = std::vector<QX_Attribute*>;
@@ -28,6 +35,8 @@ class QX_Node {
   QX_Node& operator=(const QX_Node&) = delete;
   // Frees the attributes and deletes the children.
   virtual ~QX_Node();
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 
   bool emptyElement = false;  // closed by "/>": written self-closing
   bool hasAttributes = false;

@@ -446,8 +446,8 @@ template int quoted<BlockIn>(BlockIn&, int, std::string&);
 
 using qxapi::markup_detail::FileIn;
 using qxapi::markup_detail::ReadState;
-using qxapi::markup_detail::TextIn;
 using qxapi::markup_detail::textAt;
+using qxapi::markup_detail::TextIn;
 namespace detail = qxapi::markup_detail;
 
 QX_Node* findNode(FILE* file, bool& isComment) {
