@@ -112,8 +112,32 @@ size_t scan(const In& in, const StopSet& set) {
   const unsigned char* p = in.ahead();
   const size_t limit = in.aheadLimit();
   size_t n = 0;
+  // Four at a time; each byte is looked at only after the one before it
+  // let the scan go on, so nothing past a terminating NUL is read.
+  for (; n + 4 <= limit; n += 4) {
+    if (set.stop[p[n]]) return n;
+    if (set.stop[p[n + 1]]) return n + 1;
+    if (set.stop[p[n + 2]]) return n + 2;
+    if (set.stop[p[n + 3]]) return n + 3;
+  }
   while (n < limit && !set.stop[p[n]]) ++n;
   return n;
+}
+
+// Skips blanks (tab, line feed, carriage return, space) and answers the
+// next byte read, as `c = get(); while (isBlank(c)) c = get();` does.
+template <class In>
+int nextNonBlank(In& in) {
+  if constexpr (In::kMemory) {
+    const unsigned char* p = in.ahead();
+    const size_t limit = in.aheadLimit();
+    size_t n = 0;
+    while (n < limit && (p[n] == ' ' || p[n] == '\t' || p[n] == '\n' || p[n] == '\r')) ++n;
+    in.skip(n);
+  }
+  int c = in.get();
+  while (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = in.get();
+  return c;
 }
 
 // A whole file read into memory in large blocks, read as the C-file form

@@ -111,21 +111,41 @@ bool isStyleBlock(const std::string& name) {
   return strcasecmp(name.c_str(), "STYLE") == 0 || strcasecmp(name.c_str(), "RIGHT") == 0;
 }
 
-// Lists start with room for a few entries: most elements hold only a few
-// attributes or children, and regrowing from one costs allocations.
+// Gathers the attributes or children of one element before they go into its
+// list, so that a list of a few entries is allocated once at its size;
+// longer ones then grow as vectors do.
 template <class T>
-void append(std::vector<T*>& list, T* item) {
-  if (list.capacity() == 0) list.reserve(4);
-  list.push_back(item);
-}
+class Gathered {
+ public:
+  explicit Gathered(std::vector<T*>& list) : list_(list) {}
+  Gathered(const Gathered&) = delete;
+  Gathered& operator=(const Gathered&) = delete;
+  ~Gathered() { flush(); }
+
+  void add(T* item) {
+    if (held_ == kBatch) flush();
+    batch_[held_++] = item;
+  }
+
+ private:
+  void flush() {
+    if (list_.empty()) list_.reserve(held_);
+    list_.insert(list_.end(), batch_, batch_ + held_);
+    held_ = 0;
+  }
+
+  static constexpr size_t kBatch = 16;
+  std::vector<T*>& list_;
+  T* batch_[kBatch];
+  size_t held_ = 0;
+};
 
 }  // namespace
 
 template <class In>
 QX_Node* findNode(In& in, bool& isComment) {
   for (;;) {
-    int c = in.get();
-    while (isBlank(c)) c = in.get();
+    int c = nextNonBlank(in);
     if (c < 0) return nullptr;
     if (c != '<') return textRun(in, c);
 
@@ -210,13 +230,16 @@ QX_Node* takeNode(In& in, bool& isComment, ReadState& state) {
     node->unterminated = true;
   } else {
     ++state.nodeDepth;
-    while (!isEndOfNode(in, node->name)) {
-      bool childComment = false;
-      QX_Node* child = takeNode(in, childComment, state);
-      if (child != nullptr) append(node->children, child);
-      if (state.aborted || (child == nullptr && !childComment)) {
-        node->unterminated = true;
-        break;
+    {
+      Gathered<QX_Node> children(node->children);
+      while (!isEndOfNode(in, node->name)) {
+        bool childComment = false;
+        QX_Node* child = takeNode(in, childComment, state);
+        if (child != nullptr) children.add(child);
+        if (state.aborted || (child == nullptr && !childComment)) {
+          node->unterminated = true;
+          break;
+        }
       }
     }
     --state.nodeDepth;
@@ -227,14 +250,28 @@ QX_Node* takeNode(In& in, bool& isComment, ReadState& state) {
 
 template <class In>
 bool isEndOfNode(In& in, const std::string& name) {
-  int c = in.get();
-  while (isBlank(c)) c = in.get();
+  int c = nextNonBlank(in);
   if (c < 0) return true;
   in.unget(c);
   in.mark();
   if (in.get() != '<' || in.get() != '/') {
     in.reset();
     return false;
+  }
+  if constexpr (In::kMemory) {
+    // The common end tag: the name's bytes and '>' right after "</". Byte
+    // by byte, so nothing past a terminating NUL is read; a name holding
+    // blanks or NUL takes the general path below.
+    const unsigned char* p = in.ahead();
+    const size_t limit = in.aheadLimit();
+    const size_t n = name.size();
+    size_t k = 0;
+    while (k < n && k < limit && p[k] == static_cast<unsigned char>(name[k]) && p[k] > ' ') ++k;
+    if (k == n && k < limit && p[k] == '>') {
+      in.skip(n + 1);
+      in.release();
+      return true;
+    }
   }
   // The tag's bytes (blanks and NUL dropped) are matched against the name
   // as they come; nothing is built.
@@ -320,15 +357,7 @@ std::string attributeValue(In& in, bool& emptyElement, int delimiter) {
 
 template <class In>
 void takeAttributes(In& in, QX_AttributeList& list, bool& emptyElement) {
-  // Gathered first, so that the list is sized once for a tag's attributes.
-  constexpr size_t kBatch = 16;
-  QX_Attribute* batch[kBatch];
-  size_t held = 0;
-  auto flush = [&] {
-    list.reserve(list.size() + held);
-    list.insert(list.end(), batch, batch + held);
-    held = 0;
-  };
+  Gathered<QX_Attribute> attributes(list);
   for (;;) {
     std::string name = attributeName(in, emptyElement);
     if (name.empty() || emptyElement) break;
@@ -338,10 +367,8 @@ void takeAttributes(In& in, QX_AttributeList& list, bool& emptyElement) {
     }
     std::string value = attributeValue(in, emptyElement, delimiter);
     if (emptyElement) break;
-    if (held == kBatch) flush();
-    batch[held++] = new QX_Attribute{std::move(name), std::move(value), ""};
+    attributes.add(new QX_Attribute{std::move(name), std::move(value), ""});
   }
-  flush();
 }
 
 template <class In>
