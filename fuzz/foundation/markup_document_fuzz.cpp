@@ -1,9 +1,14 @@
 // Fuzzes document loading from a buffer with a length (the buffer has no
-// terminator) and from a C file over the same bytes.
+// terminator), from a C file over the same bytes, and from a path (read in
+// blocks), which must give the tree the C-file form gives.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
+#include <string>
 
 #include "qxapi/foundation/markup_document.h"
 #include "qxapi/foundation/markup_node.h"
@@ -20,6 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       QX_XMLDocument fromFile;
       fromFile.init(file);
       fclose(file);
+
+      static const int fd = memfd_create("markup_document_fuzz", 0);
+      if (fd >= 0 && ftruncate(fd, 0) == 0 && pwrite(fd, data, size, 0) == ssize_t(size)) {
+        QX_XMLDocument fromPath;
+        if (fromPath.load("/proc/self/fd/" + std::to_string(fd)) == 1) {
+          std::ostringstream a, b;
+          fromPath.getRootNode()->saveNode(a, 0);
+          if (fromFile.getRootNode() == nullptr) __builtin_trap();
+          fromFile.getRootNode()->saveNode(b, 0);
+          if (a.str() != b.str()) __builtin_trap();
+        }
+      }
     }
   }
   return 0;
