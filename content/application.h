@@ -187,7 +187,7 @@ class LorvaneApplication {
   void loadState();
   void saveState();
 
-  std::vector<LorvaneChapter*> chapters;           // owned
+  std::vector<LorvaneChapter*> chapters;  // owned
   // Looked up through an index made when the table is loaded (and again
   // when its size changes): code that edits pairs in place reloads it.
   std::vector<LorvaneStringPair*> stringTable;     // owned

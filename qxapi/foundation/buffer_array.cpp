@@ -304,7 +304,7 @@ void QX_BufferArray::walkSteps() {
   std::swap(b[0], b[last]);  // 0 is on the walk, `last` never is
   int64_t p = 1;
   const size_t advance = 8 % c;  // eight positions on, as an offset in the cycle
-  size_t front = 1 % c;                                  // p mod c
+  size_t front = 1 % c;          // p mod c
   size_t back = static_cast<size_t>((last - 8) % cycle);  // (last - p - 7) mod c
   for (; last - p - 7 >= p + 8; p += 8) {
     uint64_t x, y, mx, my;

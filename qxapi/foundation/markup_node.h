@@ -1,6 +1,9 @@
 // The element of the library's markup tree: a name, a text content, ordered
 // attributes and ordered children. A node owns its attributes and children;
 // deleting a node deletes its whole subtree (without deep recursion).
+// Nodes and attributes are made with new and freed with delete as usual;
+// their blocks come from per-thread pools that keep freed blocks for the
+// next tree (memory a big document used stays with the process).
 // Single-threaded: a tree is used by one caller at a time.
 #pragma once
 

@@ -109,7 +109,7 @@ bool writeTree(FILE* f, const QX_CertKey* key, const QX_Node* node) {
 // text and throw the stdio buffer away.
 struct Source {
   FILE* f;
-  long long left;  // -1 when the stream cannot tell (a pipe)
+  long long left;            // -1 when the stream cannot tell (a pipe)
   std::vector<char> record;  // one secret-string record, reused
 
   bool read(void* p, size_t n) {

@@ -1,5 +1,9 @@
 #include "qxapi/foundation/secret_string.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <fstream>
 #include <numeric>
@@ -45,6 +49,26 @@ template <typename In, typename Out>
 void codeChunk(const In* __restrict in, Out* __restrict out, const uint32_t* __restrict t) {
   for (size_t j = 0; j < kChunk; ++j) codeOne(in + j, out + j, t + j);
 }
+
+#if defined(__SSE2__)
+// Decoding narrows 32-bit codes to bytes, which the compiler does poorly on
+// its own: the low bytes of the differences are packed 16 at a time.
+template <>
+void codeChunk(const uint32_t* __restrict in, char* __restrict out, const uint32_t* __restrict t) {
+  const __m128i low = _mm_set1_epi32(0xFF);
+  for (size_t j = 0; j < kChunk; j += 16) {
+    __m128i d[4];
+    for (int k = 0; k < 4; ++k) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j + 4 * k));
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + j + 4 * k));
+      d[k] = _mm_and_si128(_mm_sub_epi32(c, v), low);
+    }
+    const __m128i bytes =
+        _mm_packus_epi16(_mm_packs_epi32(d[0], d[1]), _mm_packs_epi32(d[2], d[3]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), bytes);
+  }
+}
+#endif
 
 // The terms of a key for positions 0 ... period + kTermOverhang - 1, made
 // once per key (its two table versions) and kept for the thread: strings are
