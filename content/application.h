@@ -188,9 +188,10 @@ class LorvaneApplication {
   void saveState();
 
   std::vector<LorvaneChapter*> chapters;  // owned
-  // Looked up through an index made when the table is loaded (and again
-  // when its size changes): code that edits pairs in place reloads it.
-  std::vector<LorvaneStringPair*> stringTable;     // owned
+  // Looked up through an index made when the table is loaded; it is made
+  // again when the table's size changes or a look-up finds its pair renamed
+  // (a pair given a new name in place is found after the next reload).
+  std::vector<LorvaneStringPair*> stringTable;  // owned
   LorvaneApplicationManifest* manifest = nullptr;  // owned
   LorvaneMarketData* marketData = nullptr;         // owned
   LorvaneMediasData* mediasData = nullptr;         // owned
