@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -52,6 +53,14 @@ void readCode(const char* text, const Code (&codes)[N], int32_t* field) {
 // empty or stays inside the folder; any other name counts as absent.
 void assignPackageSuffix(std::string* field, const std::string& name) {
   if (name.empty() || rules::isUsablePackageSuffix(name)) *field = name;
+}
+
+// Room for the entries a document announces; the count is the content's
+// word, so it only sizes the list up to a bound and never limits it.
+template <class T>
+void reserveFromCount(std::vector<T*>& list, int32_t count) {
+  constexpr int32_t kMaxReserved = 1024;
+  if (count > 0) list.reserve(list.size() + static_cast<size_t>(std::min(count, kMaxReserved)));
 }
 
 }  // namespace
@@ -153,6 +162,7 @@ LorvaneQuestion::~LorvaneQuestion() {
 void LorvaneQuestion::Load(tinyxml2::XMLElement* element) {
   if (element == nullptr) return;
   LoadQuestionAttributes(element);
+  reserveFromCount(answers, answerLength);
   for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
        child = child->NextSiblingElement()) {
     const char* name = child->Name();
@@ -247,6 +257,7 @@ LorvaneArticle::~LorvaneArticle() {
 void LorvaneArticle::Load(tinyxml2::XMLElement* element) {
   if (element == nullptr) return;
   LoadArticleAttributes(element);
+  reserveFromCount(questions, questionLength);
   for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
        child = child->NextSiblingElement()) {
     if (is(child->Name(), "question") || is(child->Name(), "activity")) {
@@ -299,6 +310,7 @@ LorvaneChapter::~LorvaneChapter() {
 void LorvaneChapter::Load(tinyxml2::XMLElement* element) {
   if (element == nullptr) return;
   LoadChapterAttributes(element);
+  reserveFromCount(articles, articleLength);
   for (tinyxml2::XMLElement* child = element->FirstChildElement("article"); child != nullptr;
        child = child->NextSiblingElement("article")) {
     auto* article = new LorvaneArticle();
