@@ -45,6 +45,8 @@ template <class In>
 constexpr StopSet kAttributeNameStops{"=>\t\n\r ", true};
 template <class In>
 constexpr StopSet kValueStops{">\\\t\n\"'", In::kNulEnds};
+template <class In>
+constexpr StopSet kTagEndStops{">", In::kNulEnds};
 
 // Appends the run of bytes ahead that `set` lets through; answers its length.
 template <class In>
@@ -108,6 +110,8 @@ Bang skipBang(In& in) {
 
 bool isStyleBlock(const std::string& name) {
   if (name.size() != 5) return false;
+  const char first = static_cast<char>(name[0] | 0x20);  // ASCII lower case
+  if (first != 's' && first != 'r') return false;
   return strcasecmp(name.c_str(), "STYLE") == 0 || strcasecmp(name.c_str(), "RIGHT") == 0;
 }
 
@@ -386,6 +390,7 @@ std::string content(In& in, bool& hasChildren) {
       int next = in.get();
       if (next == '/' || next == '-') {
         in.release();
+        if constexpr (In::kMemory) in.skip(scan(in, kTagEndStops<In>));
         for (c = in.get(); c >= 0 && c != '>'; c = in.get()) {
         }
       } else {
