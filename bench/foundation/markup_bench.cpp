@@ -119,9 +119,12 @@ void BM_MarkupTextForm(benchmark::State& state) {
   reportAll(state, p, text.size());
 }
 
+// Argument 1: 0 reads through the path, 1 through an open FILE
+// (`init(FILE*)`, tinyxml2's `LoadFile(FILE*)`).
 void BM_MarkupFileForm(benchmark::State& state) {
   bench::steadyHeap();
   const std::string text = quizDocument(static_cast<size_t>(state.range(0)));
+  const bool fromFile = state.range(1) == 1;
   char path[] = "/tmp/markup_bench_XXXXXX";
   const int fd = mkstemp(path);
   if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
@@ -137,15 +140,31 @@ void BM_MarkupFileForm(benchmark::State& state) {
                                     p.ours,
                                     [&] {
                                       auto doc = std::make_unique<QX_XMLDocument>();
-                                      if (doc->load(std::string(path)) != 1)
-                                        state.SkipWithError("ours failed");
+                                      if (!fromFile) {
+                                        if (doc->load(std::string(path)) != 1)
+                                          state.SkipWithError("ours failed");
+                                      } else {
+                                        FILE* file = std::fopen(path, "rb");
+                                        if (file == nullptr || doc->init(file) == nullptr)
+                                          state.SkipWithError("ours failed");
+                                        if (file != nullptr) std::fclose(file);
+                                      }
                                       return doc;
                                     },
                                     qxapi::markup_detail::pooledBytes),
                                 documentSide(p.tiny,
                                              [&] {
                                                auto doc = std::make_unique<tinyxml2::XMLDocument>();
-                                               if (doc->LoadFile(path) != tinyxml2::XML_SUCCESS)
+                                               tinyxml2::XMLError error = tinyxml2::XML_SUCCESS;
+                                               if (!fromFile) {
+                                                 error = doc->LoadFile(path);
+                                               } else {
+                                                 FILE* file = std::fopen(path, "rb");
+                                                 error = file ? doc->LoadFile(file)
+                                                              : tinyxml2::XML_ERROR_FILE_NOT_FOUND;
+                                                 if (file != nullptr) std::fclose(file);
+                                               }
+                                               if (error != tinyxml2::XML_SUCCESS)
                                                  state.SkipWithError("tinyxml2");
                                                return doc;
                                              }),
@@ -222,8 +241,10 @@ BENCHMARK(BM_MarkupTextForm)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkupFileForm)
-    ->Arg(100 << 10)
-    ->Arg(10 << 20)
+    ->Args({100 << 10, 0})
+    ->Args({10 << 20, 0})
+    ->Args({100 << 10, 1})
+    ->Args({10 << 20, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NodeTreeReadVersusWrite)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -4,6 +4,8 @@
 // Not for use outside qxapi/foundation/markup_*.cpp.
 #pragma once
 
+#include <sys/types.h>
+
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -56,6 +58,8 @@ struct FileIn {
     sinceMark.clear();
     marked = false;
   }
+  // Whether the input stopped on a read error rather than at its end.
+  bool readError() const { return std::ferror(file) != 0; }
 };
 
 // A NUL-terminated text read through an int cursor; the terminator (or the
@@ -95,6 +99,7 @@ struct TextIn {
     return end == INT_MAX ? SIZE_MAX : static_cast<size_t>(end - cursor);
   }
   void skip(size_t n) { cursor += static_cast<int>(n); }
+  bool readError() const { return false; }
 };
 
 // A set of bytes a scan stops at; memory inputs that end at NUL stop there.
@@ -140,34 +145,76 @@ int nextNonBlank(In& in) {
   return c;
 }
 
-// A whole file read into memory in large blocks, read as the C-file form
-// reads (NUL is a byte like any other, the end is the end of the bytes).
-// For readers that own the file and need not leave it positioned.
-struct BlockIn {
+// A C file read in large blocks into a buffer of our own, read as the
+// C-file form reads (NUL is a byte like any other). Bytes are kept from a
+// mark on, and a few before the cursor for unget. `finish` seeks the file
+// back over what was read ahead, so it is left where a getc reader would
+// leave it; only for files that can seek (`canSeek`).
+struct StreamIn {
   static constexpr bool kText = false;
   static constexpr bool kMemory = true;
   static constexpr bool kNulEnds = false;
   static constexpr int kEndResult = -1;
+  static constexpr size_t kBlock = size_t{1} << 16;
+  static constexpr size_t kKeptBack = 16;  // the readers unget at most two
+  static constexpr size_t kNoMark = SIZE_MAX;
 
-  explicit BlockIn(std::string bytes) : data(std::move(bytes)) {}
+  explicit StreamIn(FILE* input) : file(input) {}
+  StreamIn(const StreamIn&) = delete;
+  StreamIn& operator=(const StreamIn&) = delete;
 
-  std::string data;
+  static bool canSeek(FILE* f) { return ftello(f) >= 0 && fseeko(f, 0, SEEK_CUR) == 0; }
+
+  FILE* file;
+  std::string buffer;
   size_t at = 0;
-  size_t markAt = 0;
+  size_t markAt = kNoMark;
+  bool ended = false;
+  bool failed = false;  // a read error, not the end of the file
+  bool readError() const { return failed; }
 
-  int get() { return at < data.size() ? static_cast<unsigned char>(data[at++]) : -1; }
+  int get() {
+    if (at == buffer.size() && !refill()) return -1;
+    return static_cast<unsigned char>(buffer[at++]);
+  }
   void unget(int c) {
     if (c >= 0 && at > 0) --at;
   }
   void mark() { markAt = at; }
-  void reset() { at = markAt; }
-  void release() {}
-  // The bytes ahead, for scans: at most `aheadLimit()` of them.
-  const unsigned char* ahead() const {
-    return reinterpret_cast<const unsigned char*>(data.data()) + at;
+  void reset() {
+    at = markAt;
+    markAt = kNoMark;
   }
-  size_t aheadLimit() const { return data.size() - at; }
+  void release() { markAt = kNoMark; }
+  const unsigned char* ahead() const {
+    return reinterpret_cast<const unsigned char*>(buffer.data()) + at;
+  }
+  size_t aheadLimit() const { return buffer.size() - at; }
   void skip(size_t n) { at += n; }
+
+  bool refill() {
+    if (ended) return false;
+    size_t keep = markAt < at ? markAt : at;
+    keep = keep > kKeptBack ? keep - kKeptBack : 0;
+    buffer.erase(0, keep);
+    at -= keep;
+    if (markAt != kNoMark) markAt -= keep;
+    const size_t old = buffer.size();
+    buffer.resize(old + kBlock);
+    const size_t n = std::fread(&buffer[old], 1, kBlock, file);
+    buffer.resize(old + n);
+    if (n == 0) {
+      ended = true;
+      failed = std::ferror(file) != 0;
+    }
+    return n > 0;
+  }
+  void finish() {
+    const size_t readAhead = buffer.size() - at;
+    if (readAhead > 0) fseeko(file, -static_cast<off_t>(readAhead), SEEK_CUR);
+    buffer.erase(0, at);
+    at = 0;
+  }
 };
 
 // Text input at `cursor`; a null text reads as empty, a negative cursor as 0.

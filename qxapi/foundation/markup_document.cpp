@@ -30,7 +30,6 @@ std::string quotedVersion(const std::string& version) {
   return out + "\"";
 }
 
-
 }  // namespace
 
 QX_XMLDocument::QX_XMLDocument(const std::string& rootName, bool emptyElement)
@@ -164,8 +163,9 @@ int QX_XMLDocument::loadFrom(In& in) {
   root = nullptr;
   ReadState state;
   readDocument(in, state);
-  // A read cut at the nesting bound lost what followed the cut: it fails.
-  if (root == nullptr || state.aborted) {
+  // A read cut at the nesting bound lost what followed the cut, and one cut
+  // by a read error lost the rest of the file: both fail.
+  if (root == nullptr || state.aborted || in.readError()) {
     delete root;
     root = old;
     version = oldVersion;
@@ -181,22 +181,11 @@ int QX_XMLDocument::loadFrom(In& in) {
 int QX_XMLDocument::load(const std::string& path) {
   FILE* file = std::fopen(qxapi::guard::toSystemPath(path).c_str(), "rb");
   if (file == nullptr) return 0;
-  // Read in large blocks, then parse from memory as from the file.
-  std::string bytes;
-  char block[1 << 16];
-  bool readError = false;
-  for (;;) {
-    size_t n = std::fread(block, 1, sizeof block, file);
-    bytes.append(block, n);
-    if (n < sizeof block) {
-      readError = std::ferror(file) != 0;
-      break;
-    }
-  }
+  // Read in large blocks, with the file form's rules.
+  detail::StreamIn in{file};
+  int result = loadFrom(in);
   std::fclose(file);
-  if (readError) return 0;
-  detail::BlockIn in{std::move(bytes)};
-  return loadFrom(in);
+  return result;
 }
 
 int QX_XMLDocument::load(const char* text, size_t length) {
@@ -208,8 +197,15 @@ int QX_XMLDocument::load(const char* text, size_t length) {
 
 QX_Node* QX_XMLDocument::init(FILE* file) {
   if (file == nullptr) return nullptr;
-  FileIn in{file};
   ReadState state;
+  if (detail::StreamIn::canSeek(file)) {
+    // In blocks, then back to where a byte-wise read would have stopped.
+    detail::StreamIn in{file};
+    QX_Node* node = readDocument(in, state);
+    in.finish();
+    return node;
+  }
+  FileIn in{file};
   return readDocument(in, state);
 }
 

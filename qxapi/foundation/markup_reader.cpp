@@ -464,15 +464,15 @@ template std::string attributeValue<TextIn>(TextIn&, bool&, int);
 template std::string content<TextIn>(TextIn&, bool&);
 template int jumpComment<TextIn>(TextIn&);
 template int quoted<TextIn>(TextIn&, int, std::string&);
-template QX_Node* findNode<BlockIn>(BlockIn&, bool&);
-template QX_Node* takeNode<BlockIn>(BlockIn&, bool&, ReadState&);
-template bool isEndOfNode<BlockIn>(BlockIn&, const std::string&);
-template void takeAttributes<BlockIn>(BlockIn&, QX_AttributeList&, bool&);
-template std::string attributeName<BlockIn>(BlockIn&, bool&);
-template std::string attributeValue<BlockIn>(BlockIn&, bool&, int);
-template std::string content<BlockIn>(BlockIn&, bool&);
-template int jumpComment<BlockIn>(BlockIn&);
-template int quoted<BlockIn>(BlockIn&, int, std::string&);
+template QX_Node* findNode<StreamIn>(StreamIn&, bool&);
+template QX_Node* takeNode<StreamIn>(StreamIn&, bool&, ReadState&);
+template bool isEndOfNode<StreamIn>(StreamIn&, const std::string&);
+template void takeAttributes<StreamIn>(StreamIn&, QX_AttributeList&, bool&);
+template std::string attributeName<StreamIn>(StreamIn&, bool&);
+template std::string attributeValue<StreamIn>(StreamIn&, bool&, int);
+template std::string content<StreamIn>(StreamIn&, bool&);
+template int jumpComment<StreamIn>(StreamIn&);
+template int quoted<StreamIn>(StreamIn&, int, std::string&);
 
 }  // namespace qxapi::markup_detail
 

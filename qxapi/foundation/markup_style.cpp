@@ -267,12 +267,12 @@ template int styleValue<TextIn>(TextIn&, std::string&, std::string&);
 template int findSelector<TextIn>(TextIn&, QX_Node*&);
 template void takeStyleAttributes<TextIn>(QX_AttributeList&, QX_Node*, TextIn&, ReadState&);
 template bool harvestStyle<TextIn>(QX_Node*, TextIn&, ReadState&);
-template bool nextCharacterIs<BlockIn>(BlockIn&, int);
-template int styleName<BlockIn>(BlockIn&, std::string&);
-template int styleValue<BlockIn>(BlockIn&, std::string&, std::string&);
-template int findSelector<BlockIn>(BlockIn&, QX_Node*&);
-template void takeStyleAttributes<BlockIn>(QX_AttributeList&, QX_Node*, BlockIn&, ReadState&);
-template bool harvestStyle<BlockIn>(QX_Node*, BlockIn&, ReadState&);
+template bool nextCharacterIs<StreamIn>(StreamIn&, int);
+template int styleName<StreamIn>(StreamIn&, std::string&);
+template int styleValue<StreamIn>(StreamIn&, std::string&, std::string&);
+template int findSelector<StreamIn>(StreamIn&, QX_Node*&);
+template void takeStyleAttributes<StreamIn>(QX_AttributeList&, QX_Node*, StreamIn&, ReadState&);
+template bool harvestStyle<StreamIn>(QX_Node*, StreamIn&, ReadState&);
 
 }  // namespace qxapi::markup_detail
 

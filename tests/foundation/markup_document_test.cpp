@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "foundation/markup_test_util.h"
 
@@ -335,6 +336,53 @@ TEST(MarkupDocument, FileLoadReadsAsTheFileForm) {
   EXPECT_EQ(describe(fromPath.getRootNode()), describe(fromFile.getRootNode()));
   EXPECT_EQ(fromPath.getEncoding(), 1);
   std::remove(path.c_str());
+}
+
+// init(FILE*) reads a seekable file in blocks and seeks back, so the file is
+// left just after the root, as a byte-wise read over a pipe leaves it.
+TEST(MarkupDocument, InitLeavesTheFileAfterTheRoot) {
+  const std::string document =
+      "<?xml encoding='UTF-8'?>\n<a x='1'>" + std::string(150000, 't') + "<b/></a>";
+  const std::string trailer = "\n<next/> and the rest";
+  const std::string text = document + trailer;
+  auto treeAndRest = [](FILE* file) {
+    QX_XMLDocument doc;
+    QX_Node* root = doc.init(file);
+    std::string tree = root != nullptr ? describe(root) : "null";
+    return tree + "|" + rest(file);
+  };
+  FILE* seekable = std::tmpfile();
+  ASSERT_NE(seekable, nullptr);
+  std::fwrite(text.data(), 1, text.size(), seekable);
+  std::rewind(seekable);
+  const std::string fromSeekable = treeAndRest(seekable);
+  std::fclose(seekable);
+
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::thread writer([&] {
+    for (size_t at = 0; at < text.size();) {
+      ssize_t n = write(fds[1], text.data() + at, text.size() - at);
+      if (n <= 0) break;
+      at += static_cast<size_t>(n);
+    }
+    close(fds[1]);
+  });
+  FILE* piped = fdopen(fds[0], "rb");
+  ASSERT_NE(piped, nullptr);
+  const std::string fromPipe = treeAndRest(piped);
+  writer.join();
+  std::fclose(piped);
+
+  EXPECT_EQ(fromSeekable, fromPipe);
+  EXPECT_EQ(fromSeekable.substr(fromSeekable.find('|') + 1), trailer);
+
+  // A folder opens but cannot be read: the load fails and the tree stays.
+  QX_XMLDocument kept;
+  ASSERT_EQ(kept.load("<k/>", 4), 1);
+  const std::string before = describe(kept.getRootNode());
+  EXPECT_EQ(kept.load(::testing::TempDir()), 0);
+  EXPECT_EQ(describe(kept.getRootNode()), before);
 }
 
 // A read cut at the nesting bound would drop what follows the cut: it fails
