@@ -1,7 +1,10 @@
-// Internal to the markup readers: the two inputs (C file, NUL-terminated
-// text with a cursor) and the reader templates written once over both.
-// Behaviour that differs between the forms is chosen by `In::kText`.
-// Not for use outside qxapi/foundation/markup_*.cpp.
+// Internal to the markup readers: the inputs (a C file read byte by byte, a
+// C file read in blocks, a NUL-terminated text with a cursor) and the reader
+// templates written once over them. Behaviour that differs between the text
+// form and the file form is chosen by `In::kText`; inputs with `In::kMemory`
+// also show the bytes ahead, which the readers scan in runs.
+// Not for use outside qxapi/foundation/markup_*.cpp (the benchmarks read
+// pooledBytes for their memory figure).
 #pragma once
 
 #include <sys/types.h>
