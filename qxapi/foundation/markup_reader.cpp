@@ -371,7 +371,7 @@ void takeAttributes(In& in, QX_AttributeList& list, bool& emptyElement) {
     }
     std::string value = attributeValue(in, emptyElement, delimiter);
     if (emptyElement) break;
-    attributes.add(new QX_Attribute{std::move(name), std::move(value), ""});
+    attributes.add(new QX_Attribute{std::move(name), std::move(value), std::string()});
   }
 }
 
