@@ -14,9 +14,8 @@ const char* const kLanguageCodes[] = {"en", "zh", "fr", "it", "de", "es", "nl", 
 
 // The answer the --ads option names with `word`, in adAnswerName's words.
 bool adAnswerForWord(const std::string& word, AdAnswer* answer) {
-  for (AdAnswer a :
-       {AdAnswer::Reward, AdAnswer::Dismissed, AdAnswer::FailedToLoad, AdAnswer::FailedToShow,
-        AdAnswer::NoAnswer}) {
+  for (AdAnswer a : {AdAnswer::Reward, AdAnswer::Dismissed, AdAnswer::FailedToLoad,
+                     AdAnswer::FailedToShow, AdAnswer::NoAnswer}) {
     if (word == adAnswerName(a)) {
       *answer = a;
       return true;

@@ -1,5 +1,7 @@
 #include "scenes/final_note_layers.h"
 
+#include <utility>
+
 #include "content/application.h"
 #include "content/design.h"
 #include "platform/engine/node.h"
@@ -18,22 +20,13 @@ const LorvaneRuntime::LorvaneDesign* designOf(const LorvaneRuntime::LorvaneAppli
   return app != nullptr ? app->design : nullptr;
 }
 
-Button* buttonAt(const frame::ButtonList& buttons, int index) {
-  if (index < 0 || static_cast<size_t>(index) >= buttons.size()) return nullptr;
-  return buttons[static_cast<size_t>(index)];
-}
-
-void showRoot(engine::Node* root, bool visible) {
-  if (root != nullptr) root->setVisible(visible);
-}
-
 // A dialog's own background and mascot, the same in both dialogs.
 void applyDialogPictures(engine::Node* root, const LorvaneRuntime::LorvaneDesign& design,
                          const std::string& folder) {
-  frame::applyDesign(folder, {{frame::child(root, "unlockLevelBackground"),
-                               design.sprites.unlockLevelBackground, Texture::kImage},
-                              {frame::child(root, "wobbitIcon_1"), design.wobbit.wobbitIcon,
-                               Texture::kImage}});
+  frame::applyDesign(
+      folder, {{frame::child(root, "unlockLevelBackground"), design.sprites.unlockLevelBackground,
+                Texture::kImage},
+               {frame::child(root, "wobbitIcon_1"), design.wobbit.wobbitIcon, Texture::kImage}});
 }
 
 void applySquaredButton(Button* button, const LorvaneRuntime::LorvaneDesignSprites& s,
@@ -45,10 +38,51 @@ void applySquaredButton(Button* button, const LorvaneRuntime::LorvaneDesignSprit
 
 }  // namespace
 
+// ---- focus
+
+FinalNoteFocus::FinalNoteFocus(std::vector<Button*> focusOrder, int startIndex, Button* rocking)
+    : buttons(std::move(focusOrder)), focusIndex(startIndex), rockingButton(rocking) {}
+
+bool FinalNoteFocus::moveFocus(int delta) {
+  if (!frame::guardedStep(buttons, &focusIndex, delta)) return false;
+  updateTVNodePosition();
+  return true;
+}
+
+void FinalNoteFocus::updateTVNodePosition() {
+  frame::updateFocusMarks(buttons, focusIndex, rockingButton);
+}
+
+void FinalNoteFocus::updateTVNodePositionFor(int index) {
+  focusIndex = index;
+  updateTVNodePosition();
+}
+
+Button* FinalNoteFocus::focusedButton() const {
+  if (focusIndex < 0 || static_cast<size_t>(focusIndex) >= buttons.size()) return nullptr;
+  return buttons[static_cast<size_t>(focusIndex)];
+}
+
+FinalNoteDialog::FinalNoteDialog(engine::Node* root, std::vector<Button*> focusOrder,
+                                 int startIndex)
+    : FinalNoteFocus(std::move(focusOrder), startIndex),
+      root(root),
+      messageText(frame::child<Text>(root, "messageText")) {}
+
+bool FinalNoteDialog::isVisible() const { return root != nullptr && root->isVisible(); }
+
+void FinalNoteDialog::setVisible(bool visible) {
+  if (root != nullptr) root->setVisible(visible);
+}
+
 // ---- panel
 
 FinalNoteMenusLayer::FinalNoteMenusLayer(engine::Node* root)
-    : root(root),
+    : FinalNoteFocus(
+          {frame::child<Button>(root, "homeButton"), frame::child<Button>(root, "replayButton"),
+           frame::child<Button>(root, "nextButton")},
+          kNextIndex, frame::child<Button>(root, "nextButton")),
+      root(root),
       appTitleText(frame::child<Text>(root, "appTitleText")),
       starOff_1(frame::child<ImageView>(root, "StarOff_1")),
       starOn_1(frame::child<ImageView>(starOff_1, "StarOn")),
@@ -60,35 +94,12 @@ FinalNoteMenusLayer::FinalNoteMenusLayer(engine::Node* root)
       complimentText(frame::child<Text>(root, "complimentText")),
       scoreValueText(frame::child<Text>(root, "scoreValueText")),
       scoreText(frame::child<Text>(root, "scoreText")),
-      homeButton(frame::child<Button>(root, "homeButton")),
-      replayButton(frame::child<Button>(root, "replayButton")),
-      nextButton(frame::child<Button>(root, "nextButton")),
-      buttons{homeButton, replayButton, nextButton},
+      homeButton(buttons[kHomeIndex]),
+      replayButton(buttons[kReplayIndex]),
+      nextButton(buttons[kNextIndex]),
       wobbitCotationComment(frame::child<Sprite>(root, "wobbitCotationComment")),
       wobbitWaiting(frame::child<Sprite>(root, "wobbitWaiting")),
       loadingAdAnimation(frame::child(root, frame::kLoadingNode)) {}
-
-bool FinalNoteMenusLayer::step(int delta) {
-  if (!frame::guardedStep(buttons, &focusIndex, delta)) return false;
-  updateTVNodePosition();
-  return true;
-}
-
-bool FinalNoteMenusLayer::receiveKeyUpRelease() { return step(-1); }
-bool FinalNoteMenusLayer::receiveKeyLeftRelease() { return step(-1); }
-bool FinalNoteMenusLayer::receiveKeyDownRelease() { return step(1); }
-bool FinalNoteMenusLayer::receiveKeyRightRelease() { return step(1); }
-
-void FinalNoteMenusLayer::updateTVNodePosition() {
-  frame::updateFocusMarks(buttons, focusIndex, nextButton);
-}
-
-void FinalNoteMenusLayer::updateTVNodePositionFor(int index) {
-  focusIndex = index;
-  updateTVNodePosition();
-}
-
-Button* FinalNoteMenusLayer::focusedButton() const { return buttonAt(buttons, focusIndex); }
 
 void FinalNoteMenusLayer::ApplyDesign(LorvaneRuntime::LorvaneApplication* application,
                                       std::string packagePath) {
@@ -126,34 +137,14 @@ void FinalNoteMenusLayer::ApplyTVNodeSelectorDesign(LorvaneRuntime::LorvaneAppli
 // ---- unlock dialog
 
 UnlockLevelLayer::UnlockLevelLayer(engine::Node* root)
-    : root(root),
-      messageText(frame::child<Text>(root, "messageText")),
-      xButton(frame::child<Button>(root, "xButton")),
-      playAdButton(frame::child<Button>(root, "playAdButton")),
-      skipButton(frame::child<Button>(root, "skipButton")),
-      buttons{xButton, playAdButton, skipButton} {}
-
-bool UnlockLevelLayer::step(int delta) {
-  if (!frame::guardedStep(buttons, &focusIndex, delta)) return false;
-  updateTVNodePosition();
-  return true;
-}
-
-bool UnlockLevelLayer::receiveKeyUpRelease() { return step(-1); }
-bool UnlockLevelLayer::receiveKeyLeftRelease() { return step(-1); }
-bool UnlockLevelLayer::receiveKeyDownRelease() { return step(1); }
-bool UnlockLevelLayer::receiveKeyRightRelease() { return step(1); }
-
-void UnlockLevelLayer::updateTVNodePosition() { frame::updateFocusMarks(buttons, focusIndex); }
-
-void UnlockLevelLayer::updateTVNodePositionFor(int index) {
-  focusIndex = index;
-  updateTVNodePosition();
-}
-
-bool UnlockLevelLayer::isVisible() const { return root != nullptr && root->isVisible(); }
-void UnlockLevelLayer::setVisible(bool visible) { showRoot(root, visible); }
-Button* UnlockLevelLayer::focusedButton() const { return buttonAt(buttons, focusIndex); }
+    : FinalNoteDialog(
+          root,
+          {frame::child<Button>(root, "xButton"), frame::child<Button>(root, "playAdButton"),
+           frame::child<Button>(root, "skipButton")},
+          kPlayAdIndex),
+      xButton(buttons[kCloseIndex]),
+      playAdButton(buttons[kPlayAdIndex]),
+      skipButton(buttons[kSkipIndex]) {}
 
 void UnlockLevelLayer::ApplyDesign(LorvaneRuntime::LorvaneApplication* application,
                                    std::string packagePath) {
@@ -184,34 +175,8 @@ void UnlockLevelLayer::ApplyTVNodeSelectorDesign(LorvaneRuntime::LorvaneApplicat
 // ---- confirmation dialog
 
 UnlockLevelLayerConfirm::UnlockLevelLayerConfirm(engine::Node* root)
-    : root(root),
-      messageText(frame::child<Text>(root, "messageText")),
-      okButton(frame::child<Button>(root, "okButton")),
-      buttons{okButton} {}
-
-bool UnlockLevelLayerConfirm::step(int delta) {
-  if (!frame::guardedStep(buttons, &focusIndex, delta)) return false;
-  updateTVNodePosition();
-  return true;
-}
-
-bool UnlockLevelLayerConfirm::receiveKeyUpRelease() { return step(-1); }
-bool UnlockLevelLayerConfirm::receiveKeyLeftRelease() { return step(-1); }
-bool UnlockLevelLayerConfirm::receiveKeyDownRelease() { return step(1); }
-bool UnlockLevelLayerConfirm::receiveKeyRightRelease() { return step(1); }
-
-void UnlockLevelLayerConfirm::updateTVNodePosition() {
-  frame::updateFocusMarks(buttons, focusIndex);
-}
-
-void UnlockLevelLayerConfirm::updateTVNodePositionFor(int index) {
-  focusIndex = index;
-  updateTVNodePosition();
-}
-
-bool UnlockLevelLayerConfirm::isVisible() const { return root != nullptr && root->isVisible(); }
-void UnlockLevelLayerConfirm::setVisible(bool visible) { showRoot(root, visible); }
-Button* UnlockLevelLayerConfirm::focusedButton() const { return buttonAt(buttons, focusIndex); }
+    : FinalNoteDialog(root, {frame::child<Button>(root, "okButton")}, kOkIndex),
+      okButton(buttons[kOkIndex]) {}
 
 void UnlockLevelLayerConfirm::ApplyDesign(LorvaneRuntime::LorvaneApplication* application,
                                           std::string packagePath) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "scenes/screen_frame.h"
 
@@ -25,8 +26,61 @@ namespace LorvaneRuntime {
 class LorvaneApplication;
 }  // namespace LorvaneRuntime
 
+// The remote focus the three parts share: guarded steps over their buttons
+// in focus order, and the focus marks on the focused one.
+class FinalNoteFocus {
+ public:
+  FinalNoteFocus(const FinalNoteFocus&) = delete;
+  FinalNoteFocus& operator=(const FinalNoteFocus&) = delete;
+
+  // Up and left step back, down and right step on; true when the focus
+  // moved (never onto a disabled button).
+  bool receiveKeyUpRelease() { return moveFocus(-1); }
+  bool receiveKeyLeftRelease() { return moveFocus(-1); }
+  bool receiveKeyDownRelease() { return moveFocus(1); }
+  bool receiveKeyRightRelease() { return moveFocus(1); }
+  // The screen acts on Enter itself.
+  bool receiveKeyEnterRelease() { return true; }
+  // The focus marks on the focused button only. A rocking button (the
+  // panel's next button) rocks while it holds the focus and keeps its angle
+  // when it loses it.
+  void updateTVNodePosition();
+  void updateTVNodePositionFor(int index);
+  // One guarded step of `delta`, redrawn when it moved.
+  bool moveFocus(int delta);
+  // The focused button; null for an index outside the buttons.
+  engine::ui::Button* focusedButton() const;
+
+  std::vector<engine::ui::Button*> buttons;  // in focus order; absent nodes are null
+  int focusIndex;
+
+ protected:
+  FinalNoteFocus(std::vector<engine::ui::Button*> focusOrder, int startIndex,
+                 engine::ui::Button* rocking = nullptr);
+  ~FinalNoteFocus() = default;
+
+ private:
+  engine::ui::Button* rockingButton;
+};
+
+// What the two dialogs add: their root, which shows or hides them, and the
+// message the layout writes.
+class FinalNoteDialog : public FinalNoteFocus {
+ public:
+  bool isVisible() const;
+  void setVisible(bool visible);
+
+  engine::Node* root;
+  engine::ui::Text* messageText;  // kept; its text comes from the layout
+
+ protected:
+  // Looks "messageText" up under `root` (which may be null).
+  FinalNoteDialog(engine::Node* root, std::vector<engine::ui::Button*> focusOrder, int startIndex);
+  ~FinalNoteDialog() = default;
+};
+
 // The panel, built on the layout's root.
-class FinalNoteMenusLayer {
+class FinalNoteMenusLayer : public FinalNoteFocus {
  public:
   static constexpr int kHomeIndex = 0;
   static constexpr int kReplayIndex = 1;
@@ -36,28 +90,10 @@ class FinalNoteMenusLayer {
   // under its star; the focus starts on the next button.
   explicit FinalNoteMenusLayer(engine::Node* root);
   virtual ~FinalNoteMenusLayer() = default;
-  FinalNoteMenusLayer(const FinalNoteMenusLayer&) = delete;
-  FinalNoteMenusLayer& operator=(const FinalNoteMenusLayer&) = delete;
-
-  // Guarded steps over the three buttons; true when the focus moved.
-  bool receiveKeyUpRelease();
-  bool receiveKeyLeftRelease();
-  bool receiveKeyDownRelease();
-  bool receiveKeyRightRelease();
-  // The screen acts on Enter itself.
-  bool receiveKeyEnterRelease() { return true; }
-  // The focus marks on the focused button only; the next button rocks
-  // while it holds the focus and keeps its angle when it loses it.
-  void updateTVNodePosition();
-  void updateTVNodePositionFor(int index);
 
   void ApplyDesign(LorvaneRuntime::LorvaneApplication* application, std::string packagePath);
   void ApplyTVNodeSelectorDesign(LorvaneRuntime::LorvaneApplication* application,
                                  std::string packagePath);
-
-  frame::ButtonList buttonList() const { return buttons; }
-  // The focused button; null for an index outside the buttons.
-  engine::ui::Button* focusedButton() const;
 
   engine::Node* root;
   engine::ui::Text* appTitleText;
@@ -74,18 +110,13 @@ class FinalNoteMenusLayer {
   engine::ui::Button* homeButton;
   engine::ui::Button* replayButton;
   engine::ui::Button* nextButton;
-  engine::ui::Button* buttons[3];  // in focus order
-  int focusIndex = kNextIndex;
   engine::Sprite* wobbitCotationComment;
   engine::Sprite* wobbitWaiting;
   engine::Node* loadingAdAnimation;
-
- private:
-  bool step(int delta);
 };
 
 // The unlock dialog, built on "unlockLevelLayer".
-class UnlockLevelLayer {
+class UnlockLevelLayer : public FinalNoteDialog {
  public:
   static constexpr int kCloseIndex = 0;
   static constexpr int kPlayAdIndex = 1;
@@ -95,70 +126,28 @@ class UnlockLevelLayer {
   // the watch-ad button.
   explicit UnlockLevelLayer(engine::Node* root);
   virtual ~UnlockLevelLayer() = default;
-  UnlockLevelLayer(const UnlockLevelLayer&) = delete;
-  UnlockLevelLayer& operator=(const UnlockLevelLayer&) = delete;
-
-  bool receiveKeyUpRelease();
-  bool receiveKeyLeftRelease();
-  bool receiveKeyDownRelease();
-  bool receiveKeyRightRelease();
-  bool receiveKeyEnterRelease() { return true; }
-  void updateTVNodePosition();
-  void updateTVNodePositionFor(int index);
 
   void ApplyDesign(LorvaneRuntime::LorvaneApplication* application, std::string packagePath);
   void ApplyTVNodeSelectorDesign(LorvaneRuntime::LorvaneApplication* application,
                                  std::string packagePath);
 
-  bool isVisible() const;
-  void setVisible(bool visible);
-  engine::ui::Button* focusedButton() const;
-
-  engine::Node* root;
-  engine::ui::Text* messageText;  // kept; its text comes from the layout
   engine::ui::Button* xButton;
   engine::ui::Button* playAdButton;
   engine::ui::Button* skipButton;
-  engine::ui::Button* buttons[3];  // in focus order
-  int focusIndex = kPlayAdIndex;
-
- private:
-  bool step(int delta);
 };
 
-// The confirmation dialog, built on "unlockLevelLayerConfirm".
-class UnlockLevelLayerConfirm {
+// The confirmation dialog, built on "unlockLevelLayerConfirm". Its one
+// button never loses the focus.
+class UnlockLevelLayerConfirm : public FinalNoteDialog {
  public:
   static constexpr int kOkIndex = 0;
 
   explicit UnlockLevelLayerConfirm(engine::Node* root);
   virtual ~UnlockLevelLayerConfirm() = default;
-  UnlockLevelLayerConfirm(const UnlockLevelLayerConfirm&) = delete;
-  UnlockLevelLayerConfirm& operator=(const UnlockLevelLayerConfirm&) = delete;
-
-  // One button: no move ever succeeds.
-  bool receiveKeyUpRelease();
-  bool receiveKeyLeftRelease();
-  bool receiveKeyDownRelease();
-  bool receiveKeyRightRelease();
-  bool receiveKeyEnterRelease() { return true; }
-  void updateTVNodePosition();
-  void updateTVNodePositionFor(int index);
 
   void ApplyDesign(LorvaneRuntime::LorvaneApplication* application, std::string packagePath);
   void ApplyTVNodeSelectorDesign(LorvaneRuntime::LorvaneApplication* application,
                                  std::string packagePath);
 
-  bool isVisible() const;
-  void setVisible(bool visible);
-  engine::ui::Button* focusedButton() const;
-
-  engine::Node* root;
-  engine::ui::Text* messageText;  // kept; its text comes from the layout
   engine::ui::Button* okButton;
-  engine::ui::Button* buttons[1];
-  int focusIndex = kOkIndex;
-
- private:
-  bool step(int delta);
 };

@@ -102,7 +102,8 @@ bool FinalNoteScene::init() {
   if (!Layer::init()) return false;
   rootNode = frame::loadLayout(this, "FinalNoteScene");
   background = new (std::nothrow) DefaultBackground(frame::child(rootNode, frame::kBackgroundNode));
-  unlockLevelLayer = new (std::nothrow) UnlockLevelLayer(frame::child(rootNode, "unlockLevelLayer"));
+  unlockLevelLayer =
+      new (std::nothrow) UnlockLevelLayer(frame::child(rootNode, "unlockLevelLayer"));
   unlockLevelLayerConfirm =
       new (std::nothrow) UnlockLevelLayerConfirm(frame::child(rootNode, "unlockLevelLayerConfirm"));
   menusLayer = new (std::nothrow) FinalNoteMenusLayer(rootNode);
@@ -171,11 +172,10 @@ void FinalNoteScene::fillTexts() {
   const float score = progress != nullptr ? progress->lastScore : 0.0f;
   setText(menusLayer->scoreValueText, std::to_string(truncated(score)));
   const int mistakes = truncated(mistakeCount);
-  setText(menusLayer->resultStatus, finalResultText("mistakeLength") + " " +
-                                        std::to_string(mistakes < 0 ? 0 : mistakes) + " " +
-                                        finalResultText("on") + " " +
-                                        std::to_string(truncated(questionCount)) + " " +
-                                        finalResultText("questions"));
+  setText(menusLayer->resultStatus,
+          finalResultText("mistakeLength") + " " + std::to_string(mistakes < 0 ? 0 : mistakes) +
+              " " + finalResultText("on") + " " + std::to_string(truncated(questionCount)) + " " +
+              finalResultText("questions"));
   setText(menusLayer->appTitleText, finalResultText("results"));
   setText(menusLayer->scoreText,
           uiTexts != nullptr ? uiTexts->getStringValue("gameOverMenu", "score") : "");
@@ -203,8 +203,7 @@ void FinalNoteScene::rateLevel() {
   } else if (s >= n / 3.0f) {
     stars = 1;
   }
-  engine::Node* const filled[] = {menusLayer->starOn_1, menusLayer->starOn_2,
-                                  menusLayer->starOn_3};
+  engine::Node* const filled[] = {menusLayer->starOn_1, menusLayer->starOn_2, menusLayer->starOn_3};
   for (int i = 0; i < stars; ++i) showNode(filled[i], true);
   setText(menusLayer->complimentText, compliment);
 
@@ -261,8 +260,7 @@ LorvaneRuntime::LorvaneArticle* FinalNoteScene::nextArticle() const {
       return playedChapter()->articles[static_cast<size_t>(levelIndex) + 1];
     case NextKind::kNextChapter: {
       const LorvaneRuntime::LorvaneChapter* chapter = nextChapter();
-      return chapter != nullptr && !chapter->articles.empty() ? chapter->articles.front()
-                                                              : nullptr;
+      return chapter != nullptr && !chapter->articles.empty() ? chapter->articles.front() : nullptr;
     }
     case NextKind::kNone:
       break;
@@ -372,7 +370,8 @@ void FinalNoteScene::GoToNextLevelScene(engine::Ref*, bool moveFocus) {
       gameApplication != nullptr ? gameApplication->dataCollection : nullptr;
   const int c = progress != nullptr ? progress->chapterIndex : -1;
   const int level = levelIndex;
-  const int chapterCount = application != nullptr ? static_cast<int>(application->chapters.size()) : 0;
+  const int chapterCount =
+      application != nullptr ? static_cast<int>(application->chapters.size()) : 0;
   const LorvaneRuntime::LorvaneChapter* chapter =
       c >= 0 && c < chapterCount ? application->chapters[static_cast<size_t>(c)] : nullptr;
   const int articleCount = chapter != nullptr ? static_cast<int>(chapter->articles.size()) : 0;
@@ -468,26 +467,18 @@ void FinalNoteScene::receiveKeyBackRelease() {
 void FinalNoteScene::receiveKeyUpRelease() { receiveKeyLeftRelease(); }
 void FinalNoteScene::receiveKeyDownRelease() { receiveKeyRightRelease(); }
 
+FinalNoteFocus* FinalNoteScene::keyTarget() const {
+  if (unlockLevelLayerConfirm->isVisible()) return unlockLevelLayerConfirm;
+  if (unlockLevelLayer->isVisible()) return unlockLevelLayer;
+  return menusLayer;
+}
+
 void FinalNoteScene::receiveKeyLeftRelease() {
-  if (leaving) return;
-  if (unlockLevelLayerConfirm->isVisible()) {
-    unlockLevelLayerConfirm->receiveKeyLeftRelease();
-  } else if (unlockLevelLayer->isVisible()) {
-    unlockLevelLayer->receiveKeyLeftRelease();
-  } else {
-    menusLayer->receiveKeyLeftRelease();
-  }
+  if (!leaving) keyTarget()->receiveKeyLeftRelease();
 }
 
 void FinalNoteScene::receiveKeyRightRelease() {
-  if (leaving) return;
-  if (unlockLevelLayerConfirm->isVisible()) {
-    unlockLevelLayerConfirm->receiveKeyRightRelease();
-  } else if (unlockLevelLayer->isVisible()) {
-    unlockLevelLayer->receiveKeyRightRelease();
-  } else {
-    menusLayer->receiveKeyRightRelease();
-  }
+  if (!leaving) keyTarget()->receiveKeyRightRelease();
 }
 
 void FinalNoteScene::receiveKeyEnterRelease() {

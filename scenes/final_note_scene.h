@@ -17,6 +17,7 @@
 #include "scenes/screen_frame.h"
 
 class DefaultBackground;
+class FinalNoteFocus;
 class FinalNoteMenusLayer;
 class GameApplication;
 class UnlockLevelLayer;
@@ -126,12 +127,12 @@ class FinalNoteScene : public engine::Layer {
   LorvaneRuntime::LorvaneApplication* application = nullptr;
   LorvaneLanguage::LanguageManager* uiTexts = nullptr;
   engine::Node* rootNode = nullptr;
-  DefaultBackground* background = nullptr;                 // owned
-  FinalNoteMenusLayer* menusLayer = nullptr;               // owned
-  UnlockLevelLayer* unlockLevelLayer = nullptr;            // owned
+  DefaultBackground* background = nullptr;                     // owned
+  FinalNoteMenusLayer* menusLayer = nullptr;                   // owned
+  UnlockLevelLayer* unlockLevelLayer = nullptr;                // owned
   UnlockLevelLayerConfirm* unlockLevelLayerConfirm = nullptr;  // owned
-  bool busy = false;           // a departure or an ad request has started
-  bool rewardEarned = false;   // the reward has been applied
+  bool busy = false;          // a departure or an ad request has started
+  bool rewardEarned = false;  // the reward has been applied
   // Copies of the progress record taken at construction.
   int chapterIndex = 0;
   int levelIndex = 0;
@@ -147,6 +148,9 @@ class FinalNoteScene : public engine::Layer {
 
  private:
   void onKeyReleased(engine::EventKeyboard::KeyCode code);
+  // Where the moves go: the confirmation, else the unlock dialog when
+  // shown, else the panel.
+  FinalNoteFocus* keyTarget() const;
   void bindHandlers();
   void fillTexts();
   // Stars, compliment, jingle, mascots; two or three stars open the way on.

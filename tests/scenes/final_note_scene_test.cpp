@@ -316,10 +316,8 @@ TEST_F(FinalNoteTest, UnlockAndSkipRulesPerKindOfNextLevel) {
     bool skip;  // skip enabled on opening the dialog
   };
   const Case cases[] = {
-      {0, 0, true, false, false},
-      {0, 0, false, false, true},
-      {0, 2, true, false, false},
-      {0, 2, false, true, false},  // the next chapter itself is locked
+      {0, 0, true, false, false}, {0, 0, false, false, true},
+      {0, 2, true, false, false}, {0, 2, false, true, false},  // the next chapter itself is locked
       {0, 2, false, false, true},
   };
   for (const Case& c : cases) {
@@ -653,7 +651,8 @@ TEST_F(FinalNoteTest, DesignValuesReskinAndEmptyOnesKeepTheLayout) {
   const std::string assets = content()->manifest->packagePath + "/Assets/";
   EXPECT_EQ(frame::child<engine::ui::ImageView>(dressed->rootNode, "greatBoard")->getTextureFile(),
             assets + "Design/Sprites/board.png");
-  EXPECT_EQ(dressed->menusLayer->starOff_3->getTextureFile(), assets + "Design/Sprites/star_off.png");
+  EXPECT_EQ(dressed->menusLayer->starOff_3->getTextureFile(),
+            assets + "Design/Sprites/star_off.png");
   EXPECT_EQ(frame::child<engine::ui::ImageView>(dressed->unlockLevelLayer->playAdButton, "adsImage")
                 ->getTextureFile(),
             assets + "Design/Sprites/favicon.png");
