@@ -58,6 +58,8 @@ HostPlan planHost(const Options& options, const std::string& defaultResources, b
   }
   c.languageIndex = options.languageIndex;
   c.ads = options.ads;
+  c.seeded = options.seeded;
+  c.seed = options.seed;
   plan.scriptMode = !options.script.empty() || !interactive;
   plan.scriptPath = options.script;
   plan.ok = true;

@@ -66,15 +66,27 @@ std::string lower(const std::string& s) {
   return out;
 }
 
+// Whether `keyword` (lower case) starts a word of `text`: at its start, after
+// a non-letter, or as a capitalised part of a camel-case name ("levelLock"
+// but not "systemClock").
+bool hasWord(const std::string& text, const std::string& keyword) {
+  const std::string folded = lower(text);
+  for (size_t at = folded.find(keyword); at != std::string::npos;
+       at = folded.find(keyword, at + 1)) {
+    if (at == 0 || !std::isalpha(static_cast<unsigned char>(text[at - 1])) ||
+        std::isupper(static_cast<unsigned char>(text[at])) != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 const char* markerFor(const std::string& name, const std::string& texture) {
-  const std::string n = lower(name);
-  std::string file = lower(texture);
+  std::string file = texture;
   const size_t slash = file.find_last_of('/');
   if (slash != std::string::npos) file.erase(0, slash + 1);
   for (const StateMarker& m : kMarkers) {
-    if (n.find(m.keyword) != std::string::npos || file.find(m.keyword) != std::string::npos) {
-      return m.label;
-    }
+    if (hasWord(name, m.keyword) || hasWord(file, m.keyword)) return m.label;
   }
   return nullptr;
 }

@@ -24,6 +24,19 @@ bool adAnswerForWord(const std::string& word, AdAnswer* answer) {
   return false;
 }
 
+// A decimal number that fits the generator's seed: digits only.
+bool parseSeed(const std::string& text, unsigned* seed) {
+  if (text.empty() || text.size() > 10) return false;
+  unsigned long long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (value > 0xffffffffULL) return false;
+  *seed = static_cast<unsigned>(value);
+  return true;
+}
+
 }  // namespace
 
 int languageIndexForCode(const std::string& code) {
@@ -42,7 +55,8 @@ const char* versionText() { return "quizgame 1.0\n"; }
 
 const char* usageText() {
   return "usage: quizgame [--content DIR] [--writable DIR] [--lang CODE] [--script FILE]\n"
-         "                [--ads reward|dismiss|fail|noshow|none] [--help] [--version]\n"
+         "                [--ads reward|dismiss|fail|noshow|none] [--seed N] [--help]\n"
+         "                [--version]\n"
          "  --content DIR   resource folder used in place of the bundled res/, or a quiz\n"
          "                  application folder (one holding LorvaneManifest.xml)\n"
          "  --writable DIR  folder for progress and the version file\n"
@@ -53,6 +67,8 @@ const char* usageText() {
          "  --ads ANSWER    how every ad request is answered: watched to the end (reward,\n"
          "                  the default), closed early (dismiss), failed to load (fail),\n"
          "                  failed to show (noshow), or never (none)\n"
+         "  --seed N        seed the question order with N (a decimal number) in place of\n"
+         "                  the time, so that a script meets the questions in one order\n"
          "  --help          this text;  --version  the version\n"
          "keys in the terminal: arrows move the focus, Enter selects, Esc or Backspace goes\n"
          "  back, p pauses a level, digits and letters type answers, a mouse click touches\n"
@@ -84,6 +100,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
       inlineValue = true;
     }
     std::string ads;
+    std::string seedText;
     std::string* target = nullptr;
     if (arg == "--content") {
       target = &o.content;
@@ -95,6 +112,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
       target = &o.script;
     } else if (arg == "--ads") {
       target = &ads;
+    } else if (arg == "--seed") {
+      target = &seedText;
     } else {
       result.error = "unknown option '" + args[i] + "'";
       return result;
@@ -114,6 +133,13 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     if (target == &ads && !adAnswerForWord(ads, &o.ads)) {
       result.error = "unknown ad answer '" + ads + "'";
       return result;
+    }
+    if (target == &seedText) {
+      if (!parseSeed(seedText, &o.seed)) {
+        result.error = "option --seed needs a decimal number, not '" + seedText + "'";
+        return result;
+      }
+      o.seeded = true;
     }
   }
   if (!o.language.empty()) {

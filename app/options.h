@@ -17,6 +17,8 @@ struct Options {
   std::string script;      // --script: script file; "" = none
   // --ads: how the desktop answers every ad request.
   platform::DesktopActivity::AdAnswer ads = platform::DesktopActivity::AdAnswer::Reward;
+  bool seeded = false;     // --seed given
+  unsigned seed = 0;       // --seed: the random generator's seed, in place of the time
   bool help = false;
   bool version = false;
 };

@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "app/ad_answers.h"
@@ -143,6 +144,9 @@ Session::Session(const SessionConfig& config) {
   installAdAnswers(*activity_);
   platform::Activity::setCurrent(activity_.get());
   game_ = makeGame(config.appFolder);
+  // After the application object, which seeds with the time: one seed, one
+  // question order.
+  if (config.seeded) std::srand(config.seed);
   if (engine::Application* application = engine::Application::getInstance()) {
     // Shown by the host, never launched.
     application->setOpenURLHandler([this](const std::string& url) { links_.push_back(url); });

@@ -21,6 +21,8 @@ struct SessionConfig {
   int languageIndex = -1;    // device language override, -1 = the device's
   // How every ad request is answered, at the next frame.
   platform::DesktopActivity::AdAnswer ads = platform::DesktopActivity::AdAnswer::Reward;
+  bool seeded = false;       // seed the random generator with `seed`
+  unsigned seed = 0;
 };
 
 class Session {

@@ -1,6 +1,8 @@
 #include "scenes/level_player_scene.h"
 
+#include <functional>
 #include <new>
+#include <utility>
 
 #include "content/application.h"
 #include "content/audio_manager.h"
@@ -8,6 +10,8 @@
 #include "content/language_tables.h"
 #include "content/reader_rules.h"
 #include "content/settings.h"
+#include "platform/engine/event_dispatcher.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/widgets.h"
 #include "scenes/answer_widgets.h"
@@ -40,12 +44,10 @@ const char* const kStage3Textures[kChapterLayers] = {
     "res/Sprites/Parallax/stage_3/Background-6.png",
     "res/Sprites/Parallax/stage_3/Background-7.png"};
 
-// "x " and the number, as the HUD writes lives, points and seconds.
-std::string times(int32_t value) { return "x " + std::to_string(value); }
-
-std::string answerText(const LorvaneQuestion& question, size_t index) {
+const std::string& answerText(const LorvaneQuestion& question, size_t index) {
   // Content may list fewer answers than it shows: the missing ones are empty.
-  if (index >= question.answers.size() || question.answers[index] == nullptr) return "";
+  static const std::string kNone;
+  if (index >= question.answers.size() || question.answers[index] == nullptr) return kNone;
   return question.answers[index]->text;
 }
 
@@ -63,6 +65,11 @@ void show(Node* node) {
   if (node != nullptr) node->setVisible(true);
 }
 
+// Binds a click to a member handler of the screen (binding again replaces).
+void bind(engine::ui::Widget* button, std::function<void(engine::Ref*)> handler) {
+  if (button != nullptr) button->addClickEventListener(std::move(handler));
+}
+
 }  // namespace
 
 engine::Scene* LevelPlayerScene::createScene() {
@@ -72,6 +79,53 @@ engine::Scene* LevelPlayerScene::createScene() {
 }
 
 LevelPlayerScene* LevelPlayerScene::create() { return frame::createScreen<LevelPlayerScene>(); }
+
+std::string LevelPlayerScene::countText(int32_t value) { return "x " + std::to_string(value); }
+
+void LevelPlayerScene::setShown(Node* node, bool shown) {
+  if (node != nullptr) node->setVisible(shown);
+}
+
+void LevelPlayerScene::bindHandlers() {
+  bind(menusLayer->pauseButton, [this](engine::Ref* sender) { GoToPauseMenuScene(sender); });
+  for (ClickerActivity* clicker :
+       {clickerActivity, clickerIllustrator, wideClickerActivity, wideClickerIllustrator}) {
+    bind(clicker->answerA, [this](engine::Ref* sender) { AnswerAClicked(sender); });
+    bind(clicker->answerB, [this](engine::Ref* sender) { AnswerBClicked(sender); });
+    bind(clicker->answerC, [this](engine::Ref* sender) { AnswerCClicked(sender); });
+    bind(clicker->answerD, [this](engine::Ref* sender) { AnswerDClicked(sender); });
+  }
+  for (TextZoneActivity* zone : {textZoneActivity, textZoneIllustrator}) {
+    bind(zone->validateButton, [this](engine::Ref* sender) { TextZoneInputFieldSubmit(sender); });
+  }
+  for (KeyboardReactorActivity* keypad : {keyboardReactorActivity, keyboardReactorIllustrator}) {
+    for (int i = 0; i < KeyboardReactorActivity::kKeyCount; ++i) {
+      const char key = KeyboardReactorActivity::kKeyChars[i];
+      bind(keypad->keys[i],
+           [this, key](engine::Ref* sender) { KeyboardReactorAnswer(sender, key, true); });
+    }
+  }
+}
+
+bool LevelPlayerScene::listenKeys() {
+  engine::EventListenerKeyboard* listener = engine::EventListenerKeyboard::create();
+  if (listener == nullptr) return false;
+  // The callbacks hold no screen: they find it as the event's target.
+  listener->onKeyPressed = [](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+    if (event == nullptr) return;
+    if (auto* screen = dynamic_cast<LevelPlayerScene*>(event->getCurrentTarget())) {
+      screen->onKeyTyped(code);
+    }
+  };
+  listener->onKeyReleased = [](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+    if (event == nullptr) return;
+    if (auto* screen = dynamic_cast<LevelPlayerScene*>(event->getCurrentTarget())) {
+      screen->onKeyReleased(code);
+    }
+  };
+  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  return true;
+}
 
 LevelPlayerScene::LevelPlayerScene() : gameApplication(frame::gameApplication()) {
   setName("LevelPlayerScene");
@@ -106,6 +160,7 @@ LevelPlayerScene::~LevelPlayerScene() {
   delete keyboardReactorIllustrator;
   delete questionHelpLevelLayer;
   delete menusLayer;
+  forgetIllustrations();
   if (loadingAdAnimation != nullptr) loadingAdAnimation->stopAllActions();
 }
 
@@ -140,6 +195,7 @@ bool LevelPlayerScene::init() {
       menusLayer == nullptr || questionHelpLevelLayer == nullptr) {
     return false;
   }
+  bindHandlers();
 
   coinGadgetGift_5 = layer("coinGadgetGift_5");
   coinGadgetGift_4 = layer("coinGadgetGift_4");
@@ -159,9 +215,12 @@ bool LevelPlayerScene::init() {
 
   ApplyDesign();
   ApplyTVNodeSelectorDesign();
+  if (!listenKeys()) return false;
+  keyboardEnabled = true;
 
   if (loadFirstQuestion()) FillActivityData();
   writeHudTexts();
+  startLevelClock();
 
   InitLoadingAnimation();
   scheduleUpdate();
@@ -169,6 +228,9 @@ bool LevelPlayerScene::init() {
 }
 
 void LevelPlayerScene::update(float dt) {
+  // Running a frame means any scene change asked for has taken effect (or
+  // did nothing): input counts again.
+  sceneChangeAsked = false;
   if (background == nullptr) return;
   if (chapterIndex % 2 != 0) {
     background->goLeft(dt);
@@ -197,6 +259,7 @@ bool LevelPlayerScene::loadFirstQuestion() {
   LorvaneArticle* article = currentArticle();
   if (article == nullptr || article->questions.empty()) return false;
   article->resetQuestionsIterator();
+  findIllustrations(*article);
   if (article->questionOrder.empty()) return false;
   const int32_t first = article->questionOrder[0];
   if (first < 0 || static_cast<size_t>(first) >= article->questions.size()) return false;
@@ -233,16 +296,44 @@ void LevelPlayerScene::setQuestionText(engine::ui::Text* text) {
   text->setFontSize(questionFontSize(currentQuestion->questionText.size()));
 }
 
+void LevelPlayerScene::forgetIllustrations() {
+  for (const Illustration& known : illustrations) {
+    if (known.preloaded) engine::unloadImage(known.file);
+  }
+  illustrations.clear();
+}
+
+void LevelPlayerScene::findIllustrations(const LorvaneArticle& article) {
+  forgetIllustrations();
+  for (const LorvaneQuestion* q : article.questions) {
+    if (q == nullptr || q->image.empty()) continue;
+    illustrationFile(*q);
+    Illustration& found = illustrations.back();
+    found.preloaded = !found.file.empty() && engine::preloadImage(found.file);
+  }
+}
+
+const std::string& LevelPlayerScene::illustrationFile(const LorvaneQuestion& question) {
+  for (const Illustration& known : illustrations) {
+    if (known.question == &question) return known.file;
+  }
+  // Joined as they stand: the content keeps "/" + a safe relative path. No
+  // package folder would make that a path from the file-system root.
+  std::string file;
+  const std::string folder = packagePath();
+  if (!folder.empty() && LorvaneRuntime::rules::isUsablePackageSuffix(question.image)) {
+    file = folder + question.image;
+    if (engine::resolveResource(file).empty()) file.clear();
+  }
+  illustrations.push_back(Illustration{&question, file, false});
+  return illustrations.back().file;
+}
+
 void LevelPlayerScene::loadIllustration(Node* image) {
   auto* view = dynamic_cast<engine::ui::ImageView*>(image);
   if (view == nullptr || !hasIllustration()) return;
-  // Joined as they stand: the content keeps "/" + a safe relative path. No
-  // package folder would make that a path from the file-system root.
-  const std::string folder = packagePath();
-  if (folder.empty() || !LorvaneRuntime::rules::isUsablePackageSuffix(currentQuestion->image)) {
-    return;
-  }
-  view->loadTexture(folder + currentQuestion->image);
+  const std::string& file = illustrationFile(*currentQuestion);
+  if (!file.empty()) view->loadTexture(file);
 }
 
 void LevelPlayerScene::forEachWidgetRoot(void (*fn)(Node*)) {
@@ -301,6 +392,7 @@ void LevelPlayerScene::fillClicker(ClickerActivity* widget) {
     setTitle(widget->answerC, "", false);
     setTitle(widget->answerD, "", false);
   }
+  InitializeTimer(widget->timerSlider);
 }
 
 void LevelPlayerScene::fillKeypad(KeyboardReactorActivity* widget) {
@@ -313,6 +405,7 @@ void LevelPlayerScene::fillKeypad(KeyboardReactorActivity* widget) {
   show(widget->root);
   setQuestionText(widget->questionText);
   typedText.clear();
+  InitializeTimer(widget->timerSlider);
 }
 
 void LevelPlayerScene::fillTextZone(TextZoneActivity* widget) {
@@ -323,6 +416,7 @@ void LevelPlayerScene::fillTextZone(TextZoneActivity* widget) {
     widget->answerTextField->setString("");
     widget->answerTextField->attachWithIME();
   }
+  InitializeTimer(widget->timerSlider);
 }
 
 void LevelPlayerScene::fillScene() {
@@ -348,22 +442,40 @@ std::string LevelPlayerScene::gameLevelText(const std::string& key) const {
   return uiTexts->gameLevelMenu->getStringValue(key);
 }
 
+void LevelPlayerScene::writeInfosText() {
+  if (menusLayer->infosText == nullptr) return;
+  if (dashText.empty()) dashText = " " + gameLevelText("dash") + " ";
+  menusLayer->infosText->setString(std::to_string(questionCounter + 1) + dashText +
+                                   std::to_string(static_cast<int>(questionCount)));
+}
+
+void LevelPlayerScene::writeLivesText() {
+  const LorvaneEngine::LorvaneDataCollection* progress =
+      gameApplication != nullptr ? gameApplication->dataCollection : nullptr;
+  if (menusLayer->lifesValueText != nullptr) {
+    menusLayer->lifesValueText->setString(countText(progress != nullptr ? progress->lives : 0));
+  }
+}
+
+void LevelPlayerScene::writeMistakeValueText() {
+  const int mistakes = application != nullptr ? static_cast<int>(application->mistakeCount) : 0;
+  if (menusLayer->mistakeValueText != nullptr) {
+    menusLayer->mistakeValueText->setString(std::to_string(mistakes));
+  }
+}
+
 void LevelPlayerScene::writeHudTexts() {
   const LorvaneEngine::LorvaneDataCollection* progress =
       gameApplication != nullptr ? gameApplication->dataCollection : nullptr;
-  const int32_t lives = progress != nullptr ? progress->lives : 0;
-  const int32_t points = progress != nullptr ? progress->bonusPoints : 0;
-  const int mistakes = application != nullptr ? static_cast<int>(application->mistakeCount) : 0;
   MenusLayer& hud = *menusLayer;
   if (hud.mistakeText != nullptr) hud.mistakeText->setString(gameLevelText("mistake"));
-  if (hud.mistakeValueText != nullptr) hud.mistakeValueText->setString(std::to_string(mistakes));
-  if (hud.infosText != nullptr) {
-    hud.infosText->setString(std::to_string(questionCounter + 1) + " " + gameLevelText("dash") +
-                             " " + std::to_string(static_cast<int>(questionCount)));
+  writeMistakeValueText();
+  writeInfosText();
+  writeLivesText();
+  if (hud.pointsValueText != nullptr) {
+    hud.pointsValueText->setString(countText(progress != nullptr ? progress->bonusPoints : 0));
   }
-  if (hud.lifesValueText != nullptr) hud.lifesValueText->setString(times(lives));
-  if (hud.pointsValueText != nullptr) hud.pointsValueText->setString(times(points));
-  if (hud.bonusText != nullptr) hud.bonusText->setString(times(levelTime));
+  if (hud.bonusText != nullptr) hud.bonusText->setString(countText(levelTime));
 }
 
 // ---- design

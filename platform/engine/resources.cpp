@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/engine/file_utils.h"
@@ -19,6 +20,25 @@ constexpr std::streamoff kMaxResourceBytes = std::streamoff{64} * 1024 * 1024;
 std::vector<std::string>& searchRoots() {
   static std::vector<std::string>* roots = new std::vector<std::string>{"res"};
   return *roots;
+}
+
+struct PreloadedImage {
+  std::string path;
+  Size size;
+  bool sized = false;
+  unsigned count = 0;
+};
+
+std::unordered_map<std::string, PreloadedImage>& preloaded() {
+  static auto* images = new std::unordered_map<std::string, PreloadedImage>();
+  return *images;
+}
+
+const PreloadedImage* findPreloaded(const std::string& name) {
+  const auto& images = preloaded();
+  if (images.empty()) return nullptr;
+  const auto found = images.find(name);
+  return found == images.end() ? nullptr : &found->second;
 }
 
 ResourceResolver& customResolver() {
@@ -67,6 +87,7 @@ void setResourceResolver(ResourceResolver resolver) { customResolver() = std::mo
 void setResourceSearchRoots(const std::vector<std::string>& roots) { searchRoots() = roots; }
 
 std::string resolveResource(const std::string& name) {
+  if (const PreloadedImage* image = findPreloaded(name)) return image->path;
   const ResourceResolver& custom = customResolver();
   return custom ? custom(name) : defaultResolve(name);
 }
@@ -90,6 +111,10 @@ bool readResource(const std::string& name, std::string* out) {
 }
 
 bool readImageSize(const std::string& name, Size* size) {
+  if (const PreloadedImage* image = findPreloaded(name)) {
+    if (image->sized) *size = image->size;
+    return image->sized;
+  }
   const std::string path = resolveResource(name);
   if (path.empty()) return false;
   std::ifstream in(path, std::ios::binary);
@@ -105,5 +130,30 @@ bool readImageSize(const std::string& name, Size* size) {
       Size(static_cast<float>(bigEndian32(head + 16)), static_cast<float>(bigEndian32(head + 20)));
   return true;
 }
+
+bool preloadImage(const std::string& name) {
+  auto& images = preloaded();
+  const auto found = images.find(name);
+  if (found != images.end()) {
+    ++found->second.count;
+    return true;
+  }
+  PreloadedImage image;
+  image.path = resolveResource(name);
+  if (image.path.empty()) return false;
+  image.sized = readImageSize(name, &image.size);
+  image.count = 1;
+  images.emplace(name, std::move(image));
+  return true;
+}
+
+void unloadImage(const std::string& name) {
+  auto& images = preloaded();
+  const auto found = images.find(name);
+  if (found == images.end()) return;
+  if (--found->second.count == 0) images.erase(found);
+}
+
+size_t preloadedImageCount() { return preloaded().size(); }
 
 }  // namespace engine

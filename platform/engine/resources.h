@@ -33,4 +33,13 @@ bool readResource(const std::string& name, std::string* out);
 // Pixel size of the PNG image `name`; false when it is missing or not a PNG.
 bool readImageSize(const std::string& name, Size* size);
 
+// Preloaded images, as a texture cache keeps them: a screen looks its
+// pictures up once when it is built, so that showing one later reads
+// nothing from disk. While preloaded, `name` resolves to the path found then
+// and has the size read then. Counted: each preload is undone by one unload.
+// False (nothing kept) when the image cannot be found.
+bool preloadImage(const std::string& name);
+void unloadImage(const std::string& name);
+size_t preloadedImageCount();
+
 }  // namespace engine

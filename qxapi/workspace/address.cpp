@@ -11,10 +11,10 @@
 #include "qxapi/foundation/path_guard.h"
 #include "qxapi/workspace/workspace_files.h"
 
-using qxapi::workspace::QX_User;
 using qxapi::workspace::addressSystemPath;
-using qxapi::workspace::detail::CopyMode;
+using qxapi::workspace::QX_User;
 using qxapi::workspace::detail::copyFile;
+using qxapi::workspace::detail::CopyMode;
 
 namespace {
 
@@ -32,17 +32,6 @@ constexpr size_t kCopyChunk = size_t{64} * 1024;
 enum class Area { kPublic, kProtected, kPrivate };
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
-
-bool hasParentSegment(const std::string& s) {
-  size_t start = 0;
-  while (start <= s.size()) {
-    size_t end = start;
-    while (end < s.size() && !isSeparator(s[end])) ++end;
-    if (s.compare(start, end - start, "..") == 0 && end - start == 2) return true;
-    start = end + 1;
-  }
-  return false;
-}
 
 bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -88,7 +77,7 @@ bool convert(const std::string& address, const std::string* folder, std::string*
   }
   if (found == nullptr) return false;
   const std::string rest = address.substr(restAt);
-  if (hasParentSegment(rest)) return false;
+  if (qxapi::workspace::detail::hasParentSegment(rest)) return false;
   const bool insertFolder = folder != nullptr && found->area != Area::kPublic;
   if (insertFolder && !isSafeFolderText(*folder)) return false;
 
@@ -234,15 +223,17 @@ int copyFile(const std::string& source, const std::string& destination, CopyMode
   const bool noFollow = mode == CopyMode::kTruncateNoFollow;
   const std::string from = guard::toSystemPath(source);
   const std::string to = guard::toSystemPath(destination);
-  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0));
+  // Non-blocking in the checked mode: opening a FIFO would wait for a writer.
+  const int in =
+      open(from.c_str(), O_RDONLY | O_CLOEXEC | (noFollow ? O_NOFOLLOW | O_NONBLOCK : 0));
   if (in < 0) return -1;
   struct stat src;
   struct stat dst;
   // The same file on both sides would be truncated before it is read, or
   // appended to for ever.
-  const bool same = fstat(in, &src) != 0 ||
-                    ((noFollow ? lstat(to.c_str(), &dst) : stat(to.c_str(), &dst)) == 0 &&
-                     dst.st_dev == src.st_dev && dst.st_ino == src.st_ino);
+  const bool same =
+      fstat(in, &src) != 0 || ((noFollow ? lstat(to.c_str(), &dst) : stat(to.c_str(), &dst)) == 0 &&
+                               dst.st_dev == src.st_dev && dst.st_ino == src.st_ino);
   if (same || (noFollow && !S_ISREG(src.st_mode))) {
     close(in);
     return -1;
@@ -267,8 +258,10 @@ int copyFile(const std::string& source, const std::string& destination, CopyMode
     for (ssize_t done = 0; ok && done < got;) {
       const ssize_t put = write(out, buffer.get() + done, static_cast<size_t>(got - done));
       if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) ok = false;
-      else done += put;
+      if (put <= 0)
+        ok = false;
+      else
+        done += put;
     }
   }
   close(in);

@@ -14,6 +14,8 @@
 
 #include "qxapi/foundation/key_table.h"
 
+class QX_Instruction;
+
 namespace qxapi::workspace {
 
 // A process handed out by an open: its id (-1 when none) and its folder ("" then).
@@ -132,8 +134,7 @@ class QX_Environ {
   static QX_ProcessRecord openCyllabusProcess(int userId, const std::string& name,
                                               const std::string& value, std::string comment);
   static QX_ProcessRecord openDemonstrationProcess(int userId, const std::string& name,
-                                                   const std::string& value,
-                                                   std::string comment);
+                                                   const std::string& value, std::string comment);
   static QX_ProcessRecord openWebProcess(int userId, const std::string& name,
                                          const std::string& value, std::string comment);
   static int closeSoftwareProcess(int processId, int userId);
@@ -150,6 +151,15 @@ class QX_Environ {
   static int closeCyllabusProcess(int processId, int userId);
   static int closeDemonstrationProcess(int processId, int userId);
   static int closeWebProcess(int processId, int userId);
+
+  // Runs an install script of CALL COPY('source', 'destination'); commands:
+  // 0 when it cannot be opened, else 1 whatever its commands did. A copy
+  // runs only when its source lies under the script's folder or a workspace
+  // folder and its destination under a workspace folder or the script's
+  // folder (links resolved; none written through). The int is not used.
+  static int cmd(const std::string& path, int);
+  // Does nothing with the statement; 1.
+  static int cmd(QX_Instruction*, int) { return 1; }
 
  private:
   std::string userFolderName_;

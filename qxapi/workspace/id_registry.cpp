@@ -36,10 +36,10 @@ int32_t QX_Environ::generateUserId(const std::string& name, const std::string& v
   return id;
 }
 
-#define QX_GENERATE_ID(Kind, file)                                                        \
+#define QX_GENERATE_ID(Kind, file)                                                          \
   int32_t QX_Environ::generate##Kind##Id(const std::string& name, const std::string& value, \
-                                         std::string comment) {                           \
-    return generateId(file, name, value, std::move(comment));                             \
+                                         std::string comment) {                             \
+    return generateId(file, name, value, std::move(comment));                               \
   }
 QX_GENERATE_ID(Software, "software_arch.bin")
 QX_GENERATE_ID(File, "file_arch.bin")

@@ -40,14 +40,13 @@ int closeProcess(const char* kind, int processId, int userId) {
 
 }  // namespace
 
-#define QX_PROCESS_PAIR(Kind, word)                                                            \
-  QX_ProcessRecord QX_Environ::open##Kind##Process(int userId, const std::string& name,        \
-                                                   const std::string& value,                  \
-                                                   std::string comment) {                     \
-    return openProcess(word, userId, name, value, std::move(comment));                        \
-  }                                                                                           \
-  int QX_Environ::close##Kind##Process(int processId, int userId) {                           \
-    return closeProcess(word, processId, userId);                                             \
+#define QX_PROCESS_PAIR(Kind, word)                                                         \
+  QX_ProcessRecord QX_Environ::open##Kind##Process(                                         \
+      int userId, const std::string& name, const std::string& value, std::string comment) { \
+    return openProcess(word, userId, name, value, std::move(comment));                      \
+  }                                                                                         \
+  int QX_Environ::close##Kind##Process(int processId, int userId) {                         \
+    return closeProcess(word, processId, userId);                                           \
   }
 QX_PROCESS_PAIR(Software, "software")
 QX_PROCESS_PAIR(File, "file")

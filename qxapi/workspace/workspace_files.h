@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "qxapi/foundation/key_table.h"
 
@@ -35,5 +36,20 @@ enum class CopyMode {
 // written; -1 when either cannot be opened, when both are the same file, or
 // on a failed read, write or close.
 int copyFile(const std::string& source, const std::string& destination, CopyMode mode);
+
+}  // namespace qxapi::workspace::detail
+
+namespace qxapi::workspace::detail {
+
+// True when a segment between separators (either kind) is exactly "..".
+bool hasParentSegment(std::string_view path);
+
+// The real path of an existing entry (either separator), links resolved;
+// "" when it cannot be resolved.
+std::string realPathOf(const std::string& path);
+
+// True when the real path `real` is `root` or lies below it, compared at a
+// separator boundary. Both come from realPathOf; "" is under nothing.
+bool isUnderFolder(const std::string& real, const std::string& root);
 
 }  // namespace qxapi::workspace::detail

@@ -19,21 +19,6 @@ struct Played {
   std::vector<std::string> screens;  // the printed screens, without their blank line
 };
 
-std::vector<std::string> splitScreens(const std::string& out) {
-  std::vector<std::string> screens;
-  size_t start = 0;
-  while (start < out.size()) {
-    const size_t end = out.find("\n\n", start);
-    if (end == std::string::npos) {
-      screens.push_back(out.substr(start));
-      break;
-    }
-    screens.push_back(out.substr(start, end + 1 - start));
-    start = end + 2;
-  }
-  return screens;
-}
-
 // Runs quizgame with `args` in a scratch folder; `script` goes into a file
 // given with --script, or on stdin when `viaStdin`.
 class QuizgameRun : public ::testing::Test {
@@ -58,7 +43,7 @@ class QuizgameRun : public ::testing::Test {
     if (raw != -1 && WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
     run.out = app_test::readFile(dir + "/out.txt");
     run.err = app_test::readFile(dir + "/err.txt");
-    run.screens = splitScreens(run.out);
+    run.screens = app_test::splitScreens(run.out);
     return run;
   }
 
@@ -237,6 +222,8 @@ TEST_F(QuizgameRun, BadOptionsAreRefused) {
       // Bytes of an argument reach the terminal escaped.
       {"--lang 'x\x1b[2Jy'", "unknown language 'x\\x1b[2Jy'"},
       {"--ads later", "unknown ad answer 'later'"},
+      {"--seed 12x", "option --seed needs a decimal number, not '12x'"},
+      {"--seed -4", "option --seed needs a decimal number, not '-4'"},
   };
   for (const Case& c : cases) {
     const Played run = play("show\n", c.args);
@@ -252,6 +239,11 @@ TEST_F(QuizgameRun, ContentFolderOfAQuizApplication) {
   EXPECT_NE(app_test::readFile(writable + "/preferences.txt").find("rirarir_"), std::string::npos);
 }
 
+TEST_F(QuizgameRun, SeedOptionIsAccepted) {
+  const Played run = play("show\n", "--seed 42");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.screens.size(), 2u);
+}
 TEST_F(QuizgameRun, LanguageOptionPicksTheFrenchContent) {
   const Played run = play("wait 3\nshow\n", "--lang fr");
   ASSERT_EQ(run.status, 0) << run.err;

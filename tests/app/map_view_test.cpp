@@ -243,6 +243,16 @@ TEST(CollectMap, ReadsTheRunningScene) {
 
   mute->setVisible(false);
   EXPECT_EQ(collectMap(scene).items.size(), 3u);
+  // A clock is no lock.
+  auto* clock = engine::Sprite::create();
+  clock->setName("systemClock_1");
+  layer->addChild(clock);
+  auto* lock = engine::ui::ImageView::create();
+  lock->setName("lockStateImage");
+  layer->addChild(lock);
+  const MapScene withLock = collectMap(scene);
+  ASSERT_EQ(withLock.items.size(), 4u);
+  EXPECT_EQ(withLock.items[3].label, "(locked)");
   engine::Director::getInstance()->reset();
 }
 

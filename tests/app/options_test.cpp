@@ -76,6 +76,33 @@ TEST(Options, BadArgumentsAreRefusedWithAMessage) {
   }
 }
 
+TEST(Options, SeedTakesADecimalNumberOnly) {
+  struct Case {
+    const char* value;
+    bool ok;
+    unsigned seed;
+  };
+  const Case cases[] = {
+      {"0", true, 0},           {"42", true, 42},  {"4294967295", true, 4294967295u},
+      {"4294967296", false, 0}, {"-1", false, 0},  {"+3", false, 0},
+      {"0x10", false, 0},       {"12a", false, 0}, {" 7", false, 0},
+      {"99999999999", false, 0}};
+  for (const Case& c : cases) {
+    const OptionsResult r = parseOptions({"--seed", c.value});
+    EXPECT_EQ(r.ok, c.ok) << c.value;
+    EXPECT_EQ(r.options.seeded, c.ok) << c.value;
+    if (c.ok) {
+      EXPECT_EQ(r.options.seed, c.seed) << c.value;
+    } else {
+      EXPECT_EQ(r.error,
+                std::string("option --seed needs a decimal number, not '") + c.value + "'");
+    }
+  }
+  EXPECT_FALSE(parseOptions({}).options.seeded);
+  EXPECT_EQ(parseOptions({"--seed="}).error, "option --seed needs a value");
+  EXPECT_EQ(parseOptions({"--seed=5", "--seed", "9"}).options.seed, 9u);
+}
+
 TEST(Options, LanguageCodesFollowTheDeviceTable) {
   struct Case {
     const char* code;

@@ -13,6 +13,7 @@
 #include "platform/engine/event_dispatcher.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/widgets.h"
+#include "scenes/game_application.h"
 
 namespace app {
 namespace {
@@ -134,6 +135,42 @@ TEST_F(SessionTest, ExitTwiceIsHarmless) {
   EXPECT_TRUE(session->ended());
   session->exit();
   EXPECT_TRUE(session->ended());
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// The exit screen is touch-only: reached from the home screen's exit button
+// when the application does not exit directly, and left by its own button.
+TEST(SessionClicks, ExitScreenReachedAndLeftByTouches) {
+  engine::Director::getInstance()->reset();
+  const std::string writable = app_test::makeScratchFolder();
+  ASSERT_FALSE(writable.empty());
+  {
+    SessionConfig config;
+    config.resourceRoot = QX_RES;
+    config.writable = writable;
+    Session session(config);
+    ASSERT_TRUE(session.start());
+    ASSERT_NE(GameApplication::getInstance(), nullptr);
+    GameApplication::getInstance()->settings.exitDirectly = 0;
+    std::istringstream in(
+        "wait 3\nclick exitButton\nwait 0.5\nshow\nclick 568 220\nwait 0.5\nshow\n");
+    const ScriptResult script = parseScript(in);
+    ASSERT_TRUE(script.ok) << script.error;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runScript(session, script.commands, out, {}, &err), 0) << err.str();
+    const std::string printed = out.str();
+    EXPECT_EQ(printed.rfind("screen SplashScreenScene\n", 0), 0u) << printed;
+    // The exit button (by its design point) ends the game.
+    EXPECT_NE(printed.find("\n\nended\n"), std::string::npos) << printed;
+  }
+  engine::Director::getInstance()->reset();
+  app_test::removeFolder(writable);
 }
 
 }  // namespace

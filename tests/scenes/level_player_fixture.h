@@ -75,5 +75,28 @@ class LevelPlayerTest : public ScreensTest {
   }
   static std::string text(const engine::ui::Text* t) { return t != nullptr ? t->getString() : "?"; }
 
+  // A timed clicker question whose first answer is right.
+  LorvaneRuntime::LorvaneQuestion* timedClicker(const std::string& gratification, float seconds) {
+    LorvaneRuntime::LorvaneQuestion* q =
+        question(LorvaneRuntime::kClickerQuestion, "Timed?", {"right", "wrong", "wrong", "wrong"});
+    q->gratification = gratification;
+    q->timer = seconds;
+    return q;
+  }
+  // `ticks` steps of a question timer of `seconds`.
+  static void tick(int ticks, float seconds) {
+    for (int i = 0; i < ticks; ++i) director()->step(seconds / 100.0f);
+  }
+  LorvaneEngine::LorvaneDataCollection& progress() const { return *app->dataCollection; }
+  static bool shown(const engine::Node* node) { return node != nullptr && node->isVisible(); }
+  static bool starsShown(const LevelPlayerScene* s, int count) {
+    const engine::Node* on[] = {s->menusLayer->starOn_1, s->menusLayer->starOn_2,
+                                s->menusLayer->starOn_3};
+    for (int k = 0; k < 3; ++k) {
+      if (shown(on[k]) != (k < count)) return false;
+    }
+    return true;
+  }
+
   std::vector<std::unique_ptr<LorvaneRuntime::LorvaneQuestion>> questions;
 };

@@ -9,6 +9,7 @@
 #include "content/language_manager.h"
 #include "content/settings.h"
 #include "level_player_fixture.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/scene_description.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/widgets.h"
@@ -359,7 +360,7 @@ TEST_F(LevelPlayerTest, DesignDressesTheGadgetsAndWidgets) {
         screen->coinGadgetGift_4, screen->coinGadgetGift_5}) {
     ASSERT_NE(coin, nullptr);
     EXPECT_EQ(dynamic_cast<engine::Sprite*>(coin)->getTextureFile(), assets + "Design/coins.png");
-    EXPECT_FALSE(coin->isVisible());
+    EXPECT_TRUE(coin->isVisible());  // the level's question is timed, with the coin bonus
   }
   EXPECT_EQ(dynamic_cast<engine::Sprite*>(screen->plusOnelife)->getTextureFile(),
             assets + "Design/life.png");
@@ -390,6 +391,20 @@ TEST_F(LevelPlayerTest, BundledFirstLevelOpensOnAClicker) {
   EXPECT_EQ(text(screen->menusLayer->infosText), "1 / 5");
   const std::string picture = engine::describeRunningScene();
   EXPECT_NE(picture.find(screen->currentQuestion->questionText), std::string::npos) << picture;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelPlayerTest, IllustrationsAreLookedUpOnceForTheLevel) {
+  launchOn("");
+  const size_t before = engine::preloadedImageCount();
+  LevelPlayerScene* screen = open(0, 2);  // two illustrated clickers and a viewer
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(engine::preloadedImageCount(), before + 3);
+  director()->reset();  // the screen goes, and its pictures with it
+  EXPECT_EQ(engine::preloadedImageCount(), before);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ struct UserCase {
   std::string (*getter)(int);
 };
 const UserCase kPerUser[] = {
-    {"APPDATA", QX_Environ::getAppData},   {"HOMEPATH", QX_Environ::getHomePath},
+    {"APPDATA", QX_Environ::getAppData},           {"HOMEPATH", QX_Environ::getHomePath},
     {"LOCALAPPDATA", QX_Environ::getLocalAppData}, {"TEMP", QX_Environ::getTemp},
     {"USERPROFILE", QX_Environ::getUserProfile},
 };

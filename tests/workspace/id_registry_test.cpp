@@ -36,8 +36,7 @@ const Kind kKinds[] = {
 };
 
 // The key table file form of one entry without freed ids.
-std::string oneEntry(int32_t id, const std::string& n, const std::string& v,
-                     const std::string& c) {
+std::string oneEntry(int32_t id, const std::string& n, const std::string& v, const std::string& c) {
   return le32(0) + le32(1) + le32(id) + record(n) + record(v) + record(c);
 }
 

@@ -31,8 +31,7 @@ const Kind kKinds[] = {
     {"picture", QX_Environ::openPictureProcess, QX_Environ::closePictureProcess},
     {"homework", QX_Environ::openHomeworkProcess, QX_Environ::closeHomeworkProcess},
     {"cyllabus", QX_Environ::openCyllabusProcess, QX_Environ::closeCyllabusProcess},
-    {"demonstration", QX_Environ::openDemonstrationProcess,
-     QX_Environ::closeDemonstrationProcess},
+    {"demonstration", QX_Environ::openDemonstrationProcess, QX_Environ::closeDemonstrationProcess},
     {"web", QX_Environ::openWebProcess, QX_Environ::closeWebProcess},
 };
 

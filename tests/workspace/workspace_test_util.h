@@ -101,8 +101,6 @@ inline std::string le32(int32_t v) {
   return std::string(b, 4);
 }
 
-inline std::string record(const std::string& s) {
-  return le32(static_cast<int32_t>(s.size())) + s;
-}
+inline std::string record(const std::string& s) { return le32(static_cast<int32_t>(s.size())) + s; }
 
 }  // namespace ws_test

@@ -1,0 +1,197 @@
+#include "qxapi/workspace/sql.h"
+
+#include <cstdio>
+
+namespace qxapi::sql {
+namespace {
+
+const std::string kEmpty;
+
+// The value of the first attribute named `name` (any case); null when none.
+// Looked up in place: the store reads attributes on every row.
+const std::string* attributeOf(const QX_Node* node, const std::string& name) {
+  for (const QX_Attribute* a : node->attributes) {
+    if (qxNamesMatch(a->name, name, false)) return &a->value;
+  }
+  return nullptr;
+}
+
+const std::string& nameOf(const QX_Node* node) {
+  static const std::string kName = "name";
+  const std::string* v = attributeOf(node, kName);
+  return v == nullptr ? kEmpty : *v;
+}
+
+// Direct children only: the store never nests tables, fields or items, and
+// a depth-first search would walk every item of every table.
+QX_Node* findChild(const QX_Node* parent, const char* childName, const std::string& value) {
+  for (QX_Node* child : parent->children) {
+    if (qxNamesMatch(child->name, childName, false) && qxNamesMatch(nameOf(child), value, false)) {
+      return child;
+    }
+  }
+  return nullptr;
+}
+
+// Reused between inserts so that a row costs no list allocation.
+std::vector<const std::string*>& scratchValues() {
+  thread_local std::vector<const std::string*> values;
+  return values;
+}
+
+const std::string& tableOf(const QX_Node* row) {
+  static const std::string kTable = "table";
+  const std::string* v = attributeOf(row, kTable);
+  return v == nullptr ? kEmpty : *v;
+}
+
+QX_Node* newElement(const char* name) {
+  QX_Node* n = new QX_Node(name);
+  n->hasChildren = true;
+  return n;
+}
+
+void noTable(const std::string& name) {
+  printf("No table name %s\n", name.c_str());
+  fflush(stdout);
+}
+
+size_t rowCount(const QX_Node* table) {
+  for (const QX_Node* field : table->children) {
+    if (qxNamesMatch(field->name, "field", false)) return field->children.size();
+  }
+  return 0;
+}
+
+}  // namespace
+
+QX_SQL::QX_SQL(const std::string& databaseName) : root_(newElement("database")) {
+  root_->addAttribute("name", databaseName);
+}
+
+QX_SQL::~QX_SQL() {
+  if (root_ == nullptr) return;
+  applyChange();
+  delete root_;
+}
+
+int QX_SQL::execute(const std::string& statement) {
+  printf("%s\n", statement.c_str());
+  fflush(stdout);
+  return 0;
+}
+
+QX_Node* QX_SQL::findTable(const std::string& name) const {
+  return findChild(root_, "table", name);
+}
+
+QX_Node* QX_SQL::tableFor(const QX_Node* row) const {
+  if (row == nullptr) return nullptr;
+  const std::string& name = tableOf(row);
+  QX_Node* t = findTable(name);
+  if (t == nullptr) noTable(name);
+  return t;
+}
+
+int QX_SQL::createTable(const std::string& table) {
+  QX_Node* t = newElement("table");
+  t->addAttribute("name", table);
+  root_->children.push_back(t);
+  return 0;
+}
+
+int QX_SQL::addField(const std::string& table, const std::string& field, const std::string& type) {
+  QX_Node* t = findTable(table);
+  if (t == nullptr) {
+    noTable(table);
+    return 0;
+  }
+  if (const QX_Node* existing = findChild(t, "field", field)) {
+    printf("Field name %s already exist us %s\n", field.c_str(),
+           existing->getAttribute("type", false).c_str());
+    fflush(stdout);
+    return 0;
+  }
+  // Rows inserted before the field get an empty value in it, so that row i
+  // stays the i-th item of every field.
+  const size_t rows = rowCount(t);
+  QX_Node* f = newElement("field");
+  f->addAttribute("name", field);
+  f->addAttribute("type", type);
+  f->children.reserve(rows);
+  for (size_t i = 0; i < rows; ++i) f->children.push_back(new QX_Node("item"));
+  t->children.push_back(f);
+  return 0;
+}
+
+int QX_SQL::insert(const QX_Node* row) {
+  QX_Node* t = tableFor(row);
+  if (t == nullptr) return 0;
+  // The writer puts item texts out as they are: a '<' would start an element.
+  std::vector<const std::string*>& values = scratchValues();
+  values.clear();
+  for (const QX_Node* field : t->children) {
+    const std::string* value = attributeOf(row, nameOf(field));
+    if (value != nullptr && value->find('<') != std::string::npos) return 0;
+    values.push_back(value);
+  }
+  for (size_t i = 0; i < values.size(); ++i) {
+    QX_Node* item = new QX_Node("item");
+    if (values[i] != nullptr) item->content = *values[i];
+    t->children[i]->children.push_back(item);
+  }
+  return 1;
+}
+
+int QX_SQL::remove(const QX_Node* row) {
+  QX_Node* t = tableFor(row);
+  if (t == nullptr) return 0;
+  // The fields the row names, with the value each must hold.
+  std::vector<std::pair<const QX_Node*, const std::string*>> wanted;
+  for (const QX_Node* field : t->children) {
+    if (const std::string* value = attributeOf(row, nameOf(field))) {
+      wanted.emplace_back(field, value);
+    }
+  }
+  if (wanted.empty()) return 0;
+  const size_t rows = rowCount(t);
+  for (size_t i = 0; i < rows; ++i) {
+    bool equal = true;
+    for (const auto& [field, value] : wanted) {
+      if (i >= field->children.size() || field->children[i]->content != *value) {
+        equal = false;
+        break;
+      }
+    }
+    if (!equal) continue;
+    for (QX_Node* field : t->children) {
+      if (i < field->children.size()) field->erase(i);
+    }
+    return 1;
+  }
+  return 0;
+}
+
+int QX_SQL::applyChange() {
+  if (root_ != nullptr && storagePath_ != "@memory") root_->saveNode(storagePath_, 0, true);
+  return 1;
+}
+
+void QX_SQL::save() {
+  if (root_ != nullptr) root_->saveNode(std::string("D:/db/database.xml"), 0, true);
+}
+
+int sql_request(const std::string& text) {
+  std::string statement;
+  for (char c : text) {
+    statement.push_back(c);
+    if (c == ';') {
+      fwrite(statement.data(), 1, statement.size(), stdout);
+      statement.clear();
+    }
+  }
+  fflush(stdout);
+  return 1;
+}
+
+}  // namespace qxapi::sql
