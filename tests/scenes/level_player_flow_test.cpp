@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "level_player_fixture.h"
-#include "scenes/final_note_scene.h"
 #include "platform/engine/widgets.h"
+#include "scenes/final_note_scene.h"
 
 namespace {
 
