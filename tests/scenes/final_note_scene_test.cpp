@@ -11,12 +11,15 @@
 #include <climits>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "content/design.h"
 #include "content/mobile_platform.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/sprite.h"
+#include "platform/engine/sprite_frame_cache.h"
 #include "scenes/final_note_layers.h"
 #include "scenes/java_events.h"
 #include "scenes/level_player_scene.h"
@@ -354,6 +357,23 @@ TEST_F(FinalNoteTest, UnlockAndSkipRulesPerKindOfNextLevel) {
   }
 }
 
+TEST_F(FinalNoteTest, AfterTheGamesLastLevelTheDialogLeavesSkipAndARewardUnlocksNothing) {
+  FinalNoteScene* screen = finishWell(1, 2);
+  ASSERT_NE(screen, nullptr);
+  for (bool enabled : {false, true}) {
+    screen->unlockLevelLayer->skipButton->setEnabled(enabled);
+    screen->GoToUnlockLevelLayer(nullptr, true);
+    EXPECT_EQ(screen->unlockLevelLayer->skipButton->isEnabled(), enabled);
+  }
+  requestAd(screen);
+  TreatRequestGoToNextLevel();
+  EXPECT_TRUE(screen->rewardEarned);
+  EXPECT_TRUE(activity.writes().empty());
+  for (auto* chapter : content()->chapters) {
+    for (int l = 1; l < 3; ++l) EXPECT_EQ(chapter->articles[static_cast<size_t>(l)]->locked, 1);
+  }
+}
+
 TEST_F(FinalNoteTest, TheRewardAppliesOnceAndTheGoOnRequestConfirms) {
   FinalNoteScene* screen = finishWell(0, 0);
   ASSERT_NE(screen, nullptr);
@@ -679,6 +699,24 @@ TEST_F(FinalNoteTest, TheAdWaitAnimationTakesFramesFromZero) {
     EXPECT_EQ(sprite->getNumberOfRunningActions(), 1u);
   }
   EXPECT_FALSE(loading->isVisible());
+}
+
+TEST_F(FinalNoteTest, ASheetWithoutTheLoadingFramesMakesNoSprite) {
+  // The loading sheet reads as one without the loading frames.
+  engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+  engine::setResourceResolver([](const std::string& name) {
+    const std::string path = name == frame::kLoadingSheet
+                                 ? std::string(QX_FIXTURES) + "/Sprites/noLoadingFrames.plist"
+                                 : std::string(QX_RES) + "/" + name;
+    return std::filesystem::exists(path) ? path : std::string();
+  });
+  FinalNoteScene* screen = finishWell(0, 0);
+  engine::setResourceResolver(nullptr);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->getAnimation(frame::kLoadingFrameFormat, 5).empty());
+  EXPECT_TRUE(screen->menusLayer->loadingAdAnimation->getChildren().empty());
+  // The screen works on without it.
+  EXPECT_TRUE(screen->menusLayer->nextButton->isEnabled());
 }
 
 }  // namespace
