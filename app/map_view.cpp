@@ -174,13 +174,16 @@ struct Walker {
         item.disabled = !b->isEnabled();
         descend = false;  // its focus frames and title text are the item itself
         if (b->getTitleText().empty()) {
-          // A child marker (a lock on a level button) still shows.
+          // A child marker (a lock on a level button) still shows; on a
+          // button known only by its name it is the whole label.
+          const bool named = item.label == readableName(b->getName());
           for (const engine::Node* c : b->getChildren()) {
             if (!c->isVisible()) continue;
             const auto* v = dynamic_cast<const engine::ui::ImageView*>(c);
-            if (v != nullptr && markerFor(v->getName(), v->getTextureFile()) != nullptr) {
-              item.label += " " + std::string(markerFor(v->getName(), v->getTextureFile()));
-            }
+            const char* m = v != nullptr ? markerFor(v->getName(), v->getTextureFile()) : nullptr;
+            if (m == nullptr) continue;
+            item.label = named ? std::string(m) : item.label + " " + m;
+            break;
           }
         }
       } else if (const auto* t = dynamic_cast<const engine::ui::TextField*>(n)) {

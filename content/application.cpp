@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -52,6 +53,14 @@ void readCode(const char* text, const Code (&codes)[N], int32_t* field) {
 // empty or stays inside the folder; any other name counts as absent.
 void assignPackageSuffix(std::string* field, const std::string& name) {
   if (name.empty() || rules::isUsablePackageSuffix(name)) *field = name;
+}
+
+// Room for the entries a document announces; the count is the content's
+// word, so it only sizes the list up to a bound and never limits it.
+template <class T>
+void reserveFromCount(std::vector<T*>& list, int32_t count) {
+  constexpr int32_t kMaxReserved = 1024;
+  if (count > 0) list.reserve(list.size() + static_cast<size_t>(std::min(count, kMaxReserved)));
 }
 
 }  // namespace
@@ -153,6 +162,7 @@ LorvaneQuestion::~LorvaneQuestion() {
 void LorvaneQuestion::Load(tinyxml2::XMLElement* element) {
   if (element == nullptr) return;
   LoadQuestionAttributes(element);
+  reserveFromCount(answers, answerLength);
   for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
        child = child->NextSiblingElement()) {
     const char* name = child->Name();
@@ -247,6 +257,7 @@ LorvaneArticle::~LorvaneArticle() {
 void LorvaneArticle::Load(tinyxml2::XMLElement* element) {
   if (element == nullptr) return;
   LoadArticleAttributes(element);
+  reserveFromCount(questions, questionLength);
   for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
        child = child->NextSiblingElement()) {
     if (is(child->Name(), "question") || is(child->Name(), "activity")) {
@@ -299,6 +310,7 @@ LorvaneChapter::~LorvaneChapter() {
 void LorvaneChapter::Load(tinyxml2::XMLElement* element) {
   if (element == nullptr) return;
   LoadChapterAttributes(element);
+  reserveFromCount(articles, articleLength);
   for (tinyxml2::XMLElement* child = element->FirstChildElement("article"); child != nullptr;
        child = child->NextSiblingElement("article")) {
     auto* article = new LorvaneArticle();
@@ -342,8 +354,32 @@ LorvaneApplication::~LorvaneApplication() {
 void LorvaneApplication::LoadStringTable(tinyxml2::XMLDocument* doc) {
   for (LorvaneStringPair* pair : stringTable) delete pair;
   stringTable.clear();
-  if (doc == nullptr || doc->RootElement() == nullptr) return;
-  LoadStringTableNodeContent(doc->RootElement());
+  if (doc != nullptr && doc->RootElement() != nullptr) {
+    LoadStringTableNodeContent(doc->RootElement());
+  }
+  indexStringTable();
+}
+
+void LorvaneApplication::indexStringTable() {
+  stringIndex_.clear();
+  stringIndex_.reserve(stringTable.size());
+  for (size_t i = 0; i < stringTable.size(); ++i) {
+    stringIndex_.emplace(stringTable[i]->name, i);  // the first pair of a name stays
+  }
+  indexedPairs_ = stringTable.size();
+}
+
+const LorvaneStringPair* LorvaneApplication::findString(const std::string& key) {
+  if (indexedPairs_ != stringTable.size()) indexStringTable();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    auto it = stringIndex_.find(key);
+    if (it == stringIndex_.end()) return nullptr;
+    if (it->second < stringTable.size() && stringTable[it->second]->name == key) {
+      return stringTable[it->second];
+    }
+    indexStringTable();  // pairs were replaced behind the index
+  }
+  return nullptr;
 }
 
 void LorvaneApplication::LoadStringTableNodeContent(tinyxml2::XMLElement* root) {
@@ -428,20 +464,13 @@ void LorvaneApplication::ApplyStringFromTableWithFullKey(const std::string& valu
   static const char kPrefix[] = "@string/";
   constexpr size_t kPrefixLength = sizeof(kPrefix) - 1;
   if (value.size() <= kPrefixLength || value.compare(0, kPrefixLength, kPrefix) != 0) return;
-  const std::string key = value.substr(kPrefixLength);
-  for (const LorvaneStringPair* pair : stringTable) {
-    if (pair->name == key) {
-      target = pair->value;
-      return;
-    }
-  }
+  lookupKey_.assign(value, kPrefixLength, std::string::npos);
+  if (const LorvaneStringPair* pair = findString(lookupKey_)) target = pair->value;
 }
 
 std::string LorvaneApplication::getStringFromTable(std::string key) {
-  for (const LorvaneStringPair* pair : stringTable) {
-    if (pair->name == key) return pair->value;
-  }
-  return "";
+  const LorvaneStringPair* pair = findString(key);
+  return pair != nullptr ? pair->value : "";
 }
 
 void LorvaneApplication::applyStringTableToTree() {

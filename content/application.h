@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "content/application_manifest.h"
@@ -186,8 +187,11 @@ class LorvaneApplication {
   void loadState();
   void saveState();
 
-  std::vector<LorvaneChapter*> chapters;           // owned
-  std::vector<LorvaneStringPair*> stringTable;     // owned
+  std::vector<LorvaneChapter*> chapters;  // owned
+  // Looked up through an index made when the table is loaded; it is made
+  // again when the table's size changes or a look-up finds its pair renamed
+  // (a pair given a new name in place is found after the next reload).
+  std::vector<LorvaneStringPair*> stringTable;  // owned
   LorvaneApplicationManifest* manifest = nullptr;  // owned
   LorvaneMarketData* marketData = nullptr;         // owned
   LorvaneMediasData* mediasData = nullptr;         // owned
@@ -198,6 +202,13 @@ class LorvaneApplication {
 
  private:
   void applyStringTableToTree();
+  // The first pair named `key`, or null.
+  const LorvaneStringPair* findString(const std::string& key);
+  void indexStringTable();
+
+  std::unordered_map<std::string, size_t> stringIndex_;  // key -> first pair
+  size_t indexedPairs_ = 0;
+  std::string lookupKey_;  // reused, so a lookup allocates nothing
 };
 
 // Nothing creates it.

@@ -1,7 +1,13 @@
-// Loading a large generated quiz application through the content readers,
-// beside tinyxml2 parsing the same files alone. The files are written to a
-// temporary folder once and read into memory, so both runs start from the
-// same buffers.
+// Loading a generated quiz application through the content readers, beside
+// tinyxml2 parsing the same files alone. The content is what an editor
+// writes: indented, every question, answer and level name its own
+// "@string/" key, a string table per language holding every text.
+//
+// Fairness: both sides parse the same in-memory files into fresh documents
+// every iteration; ours then runs the readers. They run interleaved in one
+// benchmark (the order swaps every iteration), glibc trimming is off for
+// both, and each side frees its own result outside the timing
+// (bench/side_by_side.h). The ratio is a counter of the same run.
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>
 
@@ -13,91 +19,106 @@
 #include <string>
 #include <vector>
 
+#include "bench/side_by_side.h"
 #include "content/application.h"
 
 namespace {
 
-constexpr int kChapters = 50;
 constexpr int kLevels = 20;
 constexpr int kQuestions = 30;
 
-std::string generateMainDocument() {
+std::string key(int c, int l, int q, const char* part) {
+  return "c" + std::to_string(c) + "_l" + std::to_string(l) + "_q" + std::to_string(q) + part;
+}
+
+std::string generateMainDocument(int chapters) {
   std::string out;
-  out.reserve(64u << 20);
   out += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
   out +=
-      "<application name=\"@string/app_name\" version=\"1\" versionCode=\"1\" id=\"bench\" "
-      "language=\"en\" keyboard=\"qwerty\">\n<manifest dataType=\"quiz\"/>\n<src>\n";
-  for (int c = 1; c <= kChapters; ++c) {
-    out += "<chapter id=\"" + std::to_string(c) + "\" name=\"@string/chapter_" +
-           std::to_string(c % 10) + "\" articleLength=\"20\">\n";
+      "<application name=\"@string/app_name\" version=\"1\" versionCode=\"1\" id=\"bench\"\n"
+      "             language=\"en\" keyboard=\"qwerty\">\n"
+      "    <manifest dataType=\"quiz\"/>\n    <src>\n";
+  for (int c = 1; c <= chapters; ++c) {
+    const std::string cs = std::to_string(c);
+    out += "        <chapter id=\"" + cs + "\" name=\"@string/chapter_" + cs +
+           "\" articleLength=\"20\">\n";
     for (int l = 1; l <= kLevels; ++l) {
-      out += " <article chapterId=\"" + std::to_string(c) + "\" id=\"" + std::to_string(l) +
-             "\" name=\"Level " + std::to_string(l) + "\" questionLength=\"30\">\n";
+      const std::string ls = std::to_string(l);
+      out += "            <article chapterId=\"" + cs + "\" id=\"" + ls +
+             "\" name=\"@string/level_" + cs + "_" + ls + "\" questionLength=\"30\">\n";
       for (int q = 0; q < kQuestions; ++q) {
-        switch (q % 5) {
+        const std::string in = "                    ";
+        const std::string text = "@string/" + key(c, l, q, "");
+        switch (q % 4) {
           case 0:
-            out +=
-                "  <question type=\"clicker\" answerLength=\"4\" gratification=\"standard\">"
-                "<question>@string/question_" +
-                std::to_string(q) +
-                "</question>"
-                "<answer attribute=\"true\">Paris</answer><answer>Lyon</answer>"
-                "<answer>Nice</answer><answer>Lille</answer><trueAnswer>1</trueAnswer>"
-                "<image src=\"/assets/Images/paris.png\"/>"
-                "<timer interval=\"30\" unit=\"seconds\"/></question>\n";
-            break;
-          case 1:
-            out +=
-                "  <question type=\"keyboard reactor\" answerLength=\"1\">"
-                "<question>Type the result: 7 x 8</question><answer attribute=\"true\">56</answer>"
-                "<timer interval=\"20000\" unit=\"milliseconds\"/></question>\n";
-            break;
-          case 2:
-            out +=
-                "  <question type=\"text zone\" answerLength=\"1\" mistakesManagement=\"true\">"
-                "<question>Which river flows through Paris?</question>"
-                "<answer attribute=\"false\"></answer><answer attribute=\"true\">"
-                "<optionalValue>the</optionalValue><requiredValue>Seine</requiredValue>"
-                "<optionalValue>river</optionalValue></answer>"
-                "<timer interval=\"1\" unit=\"minutes\"/></question>\n";
-            break;
           case 3:
             out +=
-                "  <question type=\"text zone\" answerLength=\"1\" gratification=\"plus one life\">"
-                "<question>Name the three primary colours of paint.</question>"
-                "<answer attribute=\"true\" group=\"true\"><value>red</value><value>yellow</value>"
-                "<value>blue</value></answer><timer interval=\"45\" "
-                "unit=\"seconds\"/></question>\n";
+                "                <question type=\"clicker\" answerLength=\"4\" "
+                "gratification=\"standard\">\n";
+            out += in + "<question>" + text + "</question>\n";
+            for (int a = 1; a <= 4; ++a) {
+              out += in + "<answer" + (a == 1 ? " attribute=\"true\"" : "") + ">@string/" +
+                     key(c, l, q, ("_a" + std::to_string(a)).c_str()) + "</answer>\n";
+            }
+            out += in + "<trueAnswer>1</trueAnswer>\n";
+            if (q % 4 == 0) out += in + "<image src=\"/assets/Images/q" + ls + ".png\"/>\n";
+            out += in + "<timer interval=\"30\" unit=\"seconds\"/>\n";
+            break;
+          case 1:
+            out += "                <question type=\"keyboard reactor\" answerLength=\"1\">\n";
+            out += in + "<question>" + text + "</question>\n";
+            out += in + "<answer attribute=\"true\">" + std::to_string(q * 7) + "</answer>\n";
+            out += in + "<timer interval=\"20000\" unit=\"milliseconds\"/>\n";
             break;
           default:
             out +=
-                "  <question type=\"clicker\" answerLength=\"2\" view=\"wide\">"
-                "<question>Sound travels faster in water than in air.</question>"
-                "<answer attribute=\"true\">@string/true_text</answer>"
-                "<answer>@string/false_text</answer><trueAnswer>1</trueAnswer></question>\n";
+                "                <question type=\"text zone\" answerLength=\"2\" "
+                "mistakesManagement=\"true\">\n";
+            out += in + "<question>" + text + "</question>\n";
+            out += in + "<answer attribute=\"false\"></answer>\n";
+            out += in + "<answer attribute=\"true\">\n";
+            out += in + "    <optionalValue>the</optionalValue>\n";
+            out += in + "    <requiredValue>Seine</requiredValue>\n";
+            out += in + "</answer>\n";
+            out += in + "<timer interval=\"1\" unit=\"minutes\"/>\n";
             break;
         }
+        out += "                </question>\n";
       }
-      out += " </article>\n";
+      out += "            </article>\n";
     }
-    out += "</chapter>\n";
+    out += "        </chapter>\n";
   }
-  out += "</src>\n</application>\n";
+  out += "    </src>\n</application>\n";
   return out;
 }
 
-std::string generateStringTable() {
+// Every key of the main document with a text of its language.
+std::string generateStringTable(int chapters, bool french) {
+  const char* question = french ? "Quelle est la réponse à la question" : "What is the answer to";
+  const char* answer = french ? "Réponse" : "Answer";
   std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n";
-  out += "<string name=\"app_name\">Bench Quiz</string>\n";
-  out += "<string name=\"true_text\">True</string>\n<string name=\"false_text\">False</string>\n";
-  for (int i = 0; i < 10; ++i) {
-    out += "<string name=\"chapter_" + std::to_string(i) + "\">Chapter " + std::to_string(i) +
-           "</string>\n";
-  }
-  for (int i = 0; i < kQuestions; ++i) {
-    out += "<string name=\"question_" + std::to_string(i) + "\">Question number " +
-           std::to_string(i) + "?</string>\n";
+  auto entry = [&out](const std::string& name, const std::string& text) {
+    out += "    <string name=\"" + name + "\">" + text + "</string>\n";
+  };
+  entry("app_name", french ? "Quiz de mesure" : "Bench Quiz");
+  for (int c = 1; c <= chapters; ++c) {
+    entry("chapter_" + std::to_string(c),
+          std::string(french ? "Chapitre " : "Chapter ") + std::to_string(c));
+    for (int l = 1; l <= kLevels; ++l) {
+      entry("level_" + std::to_string(c) + "_" + std::to_string(l),
+            std::string(french ? "Niveau " : "Level ") + std::to_string(l));
+      for (int q = 0; q < kQuestions; ++q) {
+        entry(key(c, l, q, ""), std::string(question) + " number " + std::to_string(q) +
+                                    " of level " + std::to_string(l) + "?");
+        if (q % 4 == 0 || q % 4 == 3) {
+          for (int a = 1; a <= 4; ++a) {
+            entry(key(c, l, q, ("_a" + std::to_string(a)).c_str()),
+                  std::string(answer) + " " + std::to_string(a) + " to " + std::to_string(q));
+          }
+        }
+      }
+    }
   }
   out += "</resources>\n";
   return out;
@@ -119,7 +140,8 @@ const char kDesign[] =
 
 // The application's files, written to a temporary folder and read back.
 struct Files {
-  std::string manifest, market, medias, design, table, main;
+  std::string manifest, market, medias, design, main;
+  std::string tables[2];  // English, French
 };
 
 std::string writeAndRead(const std::string& dir, const std::string& name, const std::string& text) {
@@ -132,91 +154,111 @@ std::string writeAndRead(const std::string& dir, const std::string& name, const 
   return back.str();
 }
 
-const Files& files() {
-  static const Files f = [] {
-    char pattern[] = "/tmp/content_load_bench_XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (dir == nullptr) std::abort();
-    Files out;
-    out.manifest = writeAndRead(dir, "LorvaneManifest.xml", kManifest);
-    out.market = writeAndRead(dir, "MarketData.xml", kMarket);
-    out.medias = writeAndRead(dir, "MediasData.xml", kMedias);
-    out.design = writeAndRead(dir, "Design.xml", kDesign);
-    out.table = writeAndRead(dir, "StringsTable.xml", generateStringTable());
-    out.main = writeAndRead(dir, "Bench.xml", generateMainDocument());
-    std::remove(dir);
-    return out;
-  }();
-  return f;
+Files makeFiles(int chapters) {
+  char pattern[] = "/tmp/content_load_bench_XXXXXX";
+  const char* dir = mkdtemp(pattern);
+  if (dir == nullptr) std::abort();
+  Files out;
+  out.manifest = writeAndRead(dir, "LorvaneManifest.xml", kManifest);
+  out.market = writeAndRead(dir, "MarketData.xml", kMarket);
+  out.medias = writeAndRead(dir, "MediasData.xml", kMedias);
+  out.design = writeAndRead(dir, "Design.xml", kDesign);
+  out.tables[0] = writeAndRead(dir, "StringsTable.xml", generateStringTable(chapters, false));
+  out.tables[1] = writeAndRead(dir, "StringsTable-fr.xml", generateStringTable(chapters, true));
+  out.main = writeAndRead(dir, "Bench.xml", generateMainDocument(chapters));
+  std::remove(dir);
+  return out;
 }
 
-void parse(const std::string& text) {
-  tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-  doc.Parse(text.data(), text.size());
-  benchmark::DoNotOptimize(doc.RootElement());
+using Document = std::unique_ptr<tinyxml2::XMLDocument>;
+
+Document parse(const std::string& text) {
+  auto doc = std::make_unique<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
+  doc->Parse(text.data(), text.size());
+  return doc;
 }
 
-void BM_Tinyxml2ParseOnly(benchmark::State& state) {
-  const Files& f = files();
-  for (auto _ : state) {
-    for (const std::string* text :
-         {&f.manifest, &f.market, &f.medias, &f.design, &f.table, &f.main}) {
-      parse(*text);
-    }
+struct Parsed {
+  Document manifest, market, medias, design, table, main;
+};
+
+Parsed parseAll(const Files& f, int language) {
+  return Parsed{parse(f.manifest), parse(f.market),           parse(f.medias),
+                parse(f.design),   parse(f.tables[language]), parse(f.main)};
+}
+
+struct Loaded {
+  Document table, main;
+  std::unique_ptr<LorvaneRuntime::LorvaneApplication> app;
+};
+
+// The descriptor records parse their own text; the two big documents are
+// parsed as the data provider does and handed to the readers.
+Loaded load(const Files& f, int language) {
+  Loaded out{parse(f.tables[language]), parse(f.main),
+             std::make_unique<LorvaneRuntime::LorvaneApplication>()};
+  LorvaneRuntime::LorvaneApplication& app = *out.app;
+  app.manifest->Load(f.manifest.data(), f.manifest.size());
+  app.marketData->Load(f.market.data(), f.market.size());
+  app.mediasData->Load(f.medias.data(), f.medias.size());
+  app.design->Load(f.design.data(), f.design.size());
+  app.LoadStringTable(out.table.get());
+  app.Load(out.main.get());
+  return out;
+}
+
+size_t questionCount(const LorvaneRuntime::LorvaneApplication& app) {
+  size_t n = 0;
+  for (const auto* chapter : app.chapters) {
+    for (const auto* article : chapter->articles) n += article->questions.size();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(f.main.size()));
+  return n;
 }
 
 void BM_LoadApplication(benchmark::State& state) {
-  const Files& f = files();
+  bench::steadyHeap();
+  const int chapters = static_cast<int>(state.range(0));
+  const Files f = makeFiles(chapters);
+  bench::Side ours, peer;
   size_t questions = 0;
+  bool resolved = true;
+  int64_t round = 0;
   for (auto _ : state) {
-    auto* app = new LorvaneRuntime::LorvaneApplication();
-    app->manifest->Load(f.manifest.data(), f.manifest.size());
-    app->marketData->Load(f.market.data(), f.market.size());
-    app->mediasData->Load(f.medias.data(), f.medias.size());
-    app->design->Load(f.design.data(), f.design.size());
-    tinyxml2::XMLDocument table(true, tinyxml2::PRESERVE_WHITESPACE);
-    tinyxml2::XMLDocument main(true, tinyxml2::PRESERVE_WHITESPACE);
-    table.Parse(f.table.data(), f.table.size());
-    main.Parse(f.main.data(), f.main.size());
-    app->LoadStringTable(&table);
-    app->Load(&main);
-    questions = 0;
-    for (const auto* chapter : app->chapters) {
-      for (const auto* article : chapter->articles) questions += article->questions.size();
-    }
-    delete app;
+    const int language = static_cast<int>(round / 2 % 2);
+    auto runOurs = [&] {
+      return bench::runSide(
+          ours, [&] { return load(f, language); },
+          [&](Loaded& l) {
+            questions = questionCount(*l.app);
+            resolved =
+                resolved &&
+                l.app->chapters.back()->articles.back()->questions.back()->questionText.rfind(
+                    "@string/", 0) != 0;
+            l = Loaded{};
+          });
+    };
+    auto runPeer = [&] {
+      bench::runSide(
+          peer, [&] { return parseAll(f, language); }, [](Parsed& p) { p = Parsed{}; });
+    };
+    state.SetIterationTime(bench::interleave(round++, runOurs, runPeer));
   }
+  if (questions != static_cast<size_t>(chapters) * kLevels * kQuestions || !resolved) {
+    state.SkipWithError("the load did not read the whole application");
+  }
+  bench::report(state, ours, peer, "tinyxml2");
   state.counters["questions"] = static_cast<double>(questions);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(f.main.size()));
-}
-
-// The readers' share alone: the documents are parsed outside the timing.
-void BM_ReadersOnly(benchmark::State& state) {
-  const Files& f = files();
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto table = std::make_unique<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
-    auto main = std::make_unique<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
-    table->Parse(f.table.data(), f.table.size());
-    main->Parse(f.main.data(), f.main.size());
-    state.ResumeTiming();
-    auto* app = new LorvaneRuntime::LorvaneApplication();
-    app->LoadStringTable(table.get());
-    app->Load(main.get());
-    delete app;
-    state.PauseTiming();
-    table.reset();
-    main.reset();
-    state.ResumeTiming();
-  }
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(f.main.size() + f.tables[0].size()));
 }
 
 }  // namespace
 
-BENCHMARK(BM_Tinyxml2ParseOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_LoadApplication)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ReadersOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// 50 chapters is the target size; 10 and 200 show the growth.
+BENCHMARK(BM_LoadApplication)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);

@@ -1,12 +1,19 @@
-// Throughput of the cipher toolkit on 64 MiB: secret-string coding and
-// decoding and the block scramble, beside a plain memcpy of the same bytes.
+// The cipher toolkit on the sizes it codes: secret strings of 8 B, 128 B,
+// 4 KiB and 1 MiB (node-tree files code every name, value and content as
+// its own short string), each beside a std::string copy of the same bytes;
+// and the block scramble of a 1 MiB buffer.
+//
+// Fairness: every run makes a fresh object on both sides (a new secret
+// string and its codes, a new std::string), in one benchmark, interleaved
+// (the order swaps every iteration), with glibc trimming off for both
+// (bench/side_by_side.h). The ratio is a counter of the same run.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench/side_by_side.h"
 #include "qxapi/foundation/buffer_array.h"
 #include "qxapi/foundation/secret_string.h"
 #include "qxapi/foundation/string_key.h"
@@ -15,63 +22,89 @@ using namespace qxapi::certificate;
 
 namespace {
 
-constexpr size_t kBytes = size_t{64} << 20;
-
 // Text without NUL bytes, so the whole of it is coded.
-const std::string& text() {
-  static const std::string s = [] {
-    std::string t(kBytes, '\0');
-    for (size_t i = 0; i < kBytes; ++i) t[i] = static_cast<char>(1 + (i * 2654435761u >> 13) % 255);
-    return t;
-  }();
-  return s;
+std::string text(size_t n) {
+  std::string t(n, '\0');
+  for (size_t i = 0; i < n; ++i) t[i] = static_cast<char>(1 + (i * 2654435761u >> 13) % 255);
+  return t;
 }
 
-void BM_Memcpy(benchmark::State& state) {
-  const std::string& src = text();
-  std::vector<char> dst(kBytes);
+// Repeats a small job so that one timed sample is long enough to read.
+size_t repeatsFor(size_t bytes) { return bytes >= (1 << 20) ? 1 : (1 << 20) / bytes; }
+
+template <class Ours>
+void sideBySide(benchmark::State& state, const std::string& src, Ours ours) {
+  bench::steadyHeap();
+  const size_t repeats = repeatsFor(src.size());
+  bench::Side mine, copy;
+  int64_t round = 0;
   for (auto _ : state) {
-    std::memcpy(dst.data(), src.data(), kBytes);
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
+    auto runOurs = [&] {
+      return bench::runSide(
+          mine,
+          [&] {
+            size_t sum = 0;
+            for (size_t r = 0; r < repeats; ++r) sum += ours(src);
+            return sum;
+          },
+          [](size_t&) {});
+    };
+    auto runCopy = [&] {
+      bench::runSide(
+          copy,
+          [&] {
+            size_t sum = 0;
+            for (size_t r = 0; r < repeats; ++r) {
+              std::string c(src);
+              benchmark::DoNotOptimize(c.data());
+              sum += c.size();
+            }
+            return sum;
+          },
+          [](size_t&) {});
+    };
+    state.SetIterationTime(bench::interleave(round++, runOurs, runCopy));
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
+  bench::report(state, mine, copy, "string_copy");
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(src.size() * repeats));
 }
 
 void BM_SecretStringCode(benchmark::State& state) {
-  const std::string& src = text();
-  QX_SecretString s(&GLOBAL_QUICK_CERT_KEY, "");
-  for (auto _ : state) {
-    s = src;
-    benchmark::DoNotOptimize(s.codes());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
+  const std::string src = text(static_cast<size_t>(state.range(0)));
+  sideBySide(state, src, [](const std::string& s) {
+    QX_SecretString coded(&GLOBAL_QUICK_CERT_KEY, s);
+    benchmark::DoNotOptimize(coded.codes());
+    return static_cast<size_t>(coded.size());
+  });
 }
 
 void BM_SecretStringDecode(benchmark::State& state) {
-  QX_SecretString s(&GLOBAL_QUICK_CERT_KEY, text());
-  for (auto _ : state) {
-    std::string out = s.getString();
+  const std::string src = text(static_cast<size_t>(state.range(0)));
+  const QX_SecretString coded(&GLOBAL_QUICK_CERT_KEY, src);
+  sideBySide(state, src, [&coded](const std::string&) {
+    std::string out = coded.getString();
     benchmark::DoNotOptimize(out.data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
+    return out.size();
+  });
 }
 
-void BM_CriptUncript(benchmark::State& state) {
-  std::vector<char> buf(text().begin(), text().end());
-  QX_BufferArray b(buf.data(), static_cast<int>(kBytes), true, false);
+// One direction per call, so the figure is bytes per second per direction.
+void BM_CriptThenUncript(benchmark::State& state) {
+  const size_t n = size_t{1} << 20;
+  const std::string src = text(n);
+  std::vector<char> buf(src.begin(), src.end());
   for (auto _ : state) {
+    QX_BufferArray b(buf.data(), static_cast<int>(n), true, false);
     b.cript();
     b.uncript();
     benchmark::DoNotOptimize(buf.data());
   }
-  // Both directions touch every byte.
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * 2 * kBytes));
+  if (std::memcmp(buf.data(), src.data(), n) != 0) state.SkipWithError("not restored");
+  state.SetBytesProcessed(state.iterations() * 2 * static_cast<int64_t>(n));
 }
 
 }  // namespace
 
-BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SecretStringCode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SecretStringDecode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CriptUncript)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SecretStringCode)->Arg(8)->Arg(128)->Arg(4096)->Arg(1 << 20)->UseManualTime();
+BENCHMARK(BM_SecretStringDecode)->Arg(8)->Arg(128)->Arg(4096)->Arg(1 << 20)->UseManualTime();
+BENCHMARK(BM_CriptThenUncript)->Unit(benchmark::kMicrosecond);

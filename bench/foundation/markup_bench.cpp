@@ -1,85 +1,250 @@
-// Reading a generated multi-megabyte document: our text form and C-file form
-// beside tinyxml2 parsing the same markup.
+// Reading quiz-style markup (declaration, indentation, attributes in both
+// quote kinds, text, self-closing tags) of 100 KB to 100 MB: our document
+// reader's text form and file form beside tinyxml2 and pugixml reading the
+// same bytes; and node-tree files written and read back.
+//
+// Fairness: every side builds a fresh tree from the same input each
+// iteration, in one benchmark, interleaved (the order turns every
+// iteration), with glibc trimming off for all (bench/side_by_side.h); each
+// side frees its own tree outside the timing. Ratios and peak heap bytes
+// are counters of the same run.
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <memory>
+#include <pugixml.hpp>
 #include <string>
 
-#include "qxapi/foundation/markup_node.h"
-#include "qxapi/foundation/markup_reader.h"
+#include "bench/side_by_side.h"
+#include "qxapi/foundation/markup_detail.h"  // the node pools, for the memory figure
+#include "qxapi/foundation/markup_document.h"
+#include "qxapi/foundation/node_tree_file.h"
+#include "qxapi/foundation/string_key.h"
 
 namespace {
 
-const std::string& document() {
-  static const std::string text = [] {
-    std::string out = "<catalog version=\"3\">\n";
-    for (int i = 0; i < 40000; ++i) {
-      std::string n = std::to_string(i);
-      out += "\t<item id=\"" + n + "\" name='item " + n + "' price=\"12.50\">\n";
-      out += "\t\t<title lang=\"en\">A title for entry number " + n + "</title>\n";
-      out += "\t\t<note>Some plain text content that runs for a while</note>\n";
-      out += "\t\t<flag on=\"true\"/>\n";
-      out += "\t</item>\n";
-    }
-    out += "</catalog>\n";
-    return out;
-  }();
-  return text;
+std::string quizDocument(size_t bytes) {
+  std::string out =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz name='Capitals' version=\"2\">\n";
+  for (int i = 0; out.size() < bytes; ++i) {
+    const std::string n = std::to_string(i);
+    out += "\t<question type=\"clicker\" id='" + n + "' answerLength=\"4\">\n";
+    out += "\t\t<text lang=\"en\">Which city is the capital of country number " + n + "?</text>\n";
+    out += "\t\t<answer correct='true'>City " + n + "</answer>\n";
+    out += "\t\t<answer>Another city</answer>\n\t\t<answer>A third one</answer>\n";
+    out += "\t\t<image src=\"/Assets/Images/q" + n + ".png\"/>\n";
+    out += "\t\t<timer interval='30' unit=\"seconds\"/>\n";
+    out += "\t</question>\n";
+  }
+  out += "</quiz>\n";
+  return out;
 }
 
-void setBytes(benchmark::State& state) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(document().size()));
+struct Peers {
+  bench::Side ours, tiny, pugi;
+};
+
+void reportAll(benchmark::State& state, const Peers& p, size_t bytes) {
+  bench::report(state, p.ours, p.tiny, "tinyxml2");
+  state.counters["ratio_vs_pugixml"] = p.ours.seconds / p.pugi.seconds;
+  state.counters["pugixml_MB"] = static_cast<double>(p.pugi.peakBytes) / 1e6;
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+
+// One side that builds a document with `make` and frees it after.
+template <class Make>
+auto documentSide(bench::Side& side, Make make, long long (*pooled)() = nullptr) {
+  return [&side, make, pooled] {
+    return bench::runSide(
+        side, make, [](auto& doc) { doc.reset(); }, pooled);
+  };
+}
+
+// Runs the three sides in an order that turns every round; answers ours.
+template <class A, class B, class C>
+double interleave(int64_t round, A ours, B tiny, C pugi) {
+  double seconds = 0;
+  switch (round % 3) {
+    case 0:
+      seconds = ours();
+      tiny();
+      pugi();
+      break;
+    case 1:
+      tiny();
+      pugi();
+      seconds = ours();
+      break;
+    default:
+      pugi();
+      seconds = ours();
+      tiny();
+  }
+  return seconds;
 }
 
 void BM_MarkupTextForm(benchmark::State& state) {
-  const std::string& text = document();
+  bench::steadyHeap();
+  const std::string text = quizDocument(static_cast<size_t>(state.range(0)));
+  Peers p;
+  int64_t round = 0;
   for (auto _ : state) {
-    bool isComment = false;
-    int cursor = 0;
-    QX_Node* root = takeNode(text.c_str(), isComment, &cursor);
-    benchmark::DoNotOptimize(root);
-    if (root == nullptr || root->children.size() != 40000) state.SkipWithError("bad tree");
-    state.PauseTiming();  // reading is measured, not freeing
-    delete root;
-    state.ResumeTiming();
+    double seconds = interleave(
+        round++,
+        documentSide(
+            p.ours,
+            [&] {
+              auto doc = std::make_unique<QX_XMLDocument>();
+              if (doc->load(text.c_str(), text.size()) != 1) state.SkipWithError("ours failed");
+              return doc;
+            },
+            qxapi::markup_detail::pooledBytes),
+        documentSide(p.tiny,
+                     [&] {
+                       auto doc = std::make_unique<tinyxml2::XMLDocument>();
+                       if (doc->Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) {
+                         state.SkipWithError("tinyxml2 failed");
+                       }
+                       return doc;
+                     }),
+        documentSide(p.pugi, [&] {
+          auto doc = std::make_unique<pugi::xml_document>();
+          if (!doc->load_buffer(text.data(), text.size())) state.SkipWithError("pugi failed");
+          return doc;
+        }));
+    state.SetIterationTime(seconds);
   }
-  setBytes(state);
+  reportAll(state, p, text.size());
 }
-BENCHMARK(BM_MarkupTextForm)->Unit(benchmark::kMillisecond);
 
+// Argument 1: 0 reads through the path, 1 through an open FILE
+// (`init(FILE*)`, tinyxml2's `LoadFile(FILE*)`).
 void BM_MarkupFileForm(benchmark::State& state) {
-  FILE* file = tmpfile();
-  fwrite(document().data(), 1, document().size(), file);
-  for (auto _ : state) {
-    rewind(file);
-    bool isComment = false;
-    QX_Node* root = takeNode(file, isComment);
-    benchmark::DoNotOptimize(root);
-    if (root == nullptr || root->children.size() != 40000) state.SkipWithError("bad tree");
-    state.PauseTiming();
-    delete root;
-    state.ResumeTiming();
+  bench::steadyHeap();
+  const std::string text = quizDocument(static_cast<size_t>(state.range(0)));
+  const bool fromFile = state.range(1) == 1;
+  char path[] = "/tmp/markup_bench_XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    state.SkipWithError("no scratch file");
+    return;
   }
-  fclose(file);
-  setBytes(state);
+  close(fd);
+  Peers p;
+  int64_t round = 0;
+  for (auto _ : state) {
+    double seconds = interleave(round++,
+                                documentSide(
+                                    p.ours,
+                                    [&] {
+                                      auto doc = std::make_unique<QX_XMLDocument>();
+                                      if (!fromFile) {
+                                        if (doc->load(std::string(path)) != 1)
+                                          state.SkipWithError("ours failed");
+                                      } else {
+                                        FILE* file = std::fopen(path, "rb");
+                                        if (file == nullptr || doc->init(file) == nullptr)
+                                          state.SkipWithError("ours failed");
+                                        if (file != nullptr) std::fclose(file);
+                                      }
+                                      return doc;
+                                    },
+                                    qxapi::markup_detail::pooledBytes),
+                                documentSide(p.tiny,
+                                             [&] {
+                                               auto doc = std::make_unique<tinyxml2::XMLDocument>();
+                                               tinyxml2::XMLError error = tinyxml2::XML_SUCCESS;
+                                               if (!fromFile) {
+                                                 error = doc->LoadFile(path);
+                                               } else {
+                                                 FILE* file = std::fopen(path, "rb");
+                                                 error = file ? doc->LoadFile(file)
+                                                              : tinyxml2::XML_ERROR_FILE_NOT_FOUND;
+                                                 if (file != nullptr) std::fclose(file);
+                                               }
+                                               if (error != tinyxml2::XML_SUCCESS)
+                                                 state.SkipWithError("tinyxml2");
+                                               return doc;
+                                             }),
+                                documentSide(p.pugi, [&] {
+                                  auto doc = std::make_unique<pugi::xml_document>();
+                                  if (!doc->load_file(path)) state.SkipWithError("pugi failed");
+                                  return doc;
+                                }));
+    state.SetIterationTime(seconds);
+  }
+  std::remove(path);
+  reportAll(state, p, text.size());
 }
-BENCHMARK(BM_MarkupFileForm)->Unit(benchmark::kMillisecond);
 
-void BM_Tinyxml2Parse(benchmark::State& state) {
-  const std::string& text = document();
-  for (auto _ : state) {
-    auto* parsed = new tinyxml2::XMLDocument;
-    parsed->Parse(text.c_str(), text.size());
-    benchmark::DoNotOptimize(parsed->RootElement());
-    if (parsed->Error()) state.SkipWithError("tinyxml2 failed");
-    state.PauseTiming();
-    delete parsed;
-    state.ResumeTiming();
+// Writing and reading back a node-tree file of a quiz document's tree; the
+// benchmark's time is the read, the ratio read / write.
+void BM_NodeTreeReadVersusWrite(benchmark::State& state) {
+  bench::steadyHeap();
+  updateStringKey();
+  const std::string text = quizDocument(static_cast<size_t>(state.range(0)));
+  QX_XMLDocument doc;
+  doc.load(text.c_str(), text.size());
+  // Stored children need the flag on every node that has some.
+  std::vector<QX_Node*> todo{doc.getRootNode()};
+  while (!todo.empty()) {
+    QX_Node* n = todo.back();
+    todo.pop_back();
+    n->hasChildren = !n->children.empty();
+    todo.insert(todo.end(), n->children.begin(), n->children.end());
   }
-  setBytes(state);
+  FILE* file = std::tmpfile();
+  bench::Side write, read;
+  for (auto _ : state) {
+    bench::runSide(
+        write,
+        [&] {
+          std::rewind(file);
+          qxapi::io::saveENode(doc.getRootNode(), file, nullptr);
+          std::fflush(file);
+          return 0;
+        },
+        [](int&) {});
+    double seconds = bench::runSide(
+        read,
+        [&] {
+          std::rewind(file);
+          return std::unique_ptr<QX_Node>(qxapi::io::takeENode(file, nullptr));
+        },
+        [&](auto& tree) {
+          if (!tree || tree->children.size() != doc.getRootNode()->children.size()) {
+            state.SkipWithError("tree not read back");
+          }
+          tree.reset();
+        });
+    state.SetIterationTime(seconds);
+  }
+  std::fclose(file);
+  state.counters["read_vs_write"] = read.seconds / write.seconds;
+  state.counters["write_ms"] = write.seconds * 1e3 / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_Tinyxml2Parse)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// 100 KB and 10 MB are the target sizes; 1 and 100 MB show the growth.
+BENCHMARK(BM_MarkupTextForm)
+    ->Arg(100 << 10)
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkupTextForm)
+    ->Arg(100 << 20)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkupFileForm)
+    ->Args({100 << 10, 0})
+    ->Args({10 << 20, 0})
+    ->Args({100 << 10, 1})
+    ->Args({10 << 20, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NodeTreeReadVersusWrite)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -11,6 +11,10 @@ namespace qxapi::certificate {
 
 namespace {
 
+// Longest step round that the walk turns into a mask; a loaded record may
+// hold steps far beyond the 1 ... 4 that shake draws.
+constexpr int64_t kMaxPatternCycle = int64_t{1} << 16;
+
 FILE* openFile(const std::string& path, const char* mode) {
   return std::fopen(guard::toSystemPath(path).c_str(), mode);
 }
@@ -268,17 +272,59 @@ void QX_BufferArray::inverseLine(int a, int b) {
 
 void QX_BufferArray::walkSteps() {
   if (steps_.empty()) return;
+  int64_t cycle = 0;  // the walk's advance over one round of steps
   for (int32_t s : steps_) {
     if (s <= 0) return;  // a walk that would not advance
+    cycle += s;
   }
   const int64_t last = static_cast<int64_t>(size_) - 1;
-  const size_t n = steps_.size();
-  int64_t pos = 0;
-  size_t k = 0;
-  while (pos < last) {
-    std::swap(buffer_[pos], buffer_[last - pos]);
-    pos += steps_[k];
-    if (++k == n) k = 0;
+  if (last <= 0) return;
+  if (cycle > kMaxPatternCycle) {
+    const size_t n = steps_.size();
+    int64_t pos = 0;
+    size_t k = 0;
+    while (pos < last) {
+      std::swap(buffer_[pos], buffer_[last - pos]);
+      pos += steps_[k];
+      if (++k == n) k = 0;
+    }
+    return;
+  }
+  // Each swap exchanges a position with its mirror, so the swaps commute and
+  // two on one pair cancel: pair (p, last - p) ends exchanged exactly when
+  // one of its two positions is on the walk. Positions below `last` are on
+  // it when their offset in the cycle is, so one pass over the front half
+  // with a mask per byte does the whole walk, eight bytes at a time.
+  const size_t c = static_cast<size_t>(cycle);
+  std::vector<unsigned char> on(c + 8, 0);  // 0xFF where the walk lands
+  for (size_t at = 0, k = 0; at < c; at += static_cast<size_t>(steps_[k++])) on[at] = 0xFF;
+  for (size_t j = 0; j < 8; ++j) on[c + j] = on[j];
+  auto onWalk = [&](int64_t x) { return x < last && on[static_cast<size_t>(x) % c] != 0; };
+  char* b = buffer_;
+  std::swap(b[0], b[last]);  // 0 is on the walk, `last` never is
+  int64_t p = 1;
+  const size_t advance = 8 % c;  // eight positions on, as an offset in the cycle
+  size_t front = 1 % c;          // p mod c
+  size_t back = static_cast<size_t>((last - 8) % cycle);  // (last - p - 7) mod c
+  for (; last - p - 7 >= p + 8; p += 8) {
+    uint64_t x, y, mx, my;
+    std::memcpy(&x, b + p, 8);
+    std::memcpy(&y, b + last - p - 7, 8);
+    std::memcpy(&mx, on.data() + front, 8);
+    std::memcpy(&my, on.data() + back, 8);
+    const uint64_t m = mx ^ __builtin_bswap64(my);
+    const uint64_t ry = __builtin_bswap64(y);
+    const uint64_t nx = (x & ~m) | (ry & m);
+    const uint64_t ny = (ry & ~m) | (x & m);
+    const uint64_t sy = __builtin_bswap64(ny);
+    std::memcpy(b + p, &nx, 8);
+    std::memcpy(b + last - p - 7, &sy, 8);
+    front += advance;
+    if (front >= c) front -= c;
+    back = back >= advance ? back - advance : back + c - advance;
+  }
+  for (; p < last - p; ++p) {
+    if (onWalk(p) != onWalk(last - p)) std::swap(b[p], b[last - p]);
   }
 }
 
@@ -330,7 +376,12 @@ void QX_BufferArray::restoreBlocks() {
 int QX_BufferArray::cript() {
   if (state_ == 1) return 0;
   if (!cut_) cut_ = std::make_unique<QX_ShakedArray>(size_);
-  if (!resize()) return 1;
+  // An empty buffer has nothing to cut or scramble; it still counts as
+  // scrambled, so that isCript() and the uncript() that follows agree.
+  if (!resize()) {
+    state_ = 1;
+    return 1;
+  }
   state_ = 1;
   shake();
   for (int line = 0; line < lineCount_; ++line) swap(line);

@@ -93,8 +93,8 @@ class QX_BufferArray {
   void shake();
   // Undoes the shake and forgets the steps; nothing without steps.
   QX_BufferArray& unshake();
-  // Block scramble: 1 done (also when the buffer is too small to cut),
-  // 0 when already applied.
+  // Block scramble: 1 done (an empty buffer, which cannot be cut, is only
+  // marked scrambled), 0 when already applied.
   int cript();
   // 1 done, 0 when the block scramble is not applied.
   int uncript();

@@ -1,5 +1,6 @@
 #include "qxapi/foundation/cert_key.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
@@ -39,6 +40,12 @@ void MonoSignTraits::print(std::ostream& os, Entry e) { os << static_cast<char>(
 // ---- KeyTable ----
 
 template <typename Traits>
+uint64_t KeyTable<Traits>::nextVersion() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+template <typename Traits>
 KeyTable<Traits>::KeyTable(const Entry* entries, int n) {
   if (entries && n > 0) entries_.assign(entries, entries + n);
 }
@@ -46,6 +53,7 @@ KeyTable<Traits>::KeyTable(const Entry* entries, int n) {
 template <typename Traits>
 void KeyTable<Traits>::sizeTo(int n) {
   entries_.clear();
+  version_ = nextVersion();
   if (n <= 0) return;
   entries_.resize(static_cast<size_t>(n));
   for (Entry& e : entries_) e = Traits::draw();
@@ -66,6 +74,7 @@ bool KeyTable<Traits>::readFrom(FILE* f) {
   std::vector<Entry> read;
   if (!io::readEntries(f, static_cast<size_t>(n), &read)) return false;
   entries_.swap(read);
+  version_ = nextVersion();
   return true;
 }
 
@@ -118,6 +127,7 @@ int KeyTable<Traits>::loadFromMemory(const char* p, size_t available) {
     return 0;
   }
   entries_.swap(read);
+  version_ = nextVersion();
   return 1;
 }
 
@@ -141,7 +151,7 @@ template <typename Values, typename Signs>
 KeyPair<Values, Signs>::KeyPair(const std::string& path) {
   constexpr int kFreshValues = 1024;
   constexpr int kFreshSigns = 64;
-  valid_ = operator<<(path) == 1 && usable();
+  valid_ = operator<<(path) == 1 && values_.count() > 0 && signs_.count() > 0;
   if (values_.empty()) values_.sizeTo(kFreshValues);
   if (signs_.empty()) signs_.sizeTo(kFreshSigns);
 }

@@ -16,6 +16,7 @@
 #include <iosfwd>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qxapi::certificate {
@@ -57,6 +58,21 @@ class KeyTable {
   KeyTable() = default;
   // Copies n entries; none when n is 0 or below.
   KeyTable(const Entry* entries, int n);
+  // A copy holds the same entries and so keeps the version; a table moved
+  // from is left empty under a new one.
+  KeyTable(const KeyTable&) = default;
+  KeyTable& operator=(const KeyTable&) = default;
+  KeyTable(KeyTable&& o) noexcept : entries_(std::move(o.entries_)), version_(o.version_) {
+    o.entries_.clear();
+    o.version_ = nextVersion();
+  }
+  KeyTable& operator=(KeyTable&& o) noexcept {
+    entries_ = std::move(o.entries_);
+    version_ = o.version_;
+    o.entries_.clear();
+    o.version_ = nextVersion();
+    return *this;
+  }
 
   // Drops the entries; for n above 0 draws n fresh ones.
   void sizeTo(int n);
@@ -82,6 +98,10 @@ class KeyTable {
   int32_t count() const { return static_cast<int32_t>(entries_.size()); }
   const Entry* data() const { return entries_.empty() ? nullptr : entries_.data(); }
   Entry at(size_t i) const { return entries_[i]; }  // caller keeps i below count()
+  // Changes whenever the entries may have changed; tables with equal
+  // versions hold equal entries, so work derived from a table can be kept
+  // under its version (never 0).
+  uint64_t version() const { return version_; }
 
   // Key-level helpers.
   bool readFrom(FILE* f);  // false on a short / malformed block; table unchanged
@@ -89,7 +109,10 @@ class KeyTable {
   void print(std::ostream& os, bool valueLayout) const;
 
  private:
+  static uint64_t nextVersion();
+
   std::vector<Entry> entries_;
+  uint64_t version_ = nextVersion();
 };
 
 // A value table and a sign table, owned by the key.
@@ -100,7 +123,7 @@ class KeyPair {
   KeyPair() = default;
   // Reads a key file. A table the file does not give (no file, a short or
   // malformed file, a count of 0) is drawn fresh: 1024 values, 64 signs.
-  // isValid() then answers 0, so the caller knows the key is not the file's.
+  // isValid() then answers 0 and the key refuses to code, as an empty one.
   explicit KeyPair(const std::string& path);
   // Fresh random key of n values and m signs; (0, 0) is the empty key.
   KeyPair(int n, int m);
@@ -126,8 +149,10 @@ class KeyPair {
   Signs& getOscillator() { return signs_; }
   const Signs& getOscillator() const { return signs_; }
 
-  // True when coding is possible: at least one value and one sign.
-  bool usable() const { return values_.count() > 0 && signs_.count() > 0; }
+  // True when coding is possible: at least one value and one sign, and not
+  // a key whose file did not load (its fresh tables code nothing: a text
+  // coded under them could never be read back).
+  bool usable() const { return valid_ && values_.count() > 0 && signs_.count() > 0; }
   // 0 when the path constructor could not take the key from its file; a
   // later successful read of a key file makes it 1 again.
   int isValid() const { return valid_ ? 1 : 0; }

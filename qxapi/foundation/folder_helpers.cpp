@@ -20,6 +20,18 @@ int isDirExist(const std::string& path) {
 
 int isDirectory(const std::string& path) { return isDirExist(path); }
 
+int makeDirectories(const std::string& path) {
+  if (isDirExist(path)) return 1;
+  const std::string sys = guard::toSystemPath(path);
+  for (size_t i = 1; i <= sys.size(); ++i) {
+    if (i < sys.size() && sys[i] != '/') continue;
+    if (sys[i - 1] == '/') continue;
+    const std::string part = sys.substr(0, i);
+    if (mkdir(part.c_str(), 0777) != 0 && !isDirExist(part)) return 0;
+  }
+  return isDirExist(path);
+}
+
 int isAbsoluteDirPath(const std::string& path) { return isFileAbsolutePath(path); }
 
 int deleteDirLastDirName(std::string& path) {

@@ -25,6 +25,10 @@ class QX_Dir {
 int isDirExist(const std::string& path);
 int isDirectory(const std::string& path);
 
+// Creates every missing folder of `path` (either separator), parents first.
+// 1 when `path` is a directory afterwards, else 0.
+int makeDirectories(const std::string& path);
+
 // 1 when the path is absolute in the sense of isFileAbsolutePath, else 0.
 int isAbsoluteDirPath(const std::string& path);
 

@@ -41,11 +41,15 @@ const QX_Key* QX_Arch::find(int id, const std::string* name) const {
 
 int32_t QX_Arch::addKey(const std::string& name, const std::string& value, std::string comment) {
   int32_t id = -1;
-  if (!freed_.empty()) {
+  if (!freed_.empty() && freed_.front() >= 0) {
     id = freed_.front();
-    freed_.pop_front();
+  } else {
+    // Past the top the next id would wrap to a negative one, which the
+    // table's readers take for "no id".
+    id = getNewId();
+    if (id < 0) return -1;
   }
-  if (id < 0) id = getNewId();
+  if (!freed_.empty()) freed_.pop_front();
   entries_.push_back(QX_Key{id, name, value, std::move(comment)});
   return id;
 }
@@ -183,6 +187,8 @@ int QX_Arch::loadData(FILE* file) {
   int32_t count = 0;
   size_t got = fread(&count, 1, sizeof count, file);
   if (got == 0) {
+    // A read error (a folder, an unreadable file) is not an empty file.
+    if (ferror(file)) return 0;
     // An empty file is an empty table.
     freed_.clear();
     entries_.clear();

@@ -29,6 +29,8 @@ class QX_Arch {
 
   // Appends an entry and returns its id: the front freed id when there is one
   // and it is not negative, else the highest id + 1 (1 for an empty table).
+  // When the highest id is INT32_MAX and no freed id serves, nothing is
+  // added and the answer is -1.
   int32_t addKey(const std::string& name, const std::string& value, std::string comment);
   // Removes the first entry with `id` and queues the id for reuse; nothing
   // when no entry has it.

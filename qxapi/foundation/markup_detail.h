@@ -1,11 +1,20 @@
-// Internal to the markup readers: the two inputs (C file, NUL-terminated
-// text with a cursor) and the reader templates written once over both.
-// Behaviour that differs between the forms is chosen by `In::kText`.
-// Not for use outside qxapi/foundation/markup_*.cpp.
+// Internal to the markup readers: the inputs (a C file read byte by byte, a
+// C file read in blocks, a NUL-terminated text with a cursor) and the reader
+// templates written once over them. Behaviour that differs between the text
+// form and the file form is chosen by `In::kText`; inputs with `In::kMemory`
+// also show the bytes ahead, which the readers scan in runs.
+// Not for use outside qxapi/foundation/markup_*.cpp (the benchmarks read
+// pooledBytes for their memory figure).
 #pragma once
 
+#include <sys/types.h>
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "qxapi/foundation/markup_node.h"
 
@@ -18,7 +27,8 @@ namespace qxapi::markup_detail {
 // seek reaches the kernel), leaving the FILE where a caller expects it.
 struct FileIn {
   static constexpr bool kText = false;
-  static constexpr int kEndResult = -1;  // what the readers answer at the end
+  static constexpr bool kMemory = false;  // no view of the bytes ahead
+  static constexpr int kEndResult = -1;   // what the readers answer at the end
 
   explicit FileIn(FILE* input) : file(input) {}
 
@@ -51,21 +61,28 @@ struct FileIn {
     sinceMark.clear();
     marked = false;
   }
+  // Whether the input stopped on a read error rather than at its end.
+  bool readError() const { return std::ferror(file) != 0; }
 };
 
-// A NUL-terminated text read through an int cursor; the terminator is the
-// end of the input and the cursor never moves past it.
+// A NUL-terminated text read through an int cursor; the terminator (or the
+// limit) is the end of the input and the cursor never moves past it.
 struct TextIn {
   static constexpr bool kText = true;
+  static constexpr bool kMemory = true;
+  static constexpr bool kNulEnds = true;  // a scan stops at the terminator
   static constexpr int kEndResult = 0;
 
-  TextIn(const char* input, int at) : text(input), cursor(at) {}
+  // `limit` bounds a text given with a length; no byte at or past it is read.
+  TextIn(const char* input, int at, int limit = INT_MAX) : text(input), cursor(at), end(limit) {}
 
   const char* text;
   int cursor;
+  int end;
   int markAt = 0;
 
   int get() {
+    if (cursor >= end) return -1;
     unsigned char c = static_cast<unsigned char>(text[cursor]);
     if (c == 0) return -1;
     ++cursor;
@@ -77,6 +94,130 @@ struct TextIn {
   void mark() { markAt = cursor; }
   void reset() { cursor = markAt; }
   void release() {}
+  const unsigned char* ahead() const {
+    return reinterpret_cast<const unsigned char*>(text) + cursor;
+  }
+  // Unbounded texts end at their NUL, which every scan stops at.
+  size_t aheadLimit() const {
+    return end == INT_MAX ? SIZE_MAX : static_cast<size_t>(end - cursor);
+  }
+  void skip(size_t n) { cursor += static_cast<int>(n); }
+  bool readError() const { return false; }
+};
+
+// A set of bytes a scan stops at; memory inputs that end at NUL stop there.
+struct StopSet {
+  bool stop[256] = {};
+  constexpr StopSet(const char* bytes, bool nul) {
+    for (const char* b = bytes; *b != 0; ++b) stop[static_cast<unsigned char>(*b)] = true;
+    stop[0] = nul;
+  }
+};
+
+// Bytes ahead of a memory input before the first one in `set` (or the end).
+template <class In>
+size_t scan(const In& in, const StopSet& set) {
+  const unsigned char* p = in.ahead();
+  const size_t limit = in.aheadLimit();
+  size_t n = 0;
+  // Four at a time; each byte is looked at only after the one before it
+  // let the scan go on, so nothing past a terminating NUL is read.
+  for (; n + 4 <= limit; n += 4) {
+    if (set.stop[p[n]]) return n;
+    if (set.stop[p[n + 1]]) return n + 1;
+    if (set.stop[p[n + 2]]) return n + 2;
+    if (set.stop[p[n + 3]]) return n + 3;
+  }
+  while (n < limit && !set.stop[p[n]]) ++n;
+  return n;
+}
+
+// Skips blanks (tab, line feed, carriage return, space) and answers the
+// next byte read, as `c = get(); while (isBlank(c)) c = get();` does.
+template <class In>
+int nextNonBlank(In& in) {
+  if constexpr (In::kMemory) {
+    const unsigned char* p = in.ahead();
+    const size_t limit = in.aheadLimit();
+    size_t n = 0;
+    while (n < limit && (p[n] == ' ' || p[n] == '\t' || p[n] == '\n' || p[n] == '\r')) ++n;
+    in.skip(n);
+  }
+  int c = in.get();
+  while (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = in.get();
+  return c;
+}
+
+// A C file read in large blocks into a buffer of our own, read as the
+// C-file form reads (NUL is a byte like any other). Bytes are kept from a
+// mark on, and a few before the cursor for unget. `finish` seeks the file
+// back over what was read ahead, so it is left where a getc reader would
+// leave it; only for files that can seek (`canSeek`).
+struct StreamIn {
+  static constexpr bool kText = false;
+  static constexpr bool kMemory = true;
+  static constexpr bool kNulEnds = false;
+  static constexpr int kEndResult = -1;
+  static constexpr size_t kBlock = size_t{1} << 16;
+  static constexpr size_t kKeptBack = 16;  // the readers unget at most two
+  static constexpr size_t kNoMark = SIZE_MAX;
+
+  explicit StreamIn(FILE* input) : file(input) {}
+  StreamIn(const StreamIn&) = delete;
+  StreamIn& operator=(const StreamIn&) = delete;
+
+  static bool canSeek(FILE* f) { return ftello(f) >= 0 && fseeko(f, 0, SEEK_CUR) == 0; }
+
+  FILE* file;
+  std::string buffer;
+  size_t at = 0;
+  size_t markAt = kNoMark;
+  bool ended = false;
+  bool failed = false;  // a read error, not the end of the file
+  bool readError() const { return failed; }
+
+  int get() {
+    if (at == buffer.size() && !refill()) return -1;
+    return static_cast<unsigned char>(buffer[at++]);
+  }
+  void unget(int c) {
+    if (c >= 0 && at > 0) --at;
+  }
+  void mark() { markAt = at; }
+  void reset() {
+    at = markAt;
+    markAt = kNoMark;
+  }
+  void release() { markAt = kNoMark; }
+  const unsigned char* ahead() const {
+    return reinterpret_cast<const unsigned char*>(buffer.data()) + at;
+  }
+  size_t aheadLimit() const { return buffer.size() - at; }
+  void skip(size_t n) { at += n; }
+
+  bool refill() {
+    if (ended) return false;
+    size_t keep = markAt < at ? markAt : at;
+    keep = keep > kKeptBack ? keep - kKeptBack : 0;
+    buffer.erase(0, keep);
+    at -= keep;
+    if (markAt != kNoMark) markAt -= keep;
+    const size_t old = buffer.size();
+    buffer.resize(old + kBlock);
+    const size_t n = std::fread(&buffer[old], 1, kBlock, file);
+    buffer.resize(old + n);
+    if (n == 0) {
+      ended = true;
+      failed = std::ferror(file) != 0;
+    }
+    return n > 0;
+  }
+  void finish() {
+    const size_t readAhead = buffer.size() - at;
+    if (readAhead > 0) fseeko(file, -static_cast<off_t>(readAhead), SEEK_CUR);
+    buffer.erase(0, at);
+    at = 0;
+  }
 };
 
 // Text input at `cursor`; a null text reads as empty, a negative cursor as 0.
@@ -97,6 +238,11 @@ struct ReadState {
 };
 
 inline bool isBlank(int c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+
+// Bytes of node and attribute blocks in use on this thread less the slabs
+// the pools took from the heap (markup_node.cpp): added to the heap's bytes
+// in use, the bytes the trees hold. For measurements.
+long long pooledBytes();
 
 // Element reader (markup_reader.cpp).
 template <class In>

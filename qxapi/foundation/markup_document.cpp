@@ -30,13 +30,6 @@ std::string quotedVersion(const std::string& version) {
   return out + "\"";
 }
 
-// The text up to `length` bytes or its terminator, whichever comes first:
-// a length that overstates a terminated buffer must not read past its NUL.
-std::string boundedText(const char* text, size_t length) {
-  const void* end = std::memchr(text, '\0', length);
-  return std::string(text, end != nullptr ? static_cast<const char*>(end) - text : length);
-}
-
 }  // namespace
 
 QX_XMLDocument::QX_XMLDocument(const std::string& rootName, bool emptyElement)
@@ -133,8 +126,7 @@ bool QX_XMLDocument::readPrologue(In& in) {
 }
 
 template <class In>
-QX_Node* QX_XMLDocument::readRoot(In& in) {
-  ReadState state;
+QX_Node* QX_XMLDocument::readRoot(In& in, ReadState& state) {
   for (;;) {
     bool isComment = false;
     QX_Node* node = detail::takeNode(in, isComment, state);
@@ -153,9 +145,9 @@ QX_Node* QX_XMLDocument::readRoot(In& in) {
 }
 
 template <class In>
-QX_Node* QX_XMLDocument::readDocument(In& in) {
+QX_Node* QX_XMLDocument::readDocument(In& in, ReadState& state) {
   if (!readPrologue(in) || encoding == 2) return nullptr;
-  return readRoot(in);
+  return readRoot(in, state);
 }
 
 template <class In>
@@ -169,8 +161,12 @@ int QX_XMLDocument::loadFrom(In& in) {
   const bool oldStandalone = standalone;
   const bool oldPrologue = hasPrologue;
   root = nullptr;
-  readDocument(in);
-  if (root == nullptr) {
+  ReadState state;
+  readDocument(in, state);
+  // A read cut at the nesting bound lost what followed the cut, and one cut
+  // by a read error lost the rest of the file: both fail.
+  if (root == nullptr || state.aborted || in.readError()) {
+    delete root;
     root = old;
     version = oldVersion;
     encoding = oldEncoding;
@@ -185,7 +181,8 @@ int QX_XMLDocument::loadFrom(In& in) {
 int QX_XMLDocument::load(const std::string& path) {
   FILE* file = std::fopen(qxapi::guard::toSystemPath(path).c_str(), "rb");
   if (file == nullptr) return 0;
-  FileIn in{file};
+  // Read in large blocks, with the file form's rules.
+  detail::StreamIn in{file};
   int result = loadFrom(in);
   std::fclose(file);
   return result;
@@ -193,22 +190,31 @@ int QX_XMLDocument::load(const std::string& path) {
 
 int QX_XMLDocument::load(const char* text, size_t length) {
   if (text == nullptr || length > kMaxTextLength) return 0;
-  std::string bounded = boundedText(text, length);
-  TextIn in{bounded.c_str(), 0};
+  // Read in place: the limit stands for the length, the reader stops at a NUL.
+  TextIn in{text, 0, static_cast<int>(length)};
   return loadFrom(in);
 }
 
 QX_Node* QX_XMLDocument::init(FILE* file) {
   if (file == nullptr) return nullptr;
+  ReadState state;
+  if (detail::StreamIn::canSeek(file)) {
+    // In blocks, then back to where a byte-wise read would have stopped.
+    detail::StreamIn in{file};
+    QX_Node* node = readDocument(in, state);
+    in.finish();
+    return node;
+  }
   FileIn in{file};
-  return readDocument(in);
+  return readDocument(in, state);
 }
 
 QX_Node* QX_XMLDocument::init(const char* text, size_t length) {
   if (text == nullptr || length > kMaxTextLength) return nullptr;
-  std::string bounded = boundedText(text, length);
-  TextIn in{bounded.c_str(), 0};
-  return readDocument(in);
+  // Read in place: the limit stands for the length, the reader stops at a NUL.
+  TextIn in{text, 0, static_cast<int>(length)};
+  ReadState state;
+  return readDocument(in, state);
 }
 
 int QX_XMLDocument::save(const std::string& path) const {
@@ -259,12 +265,14 @@ bool QX_XMLDocument::parsePrologueAttributes(const char* text, int& cursor) {
 QX_Node* QX_XMLDocument::ParseRootNode(FILE* file) {
   if (file == nullptr) return nullptr;
   FileIn in{file};
-  return readRoot(in);
+  ReadState state;
+  return readRoot(in, state);
 }
 
 QX_Node* QX_XMLDocument::ParseRootNode(const char* text, int& cursor) {
   TextIn in{text != nullptr ? text : "", cursor > 0 ? cursor : 0};
-  QX_Node* node = readRoot(in);
+  ReadState state;
+  QX_Node* node = readRoot(in, state);
   cursor = in.cursor;
   return node;
 }

@@ -11,6 +11,10 @@
 
 #include "qxapi/foundation/markup_node.h"
 
+namespace qxapi::markup_detail {
+struct ReadState;
+}
+
 class QX_XMLDocument {
  public:
   QX_XMLDocument() = default;
@@ -21,9 +25,9 @@ class QX_XMLDocument {
   ~QX_XMLDocument();
 
   // Reads the file at `path` (backslashes accepted). The old tree is
-  // replaced only when a root results: 1 then, 0 when the file cannot be
-  // opened or yields no root (the document stays as it was, prologue
-  // fields included).
+  // replaced only when a whole root results: 1 then, 0 when the file cannot
+  // be opened, yields no root or nests deeper than the reader's bound (the
+  // document stays as it was, prologue fields included).
   int load(const std::string& path);
   // The same from the first `length` bytes of `text` (a NUL among them ends
   // the text and nothing past it is read); 0 for a null text or one longer
@@ -73,9 +77,9 @@ class QX_XMLDocument {
   template <class In>
   bool readPrologue(In& in);
   template <class In>
-  QX_Node* readRoot(In& in);
+  QX_Node* readRoot(In& in, qxapi::markup_detail::ReadState& state);
   template <class In>
-  QX_Node* readDocument(In& in);
+  QX_Node* readDocument(In& in, qxapi::markup_detail::ReadState& state);
   template <class In>
   int loadFrom(In& in);
 };

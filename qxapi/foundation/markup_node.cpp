@@ -4,7 +4,114 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstddef>
 #include <cstdio>
+#include <new>
+
+#include "qxapi/foundation/markup_detail.h"
+
+namespace {
+
+// Blocks of one size, handed out from 64 KiB slabs and kept on a free list
+// when given back. The memory stays with the pool for the next tree. A block
+// given back on another thread joins that thread's list. Sanitizer builds
+// use the C++ heap, so that use after free stays visible.
+template <size_t Size>
+class BlockPool {
+ public:
+  void* take() {
+    inUse_ += Size;
+    if (free_ != nullptr) {
+      FreeBlock* block = free_;
+      free_ = block->next;
+      return block;
+    }
+    if (next_ == end_) {
+      next_ = static_cast<char*>(::operator new(kSlabBytes));
+      slabs_ += kSlabBytes;
+      end_ = next_ + kSlabBytes / Size * Size;
+    }
+    void* block = next_;
+    next_ += Size;
+    return block;
+  }
+  void give(void* p) {
+    inUse_ -= Size;
+    auto* block = static_cast<FreeBlock*>(p);
+    block->next = free_;
+    free_ = block;
+  }
+  // Blocks in use less the slabs taken from the heap: what the pool adds to
+  // the heap's own count of bytes in use.
+  long long beyondHeap() const {
+    return static_cast<long long>(inUse_) - static_cast<long long>(slabs_);
+  }
+
+ private:
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+  static constexpr size_t kSlabBytes = size_t{64} << 10;
+  static_assert(Size >= sizeof(FreeBlock) && Size % alignof(std::max_align_t) == 0);
+
+  FreeBlock* free_ = nullptr;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+  size_t inUse_ = 0;  // bytes of blocks handed out on this thread, less those given back
+  size_t slabs_ = 0;  // bytes of slabs taken from the heap on this thread
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+// Rounded up to the heap's alignment.
+constexpr size_t blockSize(size_t size) {
+  return (size + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+         alignof(std::max_align_t);
+}
+
+thread_local BlockPool<blockSize(sizeof(QX_Node))> nodePool;
+thread_local BlockPool<blockSize(sizeof(QX_Attribute))> attributePool;
+
+// Derived types, of another size, use the heap.
+template <class Pool>
+void* take(Pool& pool, size_t size, size_t pooledSize) {
+  return kPooled && size == pooledSize ? pool.take() : ::operator new(size);
+}
+
+template <class Pool>
+void give(Pool& pool, void* p, size_t size, size_t pooledSize) {
+  if (p == nullptr) return;
+  if (kPooled && size == pooledSize) {
+    pool.give(p);
+  } else {
+    ::operator delete(p);
+  }
+}
+
+}  // namespace
+
+namespace qxapi::markup_detail {
+long long pooledBytes() { return nodePool.beyondHeap() + attributePool.beyondHeap(); }
+}  // namespace qxapi::markup_detail
+
+void* QX_Attribute::operator new(size_t size) {
+  return take(attributePool, size, sizeof(QX_Attribute));
+}
+void QX_Attribute::operator delete(void* p, size_t size) {
+  give(attributePool, p, size, sizeof(QX_Attribute));
+}
+void* QX_Node::operator new(size_t size) { return take(nodePool, size, sizeof(QX_Node)); }
+void QX_Node::operator delete(void* p, size_t size) { give(nodePool, p, size, sizeof(QX_Node)); }
 
 bool qxNamesMatch(const std::string& a, const std::string& b, bool caseSensitive) {
   if (caseSensitive) return a == b;

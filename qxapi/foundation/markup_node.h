@@ -1,9 +1,13 @@
 // The element of the library's markup tree: a name, a text content, ordered
 // attributes and ordered children. A node owns its attributes and children;
 // deleting a node deletes its whole subtree (without deep recursion).
+// Nodes and attributes are made with new and freed with delete as usual;
+// their blocks come from per-thread pools that keep freed blocks for the
+// next tree (memory a big document used stays with the process).
 // Single-threaded: a tree is used by one caller at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <iosfwd>
@@ -16,6 +20,12 @@ struct QX_Attribute {
   std::string name;
   std::string value;
   std::string bracketPart;  // style sheets only: the text between '[' and ']'
+
+  // Attributes and nodes come from per-thread pools of fixed-size blocks:
+  // a document holds hundreds of thousands of them, and the C heap's
+  // bookkeeping for as many small blocks costs more than reading them.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 };
 
 using QX_AttributeList = std::vector<QX_Attribute*>;
@@ -28,6 +38,8 @@ class QX_Node {
   QX_Node& operator=(const QX_Node&) = delete;
   // Frees the attributes and deletes the children.
   virtual ~QX_Node();
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 
   bool emptyElement = false;  // closed by "/>": written self-closing
   bool hasAttributes = false;

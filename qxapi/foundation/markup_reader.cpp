@@ -33,13 +33,42 @@ bool attributesFollow(In& in, long* plain) {
   return found;
 }
 
+// Scans of the memory inputs: runs of bytes that need no decision are
+// taken whole; the byte that stops a run goes through the per-byte rules.
+template <class In>
+constexpr StopSet kTextRunStops{In::kText ? "<\t\n" : "<\t\n\r", In::kNulEnds};
+template <class In>
+constexpr StopSet kContentStops{"<\t\n\r", In::kNulEnds};
+template <class In>
+constexpr StopSet kNameStops{" !>/\t\n\r", In::kNulEnds};
+template <class In>
+constexpr StopSet kAttributeNameStops{"=>\t\n\r ", true};
+template <class In>
+constexpr StopSet kValueStops{">\\\t\n\"'", In::kNulEnds};
+template <class In>
+constexpr StopSet kTagEndStops{">", In::kNulEnds};
+
+// Appends the run of bytes ahead that `set` lets through; answers its length.
+template <class In>
+size_t takeRun(In& in, const StopSet& set, std::string& out) {
+  const size_t n = scan(in, set);
+  if (n > 0) {
+    out.append(reinterpret_cast<const char*>(in.ahead()), n);
+    in.skip(n);
+  }
+  return n;
+}
+
 template <class In>
 QX_Node* textRun(In& in, int first) {
   QX_Node* node = new QX_Node("text");
   node->open = false;
   std::string& text = node->content;
   text += static_cast<char>(first);
-  for (int c = in.get(); c >= 0; c = in.get()) {
+  for (;;) {
+    if constexpr (In::kMemory) takeRun(in, kTextRunStops<In>, text);
+    int c = in.get();
+    if (c < 0) break;
     if (c == '<') {
       in.unget(c);
       break;
@@ -81,24 +110,46 @@ Bang skipBang(In& in) {
 
 bool isStyleBlock(const std::string& name) {
   if (name.size() != 5) return false;
+  const char first = static_cast<char>(name[0] | 0x20);  // ASCII lower case
+  if (first != 's' && first != 'r') return false;
   return strcasecmp(name.c_str(), "STYLE") == 0 || strcasecmp(name.c_str(), "RIGHT") == 0;
 }
 
-// Lists start with room for a few entries: most elements hold only a few
-// attributes or children, and regrowing from one costs allocations.
+// Gathers the attributes or children of one element before they go into its
+// list, so that a list of a few entries is allocated once at its size;
+// longer ones then grow as vectors do.
 template <class T>
-void append(std::vector<T*>& list, T* item) {
-  if (list.capacity() == 0) list.reserve(4);
-  list.push_back(item);
-}
+class Gathered {
+ public:
+  explicit Gathered(std::vector<T*>& list) : list_(list) {}
+  Gathered(const Gathered&) = delete;
+  Gathered& operator=(const Gathered&) = delete;
+  ~Gathered() { flush(); }
+
+  void add(T* item) {
+    if (held_ == kBatch) flush();
+    batch_[held_++] = item;
+  }
+
+ private:
+  void flush() {
+    if (list_.empty()) list_.reserve(held_);
+    list_.insert(list_.end(), batch_, batch_ + held_);
+    held_ = 0;
+  }
+
+  static constexpr size_t kBatch = 16;
+  std::vector<T*>& list_;
+  T* batch_[kBatch];
+  size_t held_ = 0;
+};
 
 }  // namespace
 
 template <class In>
 QX_Node* findNode(In& in, bool& isComment) {
   for (;;) {
-    int c = in.get();
-    while (isBlank(c)) c = in.get();
+    int c = nextNonBlank(in);
     if (c < 0) return nullptr;
     if (c != '<') return textRun(in, c);
 
@@ -106,6 +157,13 @@ QX_Node* findNode(In& in, bool& isComment) {
     int prev = '<';
     long plain = 0;  // characters ahead already looked at without a match
     for (;;) {
+      if constexpr (In::kMemory) {
+        const size_t run = takeRun(in, kNameStops<In>, node->name);
+        if (run > 0) {
+          prev = static_cast<unsigned char>(node->name.back());
+          plain = plain > static_cast<long>(run) ? plain - static_cast<long>(run) : 0;
+        }
+      }
       c = in.get();
       if (c < 0) {
         delete node;
@@ -176,13 +234,16 @@ QX_Node* takeNode(In& in, bool& isComment, ReadState& state) {
     node->unterminated = true;
   } else {
     ++state.nodeDepth;
-    while (!isEndOfNode(in, node->name)) {
-      bool childComment = false;
-      QX_Node* child = takeNode(in, childComment, state);
-      if (child != nullptr) append(node->children, child);
-      if (state.aborted || (child == nullptr && !childComment)) {
-        node->unterminated = true;
-        break;
+    {
+      Gathered<QX_Node> children(node->children);
+      while (!isEndOfNode(in, node->name)) {
+        bool childComment = false;
+        QX_Node* child = takeNode(in, childComment, state);
+        if (child != nullptr) children.add(child);
+        if (state.aborted || (child == nullptr && !childComment)) {
+          node->unterminated = true;
+          break;
+        }
       }
     }
     --state.nodeDepth;
@@ -193,8 +254,7 @@ QX_Node* takeNode(In& in, bool& isComment, ReadState& state) {
 
 template <class In>
 bool isEndOfNode(In& in, const std::string& name) {
-  int c = in.get();
-  while (isBlank(c)) c = in.get();
+  int c = nextNonBlank(in);
   if (c < 0) return true;
   in.unget(c);
   in.mark();
@@ -202,15 +262,38 @@ bool isEndOfNode(In& in, const std::string& name) {
     in.reset();
     return false;
   }
-  std::string tag;
+  if constexpr (In::kMemory) {
+    // The common end tag: the name's bytes and '>' right after "</". Byte
+    // by byte, so nothing past a terminating NUL is read; a name holding
+    // blanks or NUL takes the general path below.
+    const unsigned char* p = in.ahead();
+    const size_t limit = in.aheadLimit();
+    const size_t n = name.size();
+    size_t k = 0;
+    while (k < n && k < limit && p[k] == static_cast<unsigned char>(name[k]) && p[k] > ' ') ++k;
+    if (k == n && k < limit && p[k] == '>') {
+      in.skip(n + 1);
+      in.release();
+      return true;
+    }
+  }
+  // The tag's bytes (blanks and NUL dropped) are matched against the name
+  // as they come; nothing is built.
+  size_t matched = 0;
+  bool same = true;
   for (c = in.get(); c != '>'; c = in.get()) {
     if (c < 0) {
       in.release();
       return true;
     }
-    if (!isBlank(c) && c != 0) tag += static_cast<char>(c);
+    if (isBlank(c) || c == 0) continue;
+    if (same && matched < name.size() && name[matched] == static_cast<char>(c)) {
+      ++matched;
+    } else {
+      same = false;
+    }
   }
-  if (tag == name) {
+  if (same && matched == name.size()) {
     in.release();
     return true;
   }
@@ -222,7 +305,14 @@ template <class In>
 std::string attributeName(In& in, bool& emptyElement) {
   std::string name;
   int prev = 0;
-  for (int c = in.get(); c >= 0 && c != '='; c = in.get()) {
+  for (;;) {
+    if constexpr (In::kMemory) {
+      if (takeRun(in, kAttributeNameStops<In>, name) > 0) {
+        prev = static_cast<unsigned char>(name.back());
+      }
+    }
+    int c = in.get();
+    if (c < 0 || c == '=') break;
     if (c == '>') {
       if (prev == '/') emptyElement = true;
       break;
@@ -240,6 +330,16 @@ std::string attributeValue(In& in, bool& emptyElement, int delimiter) {
   if (c == '>') return value;
   int prev = 0;
   for (; c >= 0; c = in.get()) {
+    if constexpr (In::kMemory) {
+      // Runs between quotes, '>', backslashes, tabs and line feeds.
+      if (c != delimiter && !kValueStops<In>.stop[c]) {
+        value += static_cast<char>(c);
+        takeRun(in, kValueStops<In>, value);
+        prev = static_cast<unsigned char>(value.back());
+        c = in.get();
+        if (c < 0) break;
+      }
+    }
     if (c == delimiter) break;
     if (c == '>') {
       if (prev == '/' || prev == '-') emptyElement = true;
@@ -248,7 +348,7 @@ std::string attributeValue(In& in, bool& emptyElement, int delimiter) {
     if (c == '\\') {
       int next = in.get();
       if (next < 0 || (next == delimiter && next != '>')) break;
-      if (next != '\\' && next != '>') value += '\\';
+      if (next != '\\' && next != '>' && next != '\t' && next != '\n') value += '\\';
       value += static_cast<char>(next);
       prev = next;  // an escaped backslash escapes nothing after it
       continue;
@@ -261,16 +361,17 @@ std::string attributeValue(In& in, bool& emptyElement, int delimiter) {
 
 template <class In>
 void takeAttributes(In& in, QX_AttributeList& list, bool& emptyElement) {
+  Gathered<QX_Attribute> attributes(list);
   for (;;) {
     std::string name = attributeName(in, emptyElement);
-    if (name.empty() || emptyElement) return;
+    if (name.empty() || emptyElement) break;
     int delimiter = in.get();
     while (delimiter >= 0 && delimiter != '"' && delimiter != '\'' && delimiter != '>') {
       delimiter = in.get();
     }
     std::string value = attributeValue(in, emptyElement, delimiter);
-    if (emptyElement) return;
-    append(list, new QX_Attribute{std::move(name), std::move(value), ""});
+    if (emptyElement) break;
+    attributes.add(new QX_Attribute{std::move(name), std::move(value), std::string()});
   }
 }
 
@@ -278,6 +379,7 @@ template <class In>
 std::string content(In& in, bool& hasChildren) {
   std::string text;
   for (;;) {
+    if constexpr (In::kMemory) takeRun(in, kContentStops<In>, text);
     int c = in.get();
     if (c < 0) {
       if (In::kText) std::printf("{%s}\n", text.c_str());
@@ -288,6 +390,7 @@ std::string content(In& in, bool& hasChildren) {
       int next = in.get();
       if (next == '/' || next == '-') {
         in.release();
+        if constexpr (In::kMemory) in.skip(scan(in, kTagEndStops<In>));
         for (c = in.get(); c >= 0 && c != '>'; c = in.get()) {
         }
       } else {
@@ -361,13 +464,22 @@ template std::string attributeValue<TextIn>(TextIn&, bool&, int);
 template std::string content<TextIn>(TextIn&, bool&);
 template int jumpComment<TextIn>(TextIn&);
 template int quoted<TextIn>(TextIn&, int, std::string&);
+template QX_Node* findNode<StreamIn>(StreamIn&, bool&);
+template QX_Node* takeNode<StreamIn>(StreamIn&, bool&, ReadState&);
+template bool isEndOfNode<StreamIn>(StreamIn&, const std::string&);
+template void takeAttributes<StreamIn>(StreamIn&, QX_AttributeList&, bool&);
+template std::string attributeName<StreamIn>(StreamIn&, bool&);
+template std::string attributeValue<StreamIn>(StreamIn&, bool&, int);
+template std::string content<StreamIn>(StreamIn&, bool&);
+template int jumpComment<StreamIn>(StreamIn&);
+template int quoted<StreamIn>(StreamIn&, int, std::string&);
 
 }  // namespace qxapi::markup_detail
 
 using qxapi::markup_detail::FileIn;
 using qxapi::markup_detail::ReadState;
-using qxapi::markup_detail::TextIn;
 using qxapi::markup_detail::textAt;
+using qxapi::markup_detail::TextIn;
 namespace detail = qxapi::markup_detail;
 
 QX_Node* findNode(FILE* file, bool& isComment) {

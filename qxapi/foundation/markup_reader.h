@@ -49,8 +49,9 @@ std::string getAttributeName(const char* text, bool& emptyElement, int& cursor);
 std::string getAttributeName(int descriptor, bool& emptyElement);
 
 // An attribute value after its opening `delimiter`, up to the delimiter or
-// an unescaped '>'. A backslash keeps a following '\' or '>' alone, ends the
-// value before the delimiter, and is kept before anything else.
+// an unescaped '>'. Bare tabs and line feeds are dropped. A backslash keeps
+// a following '\', '>', tab or line feed alone, ends the value before the
+// delimiter, and is kept before anything else.
 std::string getAttributeValue(FILE* file, bool& emptyElement, int& delimiter);
 std::string getAttributeValue(const char* text, bool& emptyElement, int& cursor, int& delimiter);
 std::string getAttributeValue(int descriptor, bool& emptyElement);

@@ -267,6 +267,12 @@ template int styleValue<TextIn>(TextIn&, std::string&, std::string&);
 template int findSelector<TextIn>(TextIn&, QX_Node*&);
 template void takeStyleAttributes<TextIn>(QX_AttributeList&, QX_Node*, TextIn&, ReadState&);
 template bool harvestStyle<TextIn>(QX_Node*, TextIn&, ReadState&);
+template bool nextCharacterIs<StreamIn>(StreamIn&, int);
+template int styleName<StreamIn>(StreamIn&, std::string&);
+template int styleValue<StreamIn>(StreamIn&, std::string&, std::string&);
+template int findSelector<StreamIn>(StreamIn&, QX_Node*&);
+template void takeStyleAttributes<StreamIn>(QX_AttributeList&, QX_Node*, StreamIn&, ReadState&);
+template bool harvestStyle<StreamIn>(QX_Node*, StreamIn&, ReadState&);
 
 }  // namespace qxapi::markup_detail
 
@@ -278,11 +284,25 @@ namespace detail = qxapi::markup_detail;
 
 namespace {
 
+// Harvests into `target`; a read cut at the nesting bound takes back what it
+// appended and answers false.
+template <class In>
+bool harvestWhole(QX_Node* target, In& in) {
+  const size_t before = target->children.size();
+  ReadState state;
+  bool appended = detail::harvestStyle(target, in, state);
+  if (!state.aborted) return appended;
+  for (size_t i = before; i < target->children.size(); ++i) delete target->children[i];
+  target->children.resize(before);
+  return false;
+}
+
 template <class In>
 QX_Node* takeSheet(In& in) {
   QX_Node* sheet = new QX_Node("style");
   ReadState state;
-  if (detail::harvestStyle(sheet, in, state)) return sheet;
+  // A sheet cut at the nesting bound lost its rules after the cut: none.
+  if (detail::harvestStyle(sheet, in, state) && !state.aborted) return sheet;
   delete sheet;
   return nullptr;
 }
@@ -303,15 +323,13 @@ QX_Node* takeStyle(const char* text) {
 bool harvestStyle(QX_Node* target, FILE* file) {
   if (target == nullptr || file == nullptr) return false;
   FileIn in{file};
-  ReadState state;
-  return detail::harvestStyle(target, in, state);
+  return harvestWhole(target, in);
 }
 
 bool harvestStyle(QX_Node* target, const char* text, int& cursor) {
   if (target == nullptr) return false;
   TextIn in = textAt(text, cursor);
-  ReadState state;
-  bool appended = detail::harvestStyle(target, in, state);
+  bool appended = harvestWhole(target, in);
   cursor = in.cursor;
   return appended;
 }

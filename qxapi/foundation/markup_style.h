@@ -16,6 +16,9 @@
 QX_Node* takeStyle(FILE* file);
 QX_Node* takeStyle(const char* text);
 
+// A sheet nested deeper than a few hundred levels is refused whole: null
+// from takeStyle, nothing appended by harvestStyle.
+
 // Appends the rules read up to the next tag (consumed) or the end of the
 // input to `target`'s children; true when at least one was appended.
 bool harvestStyle(QX_Node* target, FILE* file);

@@ -19,22 +19,18 @@ bool isSlashPlaceholder(const QX_Attribute& attribute) {
   return attribute.name == "/" && attribute.value.empty();
 }
 
-// A value the reader gives back unchanged: '\' and '>' are escaped, except
-// that a backslash before a tab or line feed is written bare (the reader
-// keeps such a pair whole and drops a lone tab or line feed). A value with
-// double quotes goes between single ones. A value holding both kinds goes
-// between '>' and '>', the reader's unquoted form, where neither quote ends
-// it; a backslash cannot carry the closing quote through a quoted value.
+// A value the reader gives back unchanged: '\', '>', tab and line feed go
+// behind a backslash (the reader drops a bare tab or line feed). A value
+// with double quotes goes between single ones. A value holding both kinds
+// goes between '>' and '>', the reader's unquoted form, where neither quote
+// ends it; a backslash cannot carry the closing quote through a quoted value.
 void appendValue(std::string& out, const std::string& value) {
   bool hasDouble = value.find('"') != std::string::npos;
   bool hasSingle = value.find('\'') != std::string::npos;
   char open = hasDouble ? (hasSingle ? '>' : '\'') : '"';
   out += open;
-  for (size_t i = 0; i < value.size(); ++i) {
-    char c = value[i];
-    bool keepsPair =
-        c == '\\' && i + 1 < value.size() && (value[i + 1] == '\t' || value[i + 1] == '\n');
-    if ((c == '\\' && !keepsPair) || c == '>') out += '\\';
+  for (char c : value) {
+    if (c == '\\' || c == '>' || c == '\t' || c == '\n') out += '\\';
     out += c;
   }
   out += open;

@@ -1,6 +1,8 @@
 #include "qxapi/foundation/node_tree_file.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -102,35 +104,70 @@ bool writeTree(FILE* f, const QX_CertKey* key, const QX_Node* node) {
   return usableKey(key) && storedDepth(node) <= kMaxENodeDepth && writeNode(f, key, node);
 }
 
-bool readWord(FILE* f, int32_t* w) { return std::fread(w, 4, 1, f) == 1; }
+// The file being read, with the bytes it still holds taken once per load
+// and counted down: asking the file on every record would seek twice per
+// text and throw the stdio buffer away.
+struct Source {
+  FILE* f;
+  long long left;            // -1 when the stream cannot tell (a pipe)
+  std::vector<char> record;  // one secret-string record, reused
 
-bool readText(FILE* f, const QX_CertKey* key, std::string* out) {
-  QX_SecretString s(key, {});
-  if ((s << f) != 1) return false;
+  bool read(void* p, size_t n) {
+    if (left >= 0 && static_cast<unsigned long long>(left) < n) return false;
+    if (std::fread(p, 1, n, f) != n) return false;
+    if (left >= 0) left -= static_cast<long long>(n);
+    return true;
+  }
+  bool word(int32_t* w) { return read(w, 4); }
+  // Whether `n` items of at least `minBytes` each can still be in the file.
+  bool holds(int32_t n, long long minBytes) const { return left < 0 || n <= left / minBytes; }
+};
+
+// Entries read at a time when the stream cannot tell its size, so that a
+// count larger than the data fails after reading what is there.
+constexpr size_t kChunkBytes = size_t{1} << 18;
+
+bool readText(Source& in, const QX_CertKey* key, std::string* out) {
+  int32_t count = 0;
+  if (!in.word(&count)) return false;
+  if (count <= 0) {
+    out->clear();
+    return true;
+  }
   // Codes that no key can decode would silently read as "".
-  if (s.size() > 0 && !usableKey(key)) return false;
+  if (!usableKey(key) || !in.holds(count, 4)) return false;
+  const size_t bytes = 4 * static_cast<size_t>(count);
+  in.record.resize(4);
+  std::memcpy(in.record.data(), &count, 4);
+  for (size_t done = 0; done < bytes;) {
+    const size_t step = in.left >= 0 ? bytes - done : std::min(bytes - done, kChunkBytes);
+    in.record.resize(4 + done + step);
+    if (!in.read(in.record.data() + 4 + done, step)) return false;
+    done += step;
+  }
+  QX_SecretString s(key, {});
+  if (s.loadFromMemory(in.record.data(), in.record.size()) != 1) return false;
   *out = s.getString();
   return true;
 }
 
 // A count of items of at least `minBytes` each; refused when negative or when
-// the bytes left (if the file can tell) cannot hold that many. Nothing is
-// reserved from a count: over a pipe it is only bounded by the reads.
-bool readCount(FILE* f, long long minBytes, int32_t* n) {
-  if (!readWord(f, n) || *n < 0) return false;
-  long long left = remainingBytes(f);
-  return left < 0 || *n <= left / minBytes;
+// the bytes left (if the file can tell) cannot hold that many. Over a pipe a
+// count is only bounded by the reads, so nothing is reserved from it there.
+bool readCount(Source& in, long long minBytes, int32_t* n) {
+  return in.word(n) && *n >= 0 && in.holds(*n, minBytes);
 }
 
-bool readAttributes(FILE* f, const QX_CertKey* key, QX_Node* node) {
+bool readAttributes(Source& in, const QX_CertKey* key, QX_Node* node) {
   node->hasAttributes = true;
   int32_t n = 0;
-  if (!readCount(f, kMinAttributeBytes, &n)) return false;
+  if (!readCount(in, kMinAttributeBytes, &n)) return false;
+  if (in.left >= 0) node->attributes.reserve(static_cast<size_t>(n));  // bounded by the file
   for (int32_t i = 0; i < n; ++i) {
     auto* a = new QX_Attribute;
     node->attributes.push_back(a);
-    if (!readText(f, key, &a->name) || !readText(f, key, &a->value) ||
-        !readText(f, key, &a->bracketPart)) {
+    if (!readText(in, key, &a->name) || !readText(in, key, &a->value) ||
+        !readText(in, key, &a->bracketPart)) {
       return false;
     }
   }
@@ -139,37 +176,38 @@ bool readAttributes(FILE* f, const QX_CertKey* key, QX_Node* node) {
 
 // Fills `node` from its record; `level` is the node's nesting level. On
 // failure the node keeps what was read, and the caller deletes the tree.
-bool readNode(FILE* f, const QX_CertKey* key, QX_Node* node, int level) {
+bool readNode(Source& in, const QX_CertKey* key, QX_Node* node, int level) {
   if (level > kMaxENodeDepth) return false;
   int32_t tag = 0;
-  if (!readWord(f, &tag)) return false;
+  if (!in.word(&tag)) return false;
   node->emptyElement = tag == kTagEmptyElement;
-  if (!readText(f, key, &node->name)) return false;
+  if (!readText(in, key, &node->name)) return false;
 
   int32_t b = 0;
-  if (!readWord(f, &b)) return false;
+  if (!in.word(&b)) return false;
   if (node->emptyElement) {
     if (b != kTagAttributes) return true;
     int32_t closing = 0;
-    return readAttributes(f, key, node) && readWord(f, &closing);
+    return readAttributes(in, key, node) && in.word(&closing);
   }
   if (b == kTagAttributes) {
-    if (!readAttributes(f, key, node) || !readWord(f, &b)) return false;
+    if (!readAttributes(in, key, node) || !in.word(&b)) return false;
   }
   if (b == kTagContent) {
-    if (!readText(f, key, &node->content) || !readWord(f, &b)) return false;
+    if (!readText(in, key, &node->content) || !in.word(&b)) return false;
   }
   if (b == kTagChildren) {
     node->hasChildren = true;
     int32_t m = 0;
-    if (!readCount(f, kMinNodeBytes, &m)) return false;
+    if (!readCount(in, kMinNodeBytes, &m)) return false;
+    if (in.left >= 0) node->children.reserve(static_cast<size_t>(m));
     for (int32_t i = 0; i < m; ++i) {
       auto* child = new QX_Node;
       node->children.push_back(child);
-      if (!readNode(f, key, child, level + 1)) return false;
+      if (!readNode(in, key, child, level + 1)) return false;
     }
     int32_t closing = 0;
-    return readWord(f, &closing);
+    return in.word(&closing);
   }
   return true;
 }
@@ -192,7 +230,8 @@ int saveENode(const QX_Node* node, const std::string& path, const QX_CertKey* ke
 QX_Node* takeENode(FILE* file, const QX_CertKey* key) {
   if (!file) return nullptr;
   auto* root = new QX_Node;
-  if (!readNode(file, key, root, 1)) {
+  Source in{file, remainingBytes(file), {}};
+  if (!readNode(in, key, root, 1)) {
     delete root;
     return nullptr;
   }

@@ -1,5 +1,10 @@
 #include "qxapi/foundation/secret_string.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
 #include <fstream>
 #include <numeric>
 #include <ostream>
@@ -12,11 +17,14 @@ namespace qxapi::certificate {
 namespace {
 
 // Longest combined period of the two key indexes worth a table of terms;
-// beyond it (or for short texts) the two indexes are stepped one by one.
+// beyond it the two indexes are stepped one by one.
 constexpr size_t kMaxTermPeriod = 4096;
 // Positions coded per inner loop; a constant trip count lets the compiler
 // vectorise it.
 constexpr size_t kChunk = 32;
+// Terms past one period, so that a run from any phase reads one contiguous
+// window of at least this many positions.
+constexpr size_t kTermOverhang = 1024;
 
 // The additive term of one position: +v when the sign is 1, else -v,
 // wrapping in 32 bits.
@@ -29,57 +37,102 @@ inline uint32_t widen(unsigned char b) {
   return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(b)));
 }
 
-void codeChunk(const unsigned char* __restrict in, uint32_t* __restrict out,
-               const uint32_t* __restrict t) {
-  for (size_t j = 0; j < kChunk; ++j) out[j] = widen(in[j]) + t[j];
+inline void codeOne(const unsigned char* in, uint32_t* out, const uint32_t* t) {
+  *out = widen(*in) + *t;
 }
 
-void decodeChunk(const uint32_t* __restrict in, char* __restrict out,
-                 const uint32_t* __restrict t) {
-  for (size_t j = 0; j < kChunk; ++j)
-    out[j] = static_cast<char>(static_cast<uint8_t>(in[j] - t[j]));
+inline void codeOne(const uint32_t* in, char* out, const uint32_t* t) {
+  *out = static_cast<char>(static_cast<uint8_t>(*in - *t));
 }
 
-// Codes (or, with Decode, decodes) positions start ... start + n - 1 from
-// `in` to `out`, both indexed from 0.
-template <bool Decode, typename In, typename Out>
-void transform(const QX_CertKey& key, size_t start, size_t n, const In* in, Out* out) {
+template <typename In, typename Out>
+void codeChunk(const In* __restrict in, Out* __restrict out, const uint32_t* __restrict t) {
+  for (size_t j = 0; j < kChunk; ++j) codeOne(in + j, out + j, t + j);
+}
+
+#if defined(__SSE2__)
+// Decoding narrows 32-bit codes to bytes, which the compiler does poorly on
+// its own: the low bytes of the differences are packed 16 at a time.
+template <>
+void codeChunk(const uint32_t* __restrict in, char* __restrict out, const uint32_t* __restrict t) {
+  const __m128i low = _mm_set1_epi32(0xFF);
+  for (size_t j = 0; j < kChunk; j += 16) {
+    __m128i d[4];
+    for (int k = 0; k < 4; ++k) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j + 4 * k));
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + j + 4 * k));
+      d[k] = _mm_and_si128(_mm_sub_epi32(c, v), low);
+    }
+    const __m128i bytes =
+        _mm_packus_epi16(_mm_packs_epi32(d[0], d[1]), _mm_packs_epi32(d[2], d[3]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), bytes);
+  }
+}
+#endif
+
+// The terms of a key for positions 0 ... period + kTermOverhang - 1, made
+// once per key (its two table versions) and kept for the thread: strings are
+// short and many, and a table per call would cost more than the coding.
+struct TermTable {
+  uint64_t values = 0;  // table versions; 0 for an unused slot
+  uint64_t signs = 0;
+  size_t period = 0;
+  std::vector<uint32_t> terms;
+};
+
+const TermTable* termsFor(const QX_CertKey& key) {
+  constexpr size_t kSlots = 4;
+  const uint64_t values = key.getOscillation().version();
+  const uint64_t signs = key.getOscillator().version();
+  // The slot used last, in a plain pointer: the common case costs no
+  // thread-local initialisation check.
+  thread_local const TermTable* last = nullptr;
+  if (last != nullptr && last->values == values && last->signs == signs) return last;
+  thread_local TermTable slots[kSlots];
+  thread_local size_t nextSlot = 0;
+  for (const TermTable& slot : slots) {
+    if (slot.values == values && slot.signs == signs) return last = &slot;
+  }
   const size_t nv = key.getLength();
   const size_t ns = key.getItrLength();
   const size_t period = std::lcm(nv, ns);
-  size_t i = 0;
-  if (period <= kMaxTermPeriod && n >= 4 * kChunk) {
-    // Terms of one period from the starting phase, repeated for kChunk more
-    // so that every chunk reads one contiguous window.
-    std::vector<uint32_t> terms(period + kChunk);
-    const size_t phase = start % period;
-    for (size_t j = 0; j < terms.size(); ++j) {
-      size_t p = (phase + j) % period;
-      terms[j] = term(key, p % nv, p % ns);
+  if (period > kMaxTermPeriod) return nullptr;
+  TermTable& slot = slots[nextSlot];
+  nextSlot = (nextSlot + 1) % kSlots;
+  slot.values = values;
+  slot.signs = signs;
+  slot.period = period;
+  slot.terms.resize(period + kTermOverhang);
+  for (size_t p = 0; p < slot.terms.size(); ++p) slot.terms[p] = term(key, p % nv, p % ns);
+  return last = &slot;
+}
+
+// Codes (or decodes, from uint32 codes to chars) positions start ...
+// start + n - 1 from `in` to `out`, both indexed from 0.
+template <typename In, typename Out>
+void transform(const QX_CertKey& key, size_t start, size_t n, const In* in, Out* out) {
+  if (const TermTable* table = termsFor(key)) {
+    const uint32_t* terms = table->terms.data();
+    const size_t window = table->terms.size();
+    // Divisions only where needed: short strings start at 0 and fit one run.
+    size_t q = start < table->period ? start : start % table->period;
+    for (size_t i = 0;;) {
+      const size_t run = std::min(n - i, window - q);
+      size_t j = 0;
+      for (; j + kChunk <= run; j += kChunk) codeChunk(in + i + j, out + i + j, terms + q + j);
+      for (; j < run; ++j) codeOne(in + i + j, out + i + j, terms + q + j);
+      i += run;
+      if (i == n) return;
+      q = (q + run) % table->period;
     }
-    size_t p = 0;
-    for (; i + kChunk <= n; i += kChunk) {
-      if constexpr (Decode) {
-        decodeChunk(in + i, out + i, terms.data() + p);
-      } else {
-        codeChunk(in + i, out + i, terms.data() + p);
-      }
-      p += kChunk;
-      while (p >= period) p -= period;
-    }
-    start += i;
   }
-  size_t vi = start % nv;
-  size_t si = start % ns;
-  for (; i < n; ++i) {
-    uint32_t t = term(key, vi, si);
-    if constexpr (Decode) {
-      out[i] = static_cast<char>(static_cast<uint8_t>(in[i] - t));
-    } else {
-      out[i] = widen(in[i]) + t;
-    }
-    if (++vi == nv) vi = 0;
-    if (++si == ns) si = 0;
+  size_t vi = start % key.getLength();
+  size_t si = start % key.getItrLength();
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t t = term(key, vi, si);
+    codeOne(in + i, out + i, &t);
+    if (++vi == key.getLength()) vi = 0;
+    if (++si == key.getItrLength()) si = 0;
   }
 }
 
@@ -93,7 +146,7 @@ bool decode(const std::vector<int32_t>& codes, const QX_CertKey* key, std::strin
   out->resize(codes.size());
   const uint32_t* in = reinterpret_cast<const uint32_t*>(codes.data());
   char* dst = out->data();
-  transform<true>(*key, 0, codes.size(), in, dst);
+  transform(*key, 0, codes.size(), in, dst);
   return true;
 }
 
@@ -119,7 +172,7 @@ int QX_SecretString::append(std::string_view s) {
   codes_.resize(start + n);
   const unsigned char* in = reinterpret_cast<const unsigned char*>(s.data());
   uint32_t* out = reinterpret_cast<uint32_t*>(codes_.data() + start);
-  transform<false>(*key_, start, n, in, out);
+  transform(*key_, start, n, in, out);
   return 1;
 }
 

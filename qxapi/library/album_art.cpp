@@ -114,7 +114,7 @@ int QX_AlbumArtManager::loadMap(FILE* file, int64_t limit) {
   if (maximum < 0 || maximum > (limit - p) / 8) return 0;
   for (int32_t i = 0; i < maximum; ++i) {
     int64_t len = 0;
-    if (fseeko(file, p, SEEK_SET) != 0 || !readInt64(file, &len)) return 0;
+    if (!detail::readAt(file, &len, 8, p)) return 0;
     if (len < 8 || len > limit - p) return 0;
     index_.push_back({p + 8, len - 8});
     p += len;

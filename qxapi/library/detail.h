@@ -1,8 +1,10 @@
 // Helpers shared by the package sources: number texts read the way atoi and
 // atol read them (leading blanks, a sign, digits; 0 for no number) but held
 // at the type's limits instead of overflowing, saturating sums, and native
-// little-endian words on C files. Stateless.
+// little-endian words on C files, positioned reads. Stateless.
 #pragma once
+
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -37,5 +39,14 @@ inline bool writeInt32(FILE* f, int32_t v) { return std::fwrite(&v, 4, 1, f) == 
 inline bool writeInt64(FILE* f, int64_t v) { return std::fwrite(&v, 8, 1, f) == 1; }
 inline bool readInt32(FILE* f, int32_t* v) { return std::fread(v, 4, 1, f) == 1; }
 inline bool readInt64(FILE* f, int64_t* v) { return std::fread(v, 8, 1, f) == 1; }
+
+// `n` bytes at `offset` without moving the stream: one pread on its
+// descriptor (the caller has no unflushed writes), or a seek and read for a
+// stream without one.
+inline bool readAt(FILE* f, void* out, size_t n, int64_t offset) {
+  const int fd = fileno(f);
+  if (fd >= 0) return ::pread(fd, out, n, static_cast<off_t>(offset)) == static_cast<ssize_t>(n);
+  return fseeko(f, offset, SEEK_SET) == 0 && std::fread(out, 1, n, f) == n;
+}
 
 }  // namespace qxapi::library::detail

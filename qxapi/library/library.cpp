@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -40,9 +41,7 @@ QX_Node* emptyElement(const char* name) {
 
 using detail::writeInt64;
 
-bool readInt64At(FILE* f, int64_t offset, int64_t* v) {
-  return fseeko(f, offset, SEEK_SET) == 0 && std::fread(v, 8, 1, f) == 1;
-}
+bool readInt64At(FILE* f, int64_t offset, int64_t* v) { return detail::readAt(f, v, 8, offset); }
 
 // A node written with the global string key; false on a write error (or no key).
 bool writeNode(const QX_Node* node, FILE* f) {
@@ -255,8 +254,8 @@ int QX_Library::initRead(int64_t userId) {
 
     // Entry table: count x 20 bytes and the count just before the state node.
     int32_t count = 0;
-    ok = ok && fseeko(file_, offset - 4, SEEK_SET) == 0 && std::fread(&count, 4, 1, file_) == 1 &&
-         count >= 0 && int64_t{count} * kEntryRecordBytes <= offset - 4 - headerEnd;
+    ok = ok && detail::readAt(file_, &count, 4, offset - 4) && count >= 0 &&
+         int64_t{count} * kEntryRecordBytes <= offset - 4 - headerEnd;
     const int64_t tableStart = offset - 4 - int64_t{count} * kEntryRecordBytes;
 
     if (ok) {
@@ -353,6 +352,31 @@ FILE* QX_Library::openFile() {
   openEnd_ = -1;
   entryOpen_ = true;
   return file_;
+}
+
+LIB_FILE QX_Library::openFile(int id) {
+  LIB_FILE window;
+  if (mode_ != LIBRARY_READ_MODE || !file_) return window;
+  const size_t known =
+      std::min(entries_.size(), static_cast<size_t>(entryCount_ > 0 ? entryCount_ : 0));
+  // Packages written here number their entries 1 to n in order.
+  size_t found = known;
+  if (id >= 1 && static_cast<size_t>(id) <= known &&
+      entries_.at(static_cast<size_t>(id) - 1).id == id) {
+    found = static_cast<size_t>(id) - 1;
+  } else {
+    for (size_t i = 0; i < known; ++i) {
+      if (entries_.at(i).id == id) {
+        found = i;
+        break;
+      }
+    }
+  }
+  if (found == known) return window;
+  const QX_LibraryEntry e = entries_.at(found);
+  if (fseeko(file_, e.start, SEEK_SET) != 0) return window;
+  window.setData(file_, e.start, e.end);
+  return window;
 }
 
 void QX_Library::closeFile() {

@@ -21,6 +21,7 @@
 #include "qxapi/foundation/cert_key.h"
 #include "qxapi/foundation/markup_node.h"
 #include "qxapi/library/album_art.h"
+#include "qxapi/library/lib_file.h"
 #include "qxapi/library/network_marketing.h"
 #include "qxapi/library/prestation_manager.h"
 #include "qxapi/library/subscription_manager.h"
@@ -103,6 +104,9 @@ class QX_Library {
   FILE* openFile();
   // Create mode: ends the entry being written.
   void closeFile();
+  // Read mode: the window over entry `id`, positioned at its start; the empty
+  // window (position kept) for an unknown id, in create mode or with no file.
+  LIB_FILE openFile(int id);
 
   int64_t size() const { return static_cast<int64_t>(entries_.size()); }
   int64_t length() const { return size(); }

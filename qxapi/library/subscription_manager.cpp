@@ -36,12 +36,14 @@ using NodePtr = std::unique_ptr<QX_Node>;
 #define QX_TEXT_FIELDS(X)                                                               \
   X("PROFILE_PICTURE", profilePicture_)                                                 \
   X("BIRTH_CITY", birthCity_)                                                           \
-  X("RESIDENCE_CITY", residenceCity_) X("RELIGION_PROFESSION", religionProfession_)     \
-      X("SLOGAN", slogan_) X("SEXE", sexe_) X("COUNTRY", country_)                      \
-          X("ADMINISTRATION_CODE", administrationCode_) X("ACCOUNT_TYPE", accountType_) \
-              X("PASSWORD", password_) X("ADDRESS", address_) X("SETTINGS", settings_)  \
-                  X("NRC", nrc_) X("TYPE", type_) X("STATUE", statue_) X("NAME", name_) \
-                      X("STATUE_ABONNEMENT", statueAbonnement_) X("EMAIL", email_)
+  X("RESIDENCE_CITY", residenceCity_)                                                   \
+  X("RELIGION_PROFESSION", religionProfession_)                                         \
+  X("SLOGAN", slogan_)                                                                  \
+  X("SEXE", sexe_)                                                                      \
+  X("COUNTRY", country_) X("ADMINISTRATION_CODE", administrationCode_)                  \
+      X("ACCOUNT_TYPE", accountType_) X("PASSWORD", password_) X("ADDRESS", address_)   \
+          X("SETTINGS", settings_) X("NRC", nrc_) X("TYPE", type_) X("STATUE", statue_) \
+              X("NAME", name_) X("STATUE_ABONNEMENT", statueAbonnement_) X("EMAIL", email_)
 
 QX_SubscriptionManager::QX_SubscriptionManager() : creationTime_(QX_Clock::makeNowTimePoint()) {
   clear();

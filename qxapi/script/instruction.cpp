@@ -11,8 +11,9 @@ void deleteAll(QX_InstructionList& list) {
 }
 
 // Indexes, not iterators: target and source may be the same list.
-void cloneInto(QX_InstructionList& target, const QX_InstructionList& source) {
+void cloneList(QX_InstructionList& target, const QX_InstructionList& source) {
   const size_t n = source.size();
+  if (n == 0) return;
   target.reserve(target.size() + n);
   for (size_t i = 0; i < n; ++i) target.push_back(cloneInstruction(source[i]));
 }
@@ -91,23 +92,34 @@ void addArgumentByValue(QX_Instruction* node, const std::string& text) {
 }
 
 QX_DATA_TYPE getInstructionDataType(const std::string& text) {
-  static const char* const kWords[] = {"int",   "char",   "float", "double", "boolean",
-                                       "short", "String", "long",  "void",   "byte"};
   if (text.empty()) return QX_NONE;
-  for (int i = 0; i < 10; ++i) {
-    if (text == kWords[i]) return static_cast<QX_DATA_TYPE>(i);
-  }
+  if (isText(text, "int")) return QX_INT;
+  if (isText(text, "char")) return QX_CHAR;
+  if (isText(text, "float")) return QX_FLOAT;
+  if (isText(text, "double")) return QX_DOUBLE;
+  if (isText(text, "boolean")) return QX_BOOLEAN;
+  if (isText(text, "short")) return QX_SHORT;
+  if (isText(text, "String")) return QX_STRING;
+  if (isText(text, "long")) return QX_LONG;
+  if (isText(text, "void")) return QX_VOID;
+  if (isText(text, "byte")) return QX_BYTE;
   return QX_OTHER;
 }
 
 QX_Instruction* cloneInstruction(const QX_Instruction* node) {
   if (node == nullptr) return nullptr;
   auto* copy = new QX_Instruction;
-  copy->name = node->name;
-  copy->operatorText = node->operatorText;
-  copy->typeText = node->typeText;
-  copy->spareText1 = node->spareText1;
-  copy->spareText2 = node->spareText2;
+  script_detail::cloneInto(copy, node);
+  return copy;
+}
+
+void script_detail::cloneInto(QX_Instruction* copy, const QX_Instruction* node) {
+  // Recycled nodes hold empty texts: copy only what is there.
+  for (auto field :
+       {&QX_Instruction::name, &QX_Instruction::operatorText, &QX_Instruction::typeText,
+        &QX_Instruction::spareText1, &QX_Instruction::spareText2}) {
+    if (!(node->*field).empty() || !(copy->*field).empty()) copy->*field = node->*field;
+  }
   copy->parseState = node->parseState;
   copy->kind = node->kind;
   copy->access = node->access;
@@ -117,17 +129,16 @@ QX_Instruction* cloneInstruction(const QX_Instruction* node) {
   copy->isFinal = node->isFinal;
   copy->spareFlag = node->spareFlag;
   copy->spareInt = node->spareInt;
-  cloneInto(copy->arguments, node->arguments);
-  cloneInto(copy->publicMembers, node->publicMembers);
-  cloneInto(copy->protectedMembers, node->protectedMembers);
-  cloneInto(copy->privateMembers, node->privateMembers);
-  return copy;
+  cloneList(copy->arguments, node->arguments);
+  cloneList(copy->publicMembers, node->publicMembers);
+  cloneList(copy->protectedMembers, node->protectedMembers);
+  cloneList(copy->privateMembers, node->privateMembers);
 }
 
 void populateInstruction(QX_Instruction* target, const QX_Instruction* source) {
   if (target == nullptr || source == nullptr) return;
-  cloneInto(target->arguments, source->arguments);
-  cloneInto(target->publicMembers, source->publicMembers);
-  cloneInto(target->protectedMembers, source->protectedMembers);
-  cloneInto(target->privateMembers, source->privateMembers);
+  cloneList(target->arguments, source->arguments);
+  cloneList(target->publicMembers, source->publicMembers);
+  cloneList(target->protectedMembers, source->protectedMembers);
+  cloneList(target->privateMembers, source->privateMembers);
 }

@@ -5,7 +5,9 @@
 // the destructor calls first. Single-threaded.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -27,6 +29,20 @@ enum QX_DATA_TYPE : int32_t {
   QX_OTHER = 10,  // any other non-empty word
   QX_NONE = 11,   // empty word
 };
+
+// Exact comparison of a script text with a literal, without the strlen a
+// comparison with a C string costs on every call (texts are compared on
+// every step).
+template <size_t N>
+inline bool isText(const std::string& text, const char (&literal)[N]) {
+  return text.size() == N - 1 && std::memcmp(text.data(), literal, N - 1) == 0;
+}
+
+// Exact comparison of two texts, settling most mismatches on the length and
+// first byte before any call.
+inline bool sameText(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
+}
 
 class QX_Instruction;
 using QX_InstructionList = std::vector<QX_Instruction*>;
@@ -91,6 +107,12 @@ QX_DATA_TYPE getInstructionDataType(const std::string& text);
 // A new node with the texts, state, flags and deep clones of the arguments
 // and the three member lists; no value, right-hand side, links or events.
 QX_Instruction* cloneInstruction(const QX_Instruction* node);
+
+namespace script_detail {
+// cloneInstruction's copy into an existing node (in its constructed state
+// as far as the copied fields go), so value nodes can be recycled.
+void cloneInto(QX_Instruction* copy, const QX_Instruction* node);
+}  // namespace script_detail
 
 // Appends clones of the source's arguments and members to the target's.
 void populateInstruction(QX_Instruction* target, const QX_Instruction* source);

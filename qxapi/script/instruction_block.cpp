@@ -1,18 +1,349 @@
 #include "qxapi/script/instruction_block.h"
 
+#include <cstdio>
+
+#include "qxapi/foundation/path_guard.h"
+#include "qxapi/foundation/path_helpers.h"
+#include "qxapi/script/control_flow.h"
+#include "qxapi/script/java_reader.h"
+#include "qxapi/script/kernel.h"
+#include "qxapi/script/primitive_builders.h"
+#include "qxapi/script/statement.h"
+
+namespace {
+
+const char* const kTypeWords[] = {"int",   "char",   "float", "double", "boolean",
+                                  "short", "String", "long",  "void",   "byte"};
+
+QX_ServerMethodList* tableOf(QX_KernelCPU* kernel) {
+  return kernel != nullptr ? &kernel->getServerFunction() : nullptr;
+}
+
+}  // namespace
+
+QX_InstructionBlock::QX_InstructionBlock(QX_KernelCPU* owner)
+    : kernel(owner), manifest(new QX_XMLDocument), serverFunctions(tableOf(owner)) {}
+
 QX_InstructionBlock::QX_InstructionBlock(const std::string& package, QX_KernelCPU* owner)
-    : packageName(package), kernel(owner) {}
+    : packageName(package), kernel(owner), serverFunctions(tableOf(owner)) {}
+
+QX_InstructionBlock::QX_InstructionBlock(const std::string& package, QX_KernelCPU* owner,
+                                         QX_Instruction* method)
+    : packageName(package),
+      count(method != nullptr ? static_cast<int64_t>(method->privateMembers.size()) : 0),
+      kernel(owner),
+      currentMethod(method),
+      manifest(new QX_XMLDocument),
+      serverFunctions(tableOf(owner)) {}
 
 QX_InstructionBlock::~QX_InstructionBlock() {
+  while (!blocks.empty()) popInstructionBlock();
+  dropResultValue();
   delete rootClass;
-  while (!blocks.empty()) {
-    delete blocks.back();
-    blocks.pop_back();
+  if (parent == nullptr || manifest != parent->manifest) delete manifest;
+  releaseStreams();
+}
+
+void QX_InstructionBlock::releaseStreams() {
+  if (parent == nullptr || inputStream != parent->inputStream) delete inputStream;
+  if (parent == nullptr || outputStream != parent->outputStream) delete outputStream;
+  inputStream = nullptr;
+  outputStream = nullptr;
+}
+
+void QX_InstructionBlock::discard(QX_Instruction* value) {
+  if (kernel != nullptr) {
+    kernel->recycleValueNode(value);
+  } else {
+    delete value;
   }
-  const bool own = parent == nullptr;
-  if (own || manifest != parent->manifest) delete manifest;
-  if (own || inputStream != parent->inputStream) delete inputStream;
-  if (own || outputStream != parent->outputStream) delete outputStream;
+}
+
+void QX_InstructionBlock::dropResultValue() {
+  discard(resultValue);
+  resultValue = nullptr;
+}
+
+void QX_InstructionBlock::reset() {
+  while (!blocks.empty()) popInstructionBlock();
+  dropResultValue();
+  delete rootClass;
+  rootClass = nullptr;
+  if (parent == nullptr || manifest != parent->manifest) delete manifest;
+  manifest = nullptr;
+  releaseStreams();
+  parent = nullptr;
+  workingDirectory.clear();
+  classFile.clear();
+  libraryPath.clear();
+  binaryPath.clear();
+  includeCodePath.clear();
+  packageName.clear();
+  counter = 0;
+  count = 0;
+  mainClass = nullptr;
+  currentMethod = nullptr;
+  expressions = nullptr;
+  conditions = nullptr;
+  serverFunctions = tableOf(kernel);
+  affectationArea = nullptr;
+  returnDataType = QX_VOID;
+  blockType = QX_DEFAULT_BLOCK;
+}
+
+bool QX_InstructionBlock::loadFromClass(const std::string& path) {
+  FILE* file = std::fopen(qxapi::guard::toSystemPath(path).c_str(), "rb");
+  if (file == nullptr) return false;
+  // A new tree: nothing may keep pointing into the old one.
+  while (!blocks.empty()) popInstructionBlock();
+  delete rootClass;
+  mainClass = nullptr;
+  currentMethod = nullptr;
+  expressions = nullptr;
+  conditions = nullptr;
+  affectationArea = nullptr;
+  counter = 0;
+  count = 0;
+  classFile = path;
+  rootClass = new QX_Instruction;
+  std::string name = qxapi::io::getFileFileName(path);
+  const std::string extension = qxapi::io::getFileExtension(name);
+  if (!extension.empty() && extension.size() < name.size()) {
+    name.resize(name.size() - extension.size() - 1);
+  }
+  rootClass->name = name;
+  PARSING_SETTING setting;
+  while (QX_Instruction* node = takeJavaInstruction(file, setting)) {
+    if (node->access == 1) {
+      rootClass->publicMembers.push_back(node);
+    } else if (node->access == 2) {
+      rootClass->protectedMembers.push_back(node);
+    } else {
+      rootClass->privateMembers.push_back(node);
+    }
+  }
+  // A stray ')' or '}', or nesting too deep, stops the read short of the end.
+  bool whole = true;
+  for (int c = std::getc(file); c != EOF; c = std::getc(file)) {
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0') {
+      whole = false;
+      break;
+    }
+  }
+  std::fclose(file);
+  return whole;
+}
+
+bool QX_InstructionBlock::init() {
+  if (rootClass == nullptr) return false;
+  while (!blocks.empty()) popInstructionBlock();
+  releaseStreams();
+  inputStream = new QX_InputStream;
+  outputStream = new QX_OutputStream;
+  for (size_t i = 0; i < rootClass->privateMembers.size(); ++i) {
+    QX_Instruction* node = rootClass->privateMembers[i];
+    if (isText(node->typeText, "package")) {
+      packageName = node->name;
+    } else if (isText(node->typeText, "import")) {
+      loadFromPackage(node->name);
+    }
+  }
+  mainClass = nullptr;
+  currentMethod = nullptr;
+  for (QX_Instruction* cls : rootClass->publicMembers) {
+    if (!isText(cls->typeText, "class")) continue;
+    mainClass = cls;
+    for (QX_Instruction* method : cls->publicMembers) {
+      if (method->access == 1 && method->isStatic && isText(method->typeText, "int") &&
+          isText(method->name, "main")) {
+        currentMethod = method;
+        break;
+      }
+    }
+    if (currentMethod != nullptr) break;
+  }
+  if (currentMethod == nullptr) return false;
+  expressions = nullptr;
+  counter = 0;
+  count = static_cast<int64_t>(currentMethod->privateMembers.size());
+  return true;
+}
+
+bool QX_InstructionBlock::load() {
+  std::fputs("READY TO LOAD", stdout);
+  return manifest != nullptr;
+}
+
+bool QX_InstructionBlock::loadManifest(const std::string& path) {
+  if (manifest == nullptr) return false;
+  FILE* file = std::fopen(qxapi::guard::toSystemPath(path).c_str(), "rb");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  manifest->load(path);  // a file without a root keeps the document as it was
+  return true;
+}
+
+QX_Node* QX_InstructionBlock::getManifest() {
+  return manifest != nullptr ? manifest->getRootNode() : nullptr;
+}
+
+void QX_InstructionBlock::loadFromPackage(const std::string& dottedName) {
+  if (kernel != nullptr) kernel->loadFromPackage(dottedName);
+}
+
+bool QX_InstructionBlock::initFromInstruction(QX_Instruction*, bool) const { return true; }
+
+QX_Instruction* QX_InstructionBlock::getClassFromPackage(const std::string&) const {
+  return nullptr;
+}
+
+QX_Instruction* QX_InstructionBlock::operator++() {
+  QX_InstructionBlock* b = this;
+  while (!b->blocks.empty()) {
+    QX_InstructionBlock* n = b->blocks.back();
+    if (QX_Instruction* node = ++*n) return node;
+    if (n->blockType == QX_LOOP_BLOCK && n->count >= 1 && n->conditions != nullptr &&
+        QX_GetOperationsConditionState(*n->conditions, n)) {
+      n->counter = 0;
+      if (QX_Instruction* node = ++*n) return node;
+    }
+    if (n->resultValue != nullptr && b->affectationArea != nullptr) {
+      QX_Instruction* value = n->resultValue;
+      n->resultValue = nullptr;
+      b->attachResultValue(value);
+    }
+    // The pending affectation ends with the block pushed for it.
+    b->affectationArea = nullptr;
+    b->popInstructionBlock();
+  }
+  if (b->counter >= b->count) return nullptr;
+  if (b->blockType == QX_EXPRESSION_BLOCK) {
+    if (b->expressions == nullptr || b->counter >= static_cast<int64_t>(b->expressions->size())) {
+      return nullptr;
+    }
+    QX_Instruction* node = (*b->expressions)[static_cast<size_t>(b->counter)];
+    if (QX_Instruction* result = b->resultValue) {
+      QX_InstructionOperator& o = result->operators;
+      const std::string* op = node->previous != nullptr ? &node->previous->operatorText : nullptr;
+      if (op == nullptr) {
+        o.AssignEqual.invoke(result, node);
+      } else if (isText(*op, "+")) {
+        o.Add.invoke(result, node);
+      } else if (isText(*op, "-")) {
+        o.Sub.invoke(result, node);
+      } else if (isText(*op, "*")) {
+        o.Mul.invoke(result, node);
+      } else if (isText(*op, "/")) {
+        o.Div.invoke(result, node);
+      }
+    }
+    ++b->counter;
+    return node;
+  }
+  const QX_InstructionList* list = b->expressions;
+  if (list == nullptr && b->currentMethod != nullptr) list = &b->currentMethod->privateMembers;
+  if (list == nullptr || b->counter >= static_cast<int64_t>(list->size())) return nullptr;
+  return (*list)[static_cast<size_t>(b->counter++)];
+}
+
+QX_InstructionBlock* QX_InstructionBlock::focusBlock() {
+  return blocks.empty() ? this : blocks.back();
+}
+
+void QX_InstructionBlock::adopt(QX_InstructionBlock* child) {
+  // The child's own document and streams give way to this block's.
+  if (child->manifest != manifest &&
+      (child->parent == nullptr || child->manifest != child->parent->manifest)) {
+    delete child->manifest;
+  }
+  child->releaseStreams();
+  child->parent = this;
+  child->inputStream = inputStream;
+  child->outputStream = outputStream;
+  child->manifest = manifest;
+  child->serverFunctions = serverFunctions;
+}
+
+void QX_InstructionBlock::pushInstructionAsBlock(QX_Instruction* method) {
+  pushInstructionBlock(new QX_InstructionBlock(packageName, kernel, method));
+}
+
+void QX_InstructionBlock::pushInstructionBlock(QX_InstructionBlock* block) {
+  if (block == nullptr || block == this) return;
+  adopt(block);
+  blocks.push_back(block);
+}
+
+void QX_InstructionBlock::popInstructionBlock() {
+  if (blocks.empty()) return;
+  QX_InstructionBlock* last = blocks.back();
+  blocks.pop_back();
+  if (last->kernel != nullptr) {
+    last->kernel->recycleBlock(last);
+  } else {
+    delete last;
+  }
+}
+
+bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bool) {
+  expressions = list;
+  if (list == nullptr) return true;
+  counter = 0;
+  count = static_cast<int64_t>(list->size());
+  if (blockType != QX_EXPRESSION_BLOCK || list->empty()) return true;
+  QX_Instruction* first = list->front();
+  const int32_t code = returnDataType;
+  if ((code >= 0 && code <= 7) || code == 9) {
+    dropResultValue();
+    resultValue = kernel != nullptr ? kernel->takeValueNode() : new QX_Instruction;
+    script_detail::cloneInto(resultValue, first);
+    resultValue->typeText = kTypeWords[code];
+    callPrimitiveBuilder(parent, resultValue);
+    if (!isText(first->typeText, "*")) counter = 1;
+  } else if (code >= 8 && code <= 12) {
+    dropResultValue();
+  }
+  QX_ServerMethod* cls =
+      resultValue != nullptr ? getServerClass(serverFunctions, resultValue->typeText) : nullptr;
+  if (cls == nullptr) return true;
+  for (size_t i = static_cast<size_t>(counter); i < list->size(); ++i) {
+    QX_Instruction* node = (*list)[i];
+    if (isText(node->typeText, "*")) continue;
+    setValueMaker(node, cls->destroyCallback, this);
+    if (cls->serverCallback != nullptr) cls->serverCallback(cls, this, node, node);
+    if (cls->attachCallbacks != nullptr) cls->attachCallbacks(node, this);
+  }
+  return true;
+}
+
+bool QX_InstructionBlock::initAffectation(QX_Instruction* node) {
+  if (affectationArea != nullptr) return false;
+  affectationArea = node;
+  return true;
+}
+
+bool QX_InstructionBlock::initCondition(QX_InstructionList* list) {
+  if (conditions != nullptr) return false;
+  conditions = list;
+  return true;
+}
+
+bool QX_InstructionBlock::attachResultValue(QX_Instruction* value) {
+  if (value == nullptr) return false;
+  if (affectationArea == nullptr || affectationArea->typeText != value->typeText ||
+      value == affectationArea) {
+    if (value != affectationArea) discard(value);
+    return false;
+  }
+  discard(affectationArea->valueInstruction);
+  affectationArea->valueInstruction = value;
+  return true;
+}
+
+void QX_InstructionBlock::setResultValue(QX_Instruction* node) {
+  if (node == resultValue) return;
+  dropResultValue();
+  resultValue = node;
 }
 
 QX_Instruction* QX_InstructionBlock::getObjectByName(const std::string& name) {
@@ -31,11 +362,37 @@ QX_Instruction* QX_InstructionBlock::getObjectByName(const std::string& name) {
     if (i >= static_cast<int64_t>(list->size())) i = static_cast<int64_t>(list->size()) - 1;
     for (; i >= 0; --i) {
       QX_Instruction* node = (*list)[static_cast<size_t>(i)];
-      if (node->name == name && node->typeText != "*" &&
-          (!needsAssign || node->operatorText == "=")) {
+      if (sameText(node->name, name) && !isText(node->typeText, "*") &&
+          (!needsAssign || isText(node->operatorText, "="))) {
         return node;
       }
     }
   }
   return nullptr;
+}
+
+size_t QX_InstructionBlock::write(const void* buffer, size_t size) {
+  return outputStream != nullptr ? outputStream->write(buffer, size) : 0;
+}
+
+size_t QX_InstructionBlock::writeString(const std::string& text) {
+  return outputStream != nullptr ? outputStream->writeString(text) : 0;
+}
+
+size_t QX_InstructionBlock::read(void* buffer, size_t size) {
+  return inputStream != nullptr ? inputStream->read(buffer, size) : 0;
+}
+
+void QX_InstructionBlock::setOnWriteRequest(QX_OutputStream::WriteCallback callback,
+                                            void* userData) {
+  if (outputStream != nullptr) outputStream->setOnWriteRequest(callback, userData);
+}
+
+void QX_InstructionBlock::setOnWriteTextRequest(QX_OutputStream::WriteTextCallback callback,
+                                                void* userData) {
+  if (outputStream != nullptr) outputStream->setOnWriteTextRequest(callback, userData);
+}
+
+void QX_InstructionBlock::setOnReadRequest(QX_InputStream::ReadCallback callback, void* userData) {
+  if (inputStream != nullptr) inputStream->setOnReadRequest(callback, userData);
 }

@@ -25,14 +25,85 @@ enum QX_INSTRUCTION_BLOCK_TYPE : int32_t {
 
 class QX_InstructionBlock {
  public:
+  // With a new empty manifest document.
+  explicit QX_InstructionBlock(QX_KernelCPU* kernel);
+  // With the package name and no manifest document (the class loader's).
   QX_InstructionBlock(const std::string& packageName, QX_KernelCPU* kernel);
+  // With a manifest, `currentMethod` = method and its statements to hand out.
+  QX_InstructionBlock(const std::string& packageName, QX_KernelCPU* kernel, QX_Instruction* method);
   QX_InstructionBlock(const QX_InstructionBlock&) = delete;
   QX_InstructionBlock& operator=(const QX_InstructionBlock&) = delete;
   ~QX_InstructionBlock();
 
+  // Reads the class file at `path` into a new root class (the old one and
+  // its streams go). False when it cannot be opened, or when non-blank text
+  // is left unread (a stray ')' or '}', nesting too deep).
+  bool loadFromClass(const std::string& path);
+  // Makes the streams, takes the package, loads the imports and finds the
+  // entry method (public static int main); false without one.
+  bool init();
+  bool load();  // writes "READY TO LOAD"; whether there is a manifest
+  // True when the file opened (it may hold no root); false without a
+  // manifest document.
+  bool loadManifest(const std::string& path);
+  QX_Node* getManifest();  // null without a document
+  void loadFromPackage(const std::string& dottedName);
+  bool initFromInstruction(QX_Instruction* node, bool flag) const;     // true; does nothing
+  QX_Instruction* getClassFromPackage(const std::string& name) const;  // null
+
+  // The next statement to execute, or null when this block and its nested
+  // blocks are exhausted.
+  QX_Instruction* operator++();
+  void end() { count = counter; }
+  QX_InstructionBlock* focusBlock();
+  void pushInstructionAsBlock(QX_Instruction* method);
+  // The stack takes ownership of `block`.
+  void pushInstructionBlock(QX_InstructionBlock* block);
+  void popInstructionBlock();
+  bool initFromInstructionVector(QX_InstructionList* list, bool flag);
+  bool initAffectation(QX_Instruction* node);
+  bool initCondition(QX_InstructionList* list);
+  // Takes ownership of `value`: it becomes the pending affectation's value
+  // when their type words match (true); otherwise it is freed (false).
+  bool attachResultValue(QX_Instruction* value);
+  void resetResultValue() { affectationArea = nullptr; }
   // The latest statement already handed out that declares `name` (not a
   // reference), in this block and then in its enclosing blocks; or null.
   QX_Instruction* getObjectByName(const std::string& name);
+  // Records `node` as the running value. A block owns its result value
+  // until the step that pops it hands it to the parent's affectation.
+  void setResultValue(QX_Instruction* node);
+
+  QX_Instruction* getResultValue() const { return resultValue; }
+  QX_Instruction** getAffectationArea() { return &affectationArea; }
+  QX_KernelCPU* getKernelCPU() const { return kernel; }
+  QX_InstructionBlock* getParent() const { return parent; }
+  QX_Instruction* getMainClass() const { return mainClass; }
+  QX_ServerMethodList* getServerFunction() const { return serverFunctions; }
+  void setServerFunction(QX_ServerMethodList* table) { serverFunctions = table; }
+  QX_DATA_TYPE getReturnDataType() const { return returnDataType; }
+  void setReturnDataType(QX_DATA_TYPE type) { returnDataType = type; }
+  QX_INSTRUCTION_BLOCK_TYPE getInstructionBlockType() const { return blockType; }
+  void setInstructionBlockType(QX_INSTRUCTION_BLOCK_TYPE type) { blockType = type; }
+  void setWorkingDirectory(const std::string& text) { workingDirectory = text; }
+  void setLibraryPath(const std::string& text) { libraryPath = text; }
+  void setBinaryPath(const std::string& text) { binaryPath = text; }
+  void setIncludeCodePath(const std::string& text) { includeCodePath = text; }
+  std::string getWorkingDirectory() const { return workingDirectory; }
+  std::string getLibraryPath() const { return libraryPath; }
+  std::string getBinaryPath() const { return binaryPath; }
+  std::string getIncludeCodePath() const { return includeCodePath; }
+  std::string getPackageName() const { return packageName; }
+  std::string getClassName() const { return rootClass != nullptr ? rootClass->name : ""; }
+
+  // Streams (after init on a root block, after a push on a nested one;
+  // without them nothing is written and reads give 0).
+  size_t write(const void* buffer, size_t size);
+  size_t writeString(const std::string& text);
+  size_t read(void* buffer, size_t size);
+  void setOnWriteRequest(QX_OutputStream::WriteCallback callback, void* userData);
+  void setOnWriteTextRequest(QX_OutputStream::WriteTextCallback callback, void* userData);
+  void setOnReadRequest(QX_InputStream::ReadCallback callback, void* userData);
 
   std::string workingDirectory;
   std::string classFile;
@@ -58,4 +129,13 @@ class QX_InstructionBlock {
   QX_Instruction* affectationArea = nullptr;
   QX_DATA_TYPE returnDataType = QX_VOID;
   QX_INSTRUCTION_BLOCK_TYPE blockType = QX_DEFAULT_BLOCK;
+
+ private:
+  friend class QX_KernelCPU;
+  // Back to the state of QX_InstructionBlock("", kernel), for recycling.
+  void reset();
+  void discard(QX_Instruction* value);
+  void adopt(QX_InstructionBlock* child);
+  void releaseStreams();
+  void dropResultValue();
 };

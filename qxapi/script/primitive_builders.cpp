@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
-int64_t QX_ParseWrappedInteger(const std::string& text) {
+int64_t parseWrappedInteger(const std::string& text) {
   size_t i = 0;
   const size_t n = text.size();
   while (i < n && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
@@ -57,7 +57,7 @@ QX_ServerResult QX_PrimitiveIntCallback(QX_ServerMethod*, QX_InstructionBlock*, 
                                         QX_Instruction* value) {
   if (value == nullptr) return {};
   return build(value, QX_IntDestroyCallback,
-               static_cast<int32_t>(QX_ParseWrappedInteger(value->name)));
+               static_cast<int32_t>(parseWrappedInteger(value->name)));
 }
 
 QX_ServerResult QX_PrimitiveCharCallback(QX_ServerMethod*, QX_InstructionBlock*, QX_Instruction*,
@@ -95,27 +95,27 @@ QX_ServerResult QX_PrimitiveStringCallback(QX_ServerMethod*, QX_InstructionBlock
 QX_ServerResult QX_PrimitiveBooleanCallback(QX_ServerMethod*, QX_InstructionBlock*, QX_Instruction*,
                                             QX_Instruction* value) {
   if (value == nullptr) return {};
-  return build(value, QX_BooleanDestroyCallback, static_cast<uint8_t>(value->name == "true"));
+  return build(value, QX_BooleanDestroyCallback, static_cast<uint8_t>(isText(value->name, "true")));
 }
 
 QX_ServerResult QX_PrimitiveByteCallback(QX_ServerMethod*, QX_InstructionBlock*, QX_Instruction*,
                                          QX_Instruction* value) {
   if (value == nullptr) return {};
-  const auto low = static_cast<uint32_t>(QX_ParseWrappedInteger(value->name));
+  const auto low = static_cast<uint32_t>(parseWrappedInteger(value->name));
   return build(value, QX_ByteDestroyCallback, static_cast<int8_t>(low & 0xffu));
 }
 
 QX_ServerResult QX_PrimitiveShortCallback(QX_ServerMethod*, QX_InstructionBlock*, QX_Instruction*,
                                           QX_Instruction* value) {
   if (value == nullptr) return {};
-  const auto low = static_cast<uint32_t>(QX_ParseWrappedInteger(value->name));
+  const auto low = static_cast<uint32_t>(parseWrappedInteger(value->name));
   return build(value, QX_ShortDestroyCallback, static_cast<int16_t>(low & 0xffffu));
 }
 
 QX_ServerResult QX_PrimitiveLongCallback(QX_ServerMethod*, QX_InstructionBlock*, QX_Instruction*,
                                          QX_Instruction* value) {
   if (value == nullptr) return {};
-  return build(value, QX_LongDestroyCallback, QX_ParseWrappedInteger(value->name));
+  return build(value, QX_LongDestroyCallback, parseWrappedInteger(value->name));
 }
 
 QX_ServerResult QX_PrimitiveVoidCallback(QX_ServerMethod*, QX_InstructionBlock*, QX_Instruction*,

@@ -13,7 +13,7 @@
 
 // Integer texts: leading blanks, an optional sign, decimal digits; no
 // number gives 0 and texts out of range keep the low 64 bits.
-int64_t QX_ParseWrappedInteger(const std::string& text);
+int64_t parseWrappedInteger(const std::string& text);
 
 #define QX_DECLARE_PRIMITIVE(Type)                                                                 \
   QX_ServerResult QX_Primitive##Type##Callback(QX_ServerMethod* entry, QX_InstructionBlock* block, \

@@ -16,7 +16,7 @@ bool madeBy(const QX_Instruction* node, QX_InstructionDestroyCallback maker) {
 
 // The value instruction of the variable a reference names, or null.
 QX_Instruction* referenced(const QX_Instruction* source, void* block) {
-  if (source->typeText != "*" || block == nullptr) return nullptr;
+  if (!isText(source->typeText, "*") || block == nullptr) return nullptr;
   QX_Instruction* object = static_cast<QX_InstructionBlock*>(block)->getObjectByName(source->name);
   return object != nullptr ? object->valueInstruction : nullptr;
 }
@@ -152,15 +152,15 @@ void booleanAssign(void* t, void* s, void* block) {
     }
     return;
   }
-  if (source->typeText != "*") return;
+  if (!isText(source->typeText, "*")) return;
   QX_Instruction* variable = referenced(source, block);
   if (variable != nullptr && variable->value != nullptr) {
     if (madeBy(variable, QX_BooleanDestroyCallback)) {
       valueOf<uint8_t>(target) = valueOf<uint8_t>(variable);
     }
-  } else if (source->name == "true") {
+  } else if (isText(source->name, "true")) {
     valueOf<uint8_t>(target) = 1;
-  } else if (source->name == "false") {
+  } else if (isText(source->name, "false")) {
     valueOf<uint8_t>(target) = 0;
   }
 }

@@ -79,6 +79,21 @@ TEST_F(MainDocument, StringReferencesAreResolvedOnce) {
   EXPECT_EQ(target, "Sample Quiz");
 }
 
+// Look-ups go through an index; pairs added or replaced by code after the
+// load are still found, and the first pair of a name still wins.
+TEST_F(MainDocument, StringTableEditedAfterTheLoadIsFollowed) {
+  app.stringTable.push_back(new LorvaneRuntime::LorvaneStringPair("added", "late"));
+  app.stringTable.push_back(new LorvaneRuntime::LorvaneStringPair("capital", "second"));
+  EXPECT_EQ(app.getStringFromTable("added"), "late");
+  EXPECT_EQ(app.getStringFromTable("capital"), "Which city is the capital of France?");
+  delete app.stringTable[0];
+  app.stringTable[0] = new LorvaneRuntime::LorvaneStringPair("renamed", "x");
+  EXPECT_EQ(app.getStringFromTable("app_title"), "");
+  std::string target;
+  app.ApplyStringFromTableWithFullKey("@string/added", target);
+  EXPECT_EQ(target, "late");
+}
+
 TEST_F(MainDocument, InitialLockRule) {
   struct Lock {
     size_t chapter, article;

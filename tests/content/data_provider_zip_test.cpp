@@ -15,6 +15,7 @@
 #include "content/market_data.h"
 #include "content/medias_data.h"
 #include "engine/zip_test_util.h"
+#include "package_form_test_util.h"
 #include "platform/engine/file_utils.h"
 #include "platform/engine/log.h"
 #include "services_recording_activity.h"
@@ -25,6 +26,10 @@ namespace {
 
 using LorvaneEngine::LorvaneDataProvider;
 using LorvaneEngine::LorvaneLanguageManager;
+using package_form_test::describe;
+using package_form_test::kManifest;
+using package_form_test::mainDocument;
+using package_form_test::table;
 using zip_test::makeZip;
 using zip_test::readFile;
 using zip_test::tree;
@@ -38,26 +43,6 @@ std::vector<ZipEntry> entriesOf(const fs::path& folder) {
     entries.push_back({name, bytes, name.back() != '/'});
   }
   return entries;
-}
-
-// What the screens read of a loaded application.
-std::string describe(const LorvaneRuntime::LorvaneApplication& app) {
-  const auto& m = *app.manifest;
-  std::string out = m.displayName + "|" + m.name + "|" + m.id + "|" + m.language + "|" +
-                    app.marketData->properties.Title + "|" + app.mediasData->sounds.gameMusicPath +
-                    "|" + app.design->sprites.button + "\n";
-  for (const auto* chapter : app.chapters) {
-    out += "chapter " + chapter->name + "\n";
-    for (const auto* article : chapter->articles) {
-      out += " level " + article->name + " " + std::to_string(article->locked) + "\n";
-      for (const auto* q : article->questions) {
-        out += "  " + q->questionText + " " + q->image;
-        for (const auto* a : q->answers) out += " / " + a->text;
-        out += "\n";
-      }
-    }
-  }
-  return out;
 }
 
 class DataProviderZipTest : public ::testing::Test {
@@ -91,18 +76,6 @@ class DataProviderZipTest : public ::testing::Test {
   engine::LogSink previous;
   std::unique_ptr<LorvaneLanguageManager> languages;
 };
-
-const char kManifest[] = "<LorvaneManifest name=\"Quiz\" id=\"org.q\" defaultLanguage=\"en\"/>";
-
-std::string mainDocument(const std::string& title) {
-  return "<application name=\"" + title +
-         "\"><src><chapter id=\"1\"><article id=\"1\" name=\"@string/which\"/><article "
-         "id=\"2\"/></chapter></src></application>";
-}
-
-std::string table(const std::string& which) {
-  return "<resources><string name=\"which\">" + which + "</string></resources>";
-}
 
 TEST_F(DataProviderZipTest, BundledQuizLoadsAsTheFolderFormAndUnpacksWhole) {
   const fs::path folder = fs::path(QX_RES) / "Apps/Rirarir";

@@ -75,6 +75,32 @@ TEST(BufferArray, ShakeRestoresAnySize) {
   }
 }
 
+// The shake's bytes are part of stored records: whatever steps a record
+// holds, unshake gives exactly the swaps of the plain walk.
+TEST(BufferArray, ShakeSwapsExactlyAlongTheWalk) {
+  auto walked = [](std::string text, const std::vector<int32_t>& steps) {
+    const int64_t last = static_cast<int64_t>(text.size()) - 1;
+    size_t k = 0;
+    for (int64_t pos = 0; pos < last; pos += steps[k], k = (k + 1) % steps.size()) {
+      std::swap(text[static_cast<size_t>(pos)], text[static_cast<size_t>(last - pos)]);
+    }
+    return text;
+  };
+  const std::vector<std::vector<int32_t>> kSteps = {
+      {1}, {4}, {2, 3}, {1, 2, 3, 4, 1, 1, 4, 2, 3, 3, 2, 4, 1, 3, 2, 4, 4, 1, 2, 3, 1, 1, 1, 4,
+                         2, 2, 3, 4, 1, 2, 3},
+      {70000}, {40000, 40000}, {7, 1}};
+  for (const auto& steps : kSteps) {
+    for (size_t n : {2, 3, 15, 16, 17, 30, 31, 32, 33, 100, 257, 1000, 4099, 65537}) {
+      const std::string text = pattern(n);
+      QX_BufferArray b(mallocCopy(text), static_cast<int>(n), false, true);
+      b.getShakedIterator() = steps;
+      b.unshake();
+      ASSERT_EQ(bytesOf(b), walked(text, steps)) << n << " " << steps.size();
+    }
+  }
+}
+
 TEST(BufferArray, ShakenRecordReadsBackAndUnshakes) {
   std::string text = pattern(5000);
   QX_BufferArray b(mallocCopy(text), 5000, false, true);
@@ -173,11 +199,11 @@ TEST(BufferArray, CriptRestoresAnySize) {
       std::string text = pattern(n);
       QX_BufferArray b(mallocCopy(text), static_cast<int>(n), false, true);
       ASSERT_EQ(b.cript(), 1) << n;
-      EXPECT_EQ(b.isCript(), n == 0 ? 0 : 1) << n;
-      if (n > 0) {
-        EXPECT_EQ(b.cript(), 0) << n;
-      }
-      ASSERT_EQ(b.uncript(), n == 0 ? 0 : 1) << n;
+      // An empty buffer too: cript and uncript agree on every size.
+      EXPECT_EQ(b.isCript(), 1) << n;
+      EXPECT_EQ(b.cript(), 0) << n;
+      ASSERT_EQ(b.uncript(), 1) << n;
+      EXPECT_EQ(b.isCript(), 0) << n;
       EXPECT_EQ(bytesOf(b), text) << n;
       EXPECT_EQ(b.uncript(), 0) << n;
       EXPECT_TRUE(b.getShakedIterator().empty()) << n;
@@ -190,6 +216,7 @@ TEST(BufferArray, CriptRestoresAnySize) {
       QX_BufferArray read;
       ASSERT_EQ(read << f, 1) << n;
       std::fclose(f);
+      // The record of an empty buffer holds no state word (16 bytes).
       EXPECT_EQ(read.uncript(), n == 0 ? 0 : 1) << n;
       EXPECT_EQ(bytesOf(read), text) << n;
     }

@@ -8,6 +8,9 @@
 #include <sstream>
 
 #include "foundation/cipher_test_util.h"
+#include "qxapi/foundation/buffer_array.h"
+#include "qxapi/foundation/node_tree_file.h"
+#include "qxapi/foundation/secret_string.h"
 #include "qxapi/foundation/string_key.h"
 
 using namespace qxapi::certificate;
@@ -128,7 +131,17 @@ TEST(CertKey, PathConstructorReportsAMissingFile) {
   EXPECT_EQ(key.isValid(), 0);
   EXPECT_EQ(key.getLength(), 1024u);
   EXPECT_EQ(key.getItrLength(), 64u);
-  EXPECT_TRUE(key.usable());
+  // Its fresh tables are not the file's: it refuses to code, as an empty key.
+  EXPECT_FALSE(key.usable());
+  QX_SecretString secret(&key, {});
+  EXPECT_EQ(secret.append("text"), 0);
+  EXPECT_EQ(secret.size(), 0);
+  QX_Node node("n");
+  EXPECT_EQ(qxapi::io::saveENode(&node, dir.file("tree.enode"), &key), 0);
+  QX_MonoBitsCertKey mono(dir.file("absent.key"));
+  char bytes[] = "abc";
+  rotate(bytes, 3, &mono);
+  EXPECT_STREQ(bytes, "abc");
 
   // A later successful read makes it the file's key.
   const std::string path = dir.file("k.key");
@@ -136,6 +149,8 @@ TEST(CertKey, PathConstructorReportsAMissingFile) {
   ASSERT_EQ(key << path, 1);
   EXPECT_EQ(key.isValid(), 1);
   EXPECT_EQ(key == tinyKey(), 1);
+  EXPECT_EQ(secret.append("text"), 1);
+  EXPECT_EQ(secret == "text", 1);
 
   // A key file with no signs is completed with fresh ones, and reported.
   ASSERT_EQ(QX_CertKey(QX_Oscillation(kTinyValues, 2), QX_Oscillator()) >> path, 1);
@@ -143,6 +158,7 @@ TEST(CertKey, PathConstructorReportsAMissingFile) {
   EXPECT_EQ(partial.isValid(), 0);
   EXPECT_EQ(partial.getLength(), 2u);
   EXPECT_EQ(partial.getItrLength(), 64u);
+  EXPECT_FALSE(partial.usable());
 }
 
 TEST(CertKey, PathOperationsFailOnUnopenableFiles) {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 using namespace qxapi::io;
@@ -98,4 +100,17 @@ TEST(FolderHelpers, DirectoryTests) {
 
   remove(file.c_str());
   rmdir(root.c_str());
+}
+
+TEST(FolderHelpers, MakeDirectoriesCreatesParents) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("qx_mkdirs_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  const std::string nested = root.string() + "\\a\\b/c/";
+  EXPECT_EQ(qxapi::io::makeDirectories(nested), 1);
+  EXPECT_TRUE(fs::is_directory(root / "a" / "b" / "c"));
+  EXPECT_EQ(qxapi::io::makeDirectories(nested), 1);  // already there
+  std::ofstream(root / "file") << "x";
+  EXPECT_EQ(qxapi::io::makeDirectories(root.string() + "/file/sub"), 0);
+  fs::remove_all(root);
 }

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -270,6 +272,74 @@ TEST(KeyTable, DamagedFilesFailAndKeepTheTable) {
   EXPECT_EQ(t.loadData(f), 1);
   fclose(f);
   EXPECT_EQ(echoed(t), "2 \n1. {\ta :: \tb}\n\n");
+}
+
+// A read error is not an empty file: a folder, or a file whose reads fail
+// part way, answers 0 and the table stays for the next save.
+TEST(KeyTable, ReadErrorsFailAndKeepTheTable) {
+  QX_Arch t;
+  fill(t);
+  const std::string before = echoed(t);
+  char folder[] = "/tmp/key_table_dir_XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  EXPECT_EQ(t.loadArch(folder), 0);
+  EXPECT_EQ(echoed(t), before);
+  rmdir(folder);
+
+  // A stream that hands out `left` bytes, then fails.
+  struct Failing {
+    std::string bytes;
+    size_t at = 0;
+    size_t left;
+  };
+  cookie_io_functions_t io{};
+  io.read = [](void* cookie, char* buf, size_t size) -> ssize_t {
+    auto* f = static_cast<Failing*>(cookie);
+    if (f->left == 0) {
+      errno = EIO;
+      return -1;
+    }
+    size_t n = std::min({size, f->left, f->bytes.size() - f->at});
+    std::copy_n(f->bytes.data() + f->at, n, buf);
+    f->at += n;
+    f->left -= n;
+    return static_cast<ssize_t>(n);
+  };
+  const std::string good =
+      le32(1) + le32(2) + le32(1) + le32(1) + record("a") + record("b") + record("c");
+  for (size_t left : {size_t{0}, size_t{4}, size_t{10}, good.size() - 2}) {
+    Failing source{good, 0, left};
+    FILE* f = fopencookie(&source, "r", io);
+    ASSERT_NE(f, nullptr);
+    setvbuf(f, nullptr, _IONBF, 0);
+    EXPECT_EQ(t.loadData(f), 0) << left;
+    fclose(f);
+    EXPECT_EQ(echoed(t), before) << left;
+  }
+}
+
+// Ids stop at the top of their 32-bit field instead of wrapping to negative
+// ones; a freed id still serves.
+TEST(KeyTable, AddKeyFailsAtTheTopId) {
+  QX_Arch t;
+  FILE* f = fileWith(le32(0) + le32(1) + le32(INT32_MAX) + record("top") + record("") +
+                     record(""));
+  ASSERT_EQ(t.loadData(f), 1);
+  fclose(f);
+  EXPECT_EQ(t.addKey("next", "", ""), -1);
+  EXPECT_EQ(ids(t), (std::vector<int32_t>{INT32_MAX}));
+  t.addKey("x", "", "");
+  EXPECT_EQ(t.getArch().size(), 1u);
+
+  f = fileWith(le32(2) + le32(-4) + le32(7) + le32(1) + le32(INT32_MAX) + record("top") +
+               record("") + record(""));
+  ASSERT_EQ(t.loadData(f), 1);
+  fclose(f);
+  // A negative front id waits for an id that can be given.
+  EXPECT_EQ(t.addKey("next", "", ""), -1);
+  EXPECT_EQ(t.popDeletedId(), -4);
+  EXPECT_EQ(t.addKey("reused", "", ""), 7);
+  EXPECT_EQ(ids(t), (std::vector<int32_t>{INT32_MAX, 7}));
 }
 
 TEST(KeyTable, NegativeCountsStandForNone) {

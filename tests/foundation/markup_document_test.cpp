@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "foundation/markup_test_util.h"
 
@@ -318,19 +319,108 @@ TEST(MarkupDocument, AddChildrenMovesLeadingNonEmptyNodes) {
   EXPECT_EQ(other.children.size(), 2u);
 }
 
-TEST(MarkupDocument, DeepDocumentStopsAndKeepsWhatWasRead) {
-  std::string text = "<?xml encoding='UTF-8'?>";
-  for (int i = 0; i < 50000; ++i) text += "<d>";
-  QX_XMLDocument document;
-  ASSERT_EQ(document.load(text.c_str(), text.size()), 1);
-  EXPECT_TRUE(document.getRootNode()->unterminated);
+// load(path) reads the file in blocks and parses from memory; it reads the
+// bytes exactly as the C-file form does, NUL and carriage returns included.
+TEST(MarkupDocument, FileLoadReadsAsTheFileForm) {
+  std::string text = "<?xml version='1.0' encoding='UTF-8'?>\r\n<r a=\"x\ty\">\r\n\t<c>one";
+  text += '\0';
+  text += "two\r</c><!-- note --><e b='1'/>\ttail\r\n" + std::string(100000, ' ') + "<last/></r>";
+  const std::string path = ::testing::TempDir() + "file_form.xml";
+  { std::ofstream(path, std::ios::binary) << text; }
+  QX_XMLDocument fromPath;
+  ASSERT_EQ(fromPath.load(path), 1);
+  FILE* file = memoryFile(text);
+  QX_XMLDocument fromFile;
+  ASSERT_NE(fromFile.init(file), nullptr);
+  fclose(file);
+  EXPECT_EQ(describe(fromPath.getRootNode()), describe(fromFile.getRootNode()));
+  EXPECT_EQ(fromPath.getEncoding(), 1);
+  std::remove(path.c_str());
+}
 
-  text = "";
-  for (int i = 0; i < 50000; ++i) text += "<d>";
-  text += "<z/>";
-  ASSERT_EQ(document.load(text.c_str(), text.size()), 1);
-  // The read stops: nothing after the cut is taken as a top-level node.
-  EXPECT_EQ(document.getRootNode()->children.size(), 1u);
+// init(FILE*) reads a seekable file in blocks and seeks back, so the file is
+// left just after the root, as a byte-wise read over a pipe leaves it.
+TEST(MarkupDocument, InitLeavesTheFileAfterTheRoot) {
+  const std::string document =
+      "<?xml encoding='UTF-8'?>\n<a x='1'>" + std::string(150000, 't') + "<b/></a>";
+  const std::string trailer = "\n<next/> and the rest";
+  const std::string text = document + trailer;
+  auto treeAndRest = [](FILE* file) {
+    QX_XMLDocument doc;
+    QX_Node* root = doc.init(file);
+    std::string tree = root != nullptr ? describe(root) : "null";
+    return tree + "|" + rest(file);
+  };
+  FILE* seekable = std::tmpfile();
+  ASSERT_NE(seekable, nullptr);
+  std::fwrite(text.data(), 1, text.size(), seekable);
+  std::rewind(seekable);
+  const std::string fromSeekable = treeAndRest(seekable);
+  std::fclose(seekable);
+
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::thread writer([&] {
+    for (size_t at = 0; at < text.size();) {
+      ssize_t n = write(fds[1], text.data() + at, text.size() - at);
+      if (n <= 0) break;
+      at += static_cast<size_t>(n);
+    }
+    close(fds[1]);
+  });
+  FILE* piped = fdopen(fds[0], "rb");
+  ASSERT_NE(piped, nullptr);
+  const std::string fromPipe = treeAndRest(piped);
+  writer.join();
+  std::fclose(piped);
+
+  EXPECT_EQ(fromSeekable, fromPipe);
+  EXPECT_EQ(fromSeekable.substr(fromSeekable.find('|') + 1), trailer);
+
+  // A folder opens but cannot be read: the load fails and the tree stays.
+  QX_XMLDocument kept;
+  ASSERT_EQ(kept.load("<k/>", 4), 1);
+  const std::string before = describe(kept.getRootNode());
+  EXPECT_EQ(kept.load(::testing::TempDir()), 0);
+  EXPECT_EQ(describe(kept.getRootNode()), before);
+}
+
+// A read cut at the nesting bound would drop what follows the cut: it fails
+// and the previous tree stays, from text and from a file alike.
+TEST(MarkupDocument, DocumentDeeperThanTheBoundFailsAndKeepsThePreviousTree) {
+  std::string nested = "<r>";
+  for (int i = 0; i < 300; ++i) nested += "<d>";
+  for (int i = 0; i < 300; ++i) nested += "</d>";
+  nested += "<sibling/></r>";
+  std::string unclosed;
+  for (int i = 0; i < 50000; ++i) unclosed += "<d>";
+  for (const std::string& text :
+       {nested, "<?xml encoding='UTF-8'?>" + nested, unclosed, unclosed + "<z/>"}) {
+    QX_XMLDocument document;
+    ASSERT_EQ(document.load("<old/>", 6), 1);
+    const std::string before = describe(document.getRootNode());
+    EXPECT_EQ(document.load(text.c_str(), text.size()), 0);
+    EXPECT_EQ(describe(document.getRootNode()), before);
+    EXPECT_FALSE(document.containPrologue());
+
+    const std::string path = ::testing::TempDir() + "deep_document.xml";
+    { std::ofstream(path, std::ios::binary) << text; }
+    EXPECT_EQ(document.load(path), 0);
+    EXPECT_EQ(describe(document.getRootNode()), before);
+    std::remove(path.c_str());
+  }
+
+  // Within the bound the sibling after a deep branch is kept.
+  std::string fine = "<r>";
+  for (int i = 0; i < 200; ++i) fine += "<d>";
+  for (int i = 0; i < 200; ++i) fine += "</d>";
+  fine += "<sibling/></r>";
+  QX_XMLDocument document;
+  ASSERT_EQ(document.load(fine.c_str(), fine.size()), 1);
+  const QX_Node* r = document.getRootNode()->getChildNode(0);
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->children.size(), 2u);
+  EXPECT_EQ(r->children[1]->name, "sibling");
 }
 
 }  // namespace

@@ -200,21 +200,39 @@ TEST(MarkupStyle, LongRunsOfLineEndsReadInOnePass) {
   EXPECT_EQ(sheetFromFile(input), "style#O[style'@media a'#O[p#EO]]");
 }
 
-TEST(MarkupStyle, DeepNestingStops) {
-  std::string deep;
-  for (int i = 0; i < 100000; ++i) deep += "a{";
-  QX_Node* sheet = takeStyle(deep.c_str());
-  ASSERT_NE(sheet, nullptr);
-  int depth = 0;
-  for (const QX_Node* n = sheet; !n->children.empty(); n = n->children[0]) ++depth;
-  EXPECT_GT(depth, 100);
-  EXPECT_LT(depth, 1000);
-  delete sheet;
+// A sheet cut at the nesting bound would lose its later rules: refused.
+TEST(MarkupStyle, SheetDeeperThanTheBoundIsRefused) {
+  std::string deep = "p{}";
+  for (int i = 0; i < 300; ++i) deep += "a{";
+  for (int i = 0; i < 300; ++i) deep += "}";
+  deep += "q{}";
+  std::string unclosed;
+  for (int i = 0; i < 100000; ++i) unclosed += "a{";
+  for (const std::string& text : {deep, unclosed}) {
+    EXPECT_EQ(takeStyle(text.c_str()), nullptr);
+    FILE* file = memoryFile(text);
+    EXPECT_EQ(takeStyle(file), nullptr);
+    fclose(file);
 
-  FILE* file = memoryFile(deep);
-  sheet = takeStyle(file);
-  fclose(file);
-  EXPECT_NE(sheet, nullptr);
+    QX_Node target("right");
+    target.children.push_back(new QX_Node("kept"));
+    int cursor = 0;
+    EXPECT_FALSE(harvestStyle(&target, text.c_str(), cursor));
+    file = memoryFile(text);
+    EXPECT_FALSE(harvestStyle(&target, file));
+    fclose(file);
+    ASSERT_EQ(target.children.size(), 1u);
+    EXPECT_EQ(target.children[0]->name, "kept");
+  }
+
+  // Within the bound the rule after a deep one is kept.
+  std::string fine = "p{}";
+  for (int i = 0; i < 200; ++i) fine += "a{";
+  for (int i = 0; i < 200; ++i) fine += "}";
+  fine += "q{}";
+  QX_Node* sheet = takeStyle(fine.c_str());
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->children.size(), 3u);
   delete sheet;
 }
 

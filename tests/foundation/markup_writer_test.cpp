@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "foundation/markup_test_util.h"
 #include "qxapi/foundation/markup_reader.h"
@@ -163,8 +164,7 @@ TEST(MarkupWriter, StyleRules) {
   EXPECT_EQ(out.str(), "q{\n a:b;\n}\n");
 }
 
-// Values come back from the reader exactly, whatever they hold (the last
-// five hold both quote kinds).
+// Values come back from the reader exactly, whatever they hold.
 TEST(MarkupWriter, AttributeValuesReadBackExactly) {
   const char* kValues[] = {
       "plain",  "",       " lead", "x\" admin=\"1",
@@ -173,8 +173,17 @@ TEST(MarkupWriter, AttributeValuesReadBackExactly) {
       "\\\"",   "a\\qb",  "\r",    ">",
       "a\\\tb", "\\\\\n", "\\",    "it's \" admin=\"1",
       "'\"",    "\"'\\",  "'\">/", ">\"'",
+      "a\tb",   "a\nb",   "\t",    "\n\t\\",
   };
-  for (const char* value : kValues) {
+  std::vector<std::string> values(std::begin(kValues), std::end(kValues));
+  // Every byte alone, inside a text, and in a value of both quote kinds.
+  for (int b = 1; b <= 255; ++b) {
+    const std::string c(1, static_cast<char>(b));
+    values.push_back(c);
+    values.push_back("a" + c + "b");
+    values.push_back("'\"" + c);
+  }
+  for (const std::string& value : values) {
     QX_Node node("n");
     node.addAttribute("v", value);
     node.addAttribute("w", "2");

@@ -136,6 +136,36 @@ TEST(SecretString, EveryByteRoundTripsOnLongTexts) {
   }
 }
 
+// Coding keeps work per key; a key whose tables change afterwards (in place,
+// by a read, or by a move) codes with its new tables.
+TEST(SecretString, KeyChangedAfterUseCodesWithItsNewTables) {
+  const int32_t values[] = {10, 20};
+  const int32_t signs[] = {1, 0, 1};
+  const int32_t otherValues[] = {3};
+  QX_CertKey key(QX_Oscillation(values, 2), QX_Oscillator(signs, 3));
+  const std::string text(300, 'a');  // long enough for every coding path
+  auto codesOf = [&](const QX_CertKey& k) { return record(QX_SecretString(&k, text)); };
+  const std::vector<char> before = codesOf(key);
+  EXPECT_EQ(record(QX_SecretString(&key, "a")), words({1, 'a' + 10}));
+
+  key.getOscillation() = QX_Oscillation(otherValues, 1);
+  EXPECT_EQ(record(QX_SecretString(&key, "ab")), words({2, 'a' + 3, 'b' - 3}));
+  EXPECT_NE(codesOf(key), before);
+
+  cipher_test::ScratchDir dir;
+  const std::string path = dir.file("k.key");
+  ASSERT_EQ(QX_CertKey(QX_Oscillation(values, 2), QX_Oscillator(signs, 3)) >> path, 1);
+  ASSERT_EQ(key << path, 1);
+  EXPECT_EQ(codesOf(key), before);
+
+  key.getOscillation().sizeTo(5);
+  QX_SecretString fresh(&key, text);
+  EXPECT_EQ(fresh.getString(), text);
+  QX_CertKey moved = std::move(key);
+  EXPECT_EQ(QX_SecretString(&moved, text).getString(), text);
+  EXPECT_EQ(QX_SecretString(&key, text).size(), 0);  // left empty: refuses
+}
+
 TEST(SecretString, Comparison) {
   QX_CertKey key = tinyKey();
   QX_SecretString s(&key, "hello");

@@ -13,15 +13,7 @@ namespace {
 class AlbumArtTest : public library_test::ScratchTest {
  protected:
   std::string block(QX_AlbumArtManager& m) {
-    FILE* f = std::tmpfile();
-    EXPECT_EQ(m >> f, 1);
-    std::rewind(f);
-    std::string out;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    std::fclose(f);
-    return out;
+    return library_test::written([&](FILE* f) { EXPECT_EQ(m >> f, 1); });
   }
   std::string picture(const std::string& name, size_t size) {
     std::string bytes(size, '\0');

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 
+#include "foundation/file_test_util.h"
 #include "qxapi/foundation/string_key.h"
 
 namespace library_test {
@@ -27,6 +28,18 @@ inline std::string readAll(const std::string& path) {
 inline void writeAll(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+using file_test::fileWith;
+
+// The bytes `write(FILE*)` puts into a temporary file.
+template <typename Write>
+std::string written(Write write) {
+  FILE* f = std::tmpfile();
+  write(f);
+  std::string out = file_test::contents(f);
+  std::fclose(f);
+  return out;
 }
 
 template <typename T>

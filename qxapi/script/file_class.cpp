@@ -1,0 +1,124 @@
+#include "qxapi/script/file_class.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "qxapi/foundation/path_guard.h"
+#include "qxapi/script/instruction_block.h"
+#include "qxapi/script/kernel.h"
+#include "qxapi/script/statement.h"
+
+namespace {
+
+// r, w or a, then at most one '+' and one 'b' in either order.
+bool validMode(const std::string& mode) {
+  if (mode.empty() || mode.size() > 3) return false;
+  if (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a') return false;
+  bool plus = false;
+  bool binary = false;
+  for (size_t i = 1; i < mode.size(); ++i) {
+    bool& seen = mode[i] == '+' ? plus : binary;
+    if ((mode[i] != '+' && mode[i] != 'b') || seen) return false;
+    seen = true;
+  }
+  return true;
+}
+
+QX_ServerResult none() { return QX_ServerResult{}; }
+
+bool isFileObject(const QX_Instruction* node) {
+  return node != nullptr && node->destroyCallback == QX_FileDestroyCallback &&
+         node->value != nullptr;
+}
+
+}  // namespace
+
+FILE* openScriptFile(const std::string& path, const std::string& mode, const std::string& root) {
+  if (!validMode(mode) || path.empty() || path.find('\0') != std::string::npos) return nullptr;
+  std::string target = qxapi::guard::toSystemPath(path);
+  if (!root.empty()) {
+    std::string joined;
+    if (!qxapi::guard::resolveUnder(qxapi::guard::toSystemPath(root), target, &joined)) {
+      return nullptr;
+    }
+    target = joined;
+  }
+  const bool plus = mode.find('+') != std::string::npos;
+  int flags = plus ? O_RDWR : (mode[0] == 'r' ? O_RDONLY : O_WRONLY);
+  if (mode[0] != 'r') flags |= O_CREAT;
+  if (mode[0] == 'a') flags |= O_APPEND;
+  // Non-blocking so a FIFO or device cannot stall the open; truncation waits
+  // until the target is known to be a regular file.
+  const int fd = ::open(target.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      (mode[0] == 'w' && ::ftruncate(fd, 0) != 0)) {
+    ::close(fd);
+    return nullptr;
+  }
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  FILE* file = ::fdopen(fd, mode.c_str());
+  if (file == nullptr) ::close(fd);
+  return file;
+}
+
+void QX_FileDestroyCallback(void*, QX_Instruction* node) {
+  if (node == nullptr || node->value == nullptr) return;
+  std::fclose(static_cast<FILE*>(node->value));
+  node->value = nullptr;
+}
+
+QX_ServerResult QX_FileCallback(QX_ServerMethod*, QX_InstructionBlock* block, QX_Instruction*,
+                                QX_Instruction* call) {
+  if (call == nullptr || call->arguments.size() != 2) return none();
+  const std::string& root = block != nullptr && block->getKernelCPU() != nullptr
+                                ? block->getKernelCPU()->getFileRoot()
+                                : std::string();
+  FILE* file = openScriptFile(call->arguments[0]->name, call->arguments[1]->name, root);
+  // The handle is owned through the File destroy callback; an older value
+  // goes first, whoever made it.
+  setValueMaker(call, QX_FileDestroyCallback, block);
+  QX_FileDestroyCallback(block, call);
+  call->value = file;
+  return none();
+}
+
+QX_ServerResult QX_WriteStringCallback(QX_ServerMethod*, QX_InstructionBlock*, QX_Instruction* self,
+                                       QX_Instruction* call) {
+  if (!isFileObject(self) || call == nullptr) return none();
+  FILE* file = static_cast<FILE*>(self->value);
+  for (const QX_Instruction* argument : call->arguments) {
+    const std::string& text = argument->name.empty() ? argument->typeText : argument->name;
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), file);
+    if (!isText(argument->operatorText, "+")) break;
+  }
+  return none();
+}
+
+#define QX_SILENT_FILE_METHOD(Name)                                                                \
+  QX_ServerResult Name(QX_ServerMethod*, QX_InstructionBlock*, QX_Instruction*, QX_Instruction*) { \
+    return none();                                                                                 \
+  }
+
+QX_SILENT_FILE_METHOD(QX_ReadIntCallback)
+QX_SILENT_FILE_METHOD(QX_ReadLongCallback)
+QX_SILENT_FILE_METHOD(QX_ReadCharCallback)
+QX_SILENT_FILE_METHOD(QX_ReadCallback)
+QX_SILENT_FILE_METHOD(QX_FileWriteCallback)
+QX_SILENT_FILE_METHOD(QX_ReadShortCallback)
+QX_SILENT_FILE_METHOD(QX_ReadStringCallback)
+QX_SILENT_FILE_METHOD(QX_TellCallback)
+QX_SILENT_FILE_METHOD(QX_LengthCallback)
+QX_SILENT_FILE_METHOD(QX_IsEOFCallback)
+QX_SILENT_FILE_METHOD(QX_EmptyCallback)
+QX_SILENT_FILE_METHOD(QX_GetFDCallback)
+QX_SILENT_FILE_METHOD(QX_WriteIntCallback)
+QX_SILENT_FILE_METHOD(QX_WriteLongCallback)
+QX_SILENT_FILE_METHOD(QX_WriteShortCallback)
+QX_SILENT_FILE_METHOD(QX_FileCloseCallback)
+QX_SILENT_FILE_METHOD(QX_SeekCallback)
+
+#undef QX_SILENT_FILE_METHOD

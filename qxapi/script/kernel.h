@@ -1,0 +1,77 @@
+// The interpreter's kernel: owns the built-in class table (System with out,
+// File, the ten primitive types, if, else, for, while), keeps the search
+// paths and loads Java-like class files by dotted package name, owning one
+// root block per loaded class. Single-threaded.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "qxapi/script/instruction_block.h"
+#include "qxapi/script/server_method.h"
+
+// Imports followed from one class load; deeper chains are dropped.
+constexpr int kMaxImportDepth = 32;
+
+class QX_KernelCPU {
+ public:
+  QX_KernelCPU();
+  QX_KernelCPU(const QX_KernelCPU&) = delete;
+  QX_KernelCPU& operator=(const QX_KernelCPU&) = delete;
+  virtual ~QX_KernelCPU();
+
+  void addLibraryPath(const std::string& path) { libraryPaths.push_back(path); }
+  void addBinaryPath(const std::string& path) { binaryPaths.push_back(path); }
+  void addIncludeCodePath(const std::string& path) { includeCodePaths.push_back(path); }
+  std::vector<std::string>& getLibraryPath() { return libraryPaths; }
+  std::vector<std::string>& getBinaryPath() { return binaryPaths; }
+  std::vector<std::string>& getIncludeCodePath() { return includeCodePaths; }
+  QX_ServerMethodList& getServerFunction() { return serverFunctions; }
+  // The loaded root blocks, in load order (owned by the kernel).
+  std::vector<QX_InstructionBlock*>& getClasses() { return classes; }
+
+  // Loads a.b.C from the first include-code path holding a/b/C.java (path
+  // and relative path joined by one separator). Every dotted component must
+  // be an identifier; a class already loaded or loading is skipped.
+  void loadFromPackage(const std::string& dottedName);
+  bool isPackageClassLoaded(const std::string& packageName, const std::string& className);
+  QX_Instruction* getClass(const std::string& className);
+  QX_Instruction* getClassFromPackage(const std::string& packageName, const std::string& className);
+  static bool isWindowRunning() { return false; }
+
+  // The working directory given to every class block loaded (default "").
+  void setWorkingDirectory(const std::string& folder) { workingDirectory_ = folder; }
+  const std::string& getWorkingDirectory() const { return workingDirectory_; }
+  // When set, files that scripts open must resolve under this folder (their
+  // paths are then relative to it). Off (empty) by default.
+  void setFileRoot(const std::string& folder) { fileRoot_ = folder; }
+  const std::string& getFileRoot() const { return fileRoot_; }
+
+  // Recycling of the nested blocks and value nodes that statements make and
+  // drop on every step, so loops run without allocating. A block taken here
+  // starts as QX_InstructionBlock("", this) does; a value node starts in its
+  // constructed state but may still hold a primitive value of its last
+  // maker, which builders overwrite in place. Blocks must not outlive their
+  // kernel.
+  QX_InstructionBlock* takeBlock();
+  void recycleBlock(QX_InstructionBlock* block);
+  QX_Instruction* takeValueNode();
+  void recycleValueNode(QX_Instruction* node);
+
+  std::vector<std::string> spareList1;
+  std::vector<std::string> spareList2;
+  std::vector<std::string> libraryPaths;
+  std::vector<std::string> binaryPaths;
+  std::vector<std::string> includeCodePaths;
+  QX_ServerMethodList serverFunctions;
+  std::vector<QX_InstructionBlock*> classes;
+
+ private:
+  std::string workingDirectory_;
+  std::string fileRoot_;
+  int importDepth_ = 0;
+  // Spares kept at most; more are freed.
+  static constexpr size_t kMaxSpares = 64;
+  std::vector<QX_InstructionBlock*> spareBlocks_;
+  std::vector<QX_Instruction*> spareValues_;
+};

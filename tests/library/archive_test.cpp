@@ -1,0 +1,171 @@
+#include "qxapi/library/archive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "library/library_test_util.h"
+
+using namespace qxapi::archive;
+using namespace qxapi::library;
+using library_test::readAll;
+using library_test::writeAll;
+using library_test::fs::exists;
+
+namespace {
+
+class ArchiveTest : public library_test::ScratchTest {
+ protected:
+  // Packs `files` ({entry path, contents}) and reopens the package for reading.
+  void pack(const std::vector<std::pair<std::string, std::string>>& files) {
+    {
+      testing::internal::CaptureStdout();
+      QX_Archive a;
+      testing::internal::GetCapturedStdout();
+      ASSERT_EQ(a.open(path("a.qxl"), LIBRARY_CREATE_MODE), 1);
+      int i = 0;
+      for (const auto& [entry, contents] : files) {
+        const std::string src = path("src" + std::to_string(i++) + ".bin");
+        writeAll(src, contents);
+        ASSERT_EQ(a.addFileAs(src, entry, entry), 1) << entry;
+      }
+    }
+    testing::internal::CaptureStdout();
+    archive_ = std::make_unique<QX_Archive>();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(archive_->open(path("a.qxl"), LIBRARY_READ_MODE), 1);
+  }
+
+  std::unique_ptr<QX_Archive> archive_;
+};
+
+std::string binary(size_t n) {
+  std::string s(n, '\0');
+  for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 131) >> 3);
+  return s;
+}
+
+TEST_F(ArchiveTest, AddAndLookUp) {
+  const std::string png = binary(5000);
+  pack({{"Assets\\Data.xml", "<data a=\"1\"/>"}, {"Assets\\pic.PNG", png}, {"notes", "plain"}});
+  QX_Archive& a = *archive_;
+  EXPECT_EQ(a.getFileDataFromSecretString("Assets\\Data.xml"), "<data a=\"1\"/>");
+  EXPECT_EQ(a.getFileDataFromSecretString("assets\\data.xml"), "");  // byte for byte
+  EXPECT_EQ(a.getFileDataFromSecretString("Assets\\missing.xml"), "");
+  LIB_FILE byName = a.inside_open("Data.xml", true);
+  ASSERT_TRUE(byName.exist());
+  EXPECT_EQ(byName.start(), a.inside_open("Assets\\Data.xml", false).start());
+  EXPECT_TRUE(a.inside_open("Data.xml", false).empty());
+
+  // The payload exactly: a scrambled-buffer record for the picture.
+  int64_t length = -1;
+  char* data = a.getFileData("Assets\\pic.PNG", &length);
+  ASSERT_NE(data, nullptr);
+  LIB_FILE w = a.inside_open("Assets\\pic.PNG", false);
+  EXPECT_EQ(length, w.remaining());
+  qxapi::certificate::QX_BufferArray b;
+  ASSERT_EQ(loadBufferArray(&b, w), 1);
+  b.unshake();
+  EXPECT_EQ(std::string(b.getBuffer(), static_cast<size_t>(b.size())), png);
+  std::free(data);
+  EXPECT_EQ(a.getFileData("nope", &length), nullptr);
+
+  // A path without '.' is its own extension: stored scrambled.
+  w = a.inside_open("notes", false);
+  ASSERT_EQ(loadBufferArray(&b, w), 1);
+  b.unshake();
+  EXPECT_EQ(std::string(b.getBuffer(), 5), "plain");
+}
+
+TEST_F(ArchiveTest, KindsByExtension) {
+  const std::pair<const char*, bool> cases[] = {
+      {"a.txt", true},      {"a.XML", true}, {"x\\b.MrScene", true}, {"b.vqscene", true},
+      {"m.tmx", true},      {"t.TSX", true}, {"p.png", false},       {"xml", true},
+      {"a.xml.bak", false}, {"", false},
+  };
+  for (auto [p, text] : cases) EXPECT_EQ(QX_Archive::isTextKind(p), text) << p;
+}
+
+TEST_F(ArchiveTest, ExtractPrefixRulesAndNesting) {
+  const std::string png = binary(3000);
+  pack({{"Assets\\MarketData.xml", "<m/>"},
+        {"Assets\\MediasData.xml", "<x/>"},
+        {"Assets\\Sprites\\deep\\a.png", png},
+        {"AssetsExtra\\b.txt", "bee"},
+        {"Other\\c.txt", "sea"}});
+  const std::string out = path("out") + "/";
+  ASSERT_EQ(archive_->extract("Assets", out), 1);
+  EXPECT_FALSE(exists(out + "Assets/MarketData.xml"));
+  EXPECT_EQ(readAll(out + "Assets/MediasData.xml"), "<x/>");
+  EXPECT_EQ(readAll(out + "Assets/Sprites/deep/a.png"), png);
+  EXPECT_EQ(readAll(out + "AssetsExtra/b.txt"), "bee");
+  EXPECT_FALSE(exists(out + "Other"));
+
+  QX_Archive none;
+  EXPECT_EQ(none.extract("", out), 0);
+}
+
+TEST_F(ArchiveTest, HostileEntryPathsStayInside) {
+  const std::vector<std::string> hostile = {
+      "..\\x",           "Assets\\..\\..\\x",
+      "/etc/qx_hostile", "\\x",
+      "C:\\x",           "C:x",
+      "Assets/../x",     std::string("Assets\\ok\0..\\x", 15)};
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const std::string& h : hostile) files.push_back({h, "bad"});
+  files.push_back({"Assets\\ok", "good"});
+  pack(files);
+  const std::string area = path("area");
+  library_test::fs::create_directories(area);
+  ASSERT_EQ(archive_->extract("", area + "/out/"), 1);
+
+  std::set<std::string> inArea;
+  for (const auto& e : library_test::fs::recursive_directory_iterator(area)) {
+    inArea.insert(e.path().string().substr(area.size()));
+  }
+  // The NUL-cut path is stored as "Assets\ok": the later good one is written too.
+  EXPECT_EQ(inArea, (std::set<std::string>{"/out", "/out/Assets", "/out/Assets/ok"}));
+  EXPECT_FALSE(exists("/etc/qx_hostile"));
+  EXPECT_FALSE(exists(path("x")));
+}
+
+TEST_F(ArchiveTest, OpenAddAndStubs) {
+  testing::internal::CaptureStdout();
+  QX_Archive a;
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Archive initialized\n");
+  EXPECT_EQ(a.open(path("missing.qxl"), LIBRARY_READ_MODE), 0);
+  EXPECT_EQ(a.getPackage(), nullptr);
+  EXPECT_EQ(a.open(path("n.qxl"), LIBRARY_CREATE_MODE), 1);
+  QX_Library* first = a.getPackage();
+  EXPECT_EQ(a.open(path("m.qxl"), LIBRARY_CREATE_MODE), 0);
+  EXPECT_EQ(a.getPackage(), first);
+  EXPECT_EQ(a.addFolder(path(""), "*"), 0);
+  EXPECT_EQ(a.addFile(path("absent"), "x.txt"), 0);
+  writeAll(path("s.txt"), "s");
+  EXPECT_EQ(a.addFileAs(path("s.txt"), "dir\\renamed.txt", "x.txt"), 1);
+  EXPECT_EQ(a.chdir("Assets"), "Assets");
+  a.close();
+  EXPECT_EQ(a.getPackage(), nullptr);
+
+  ASSERT_EQ(a.open(path("n.qxl"), LIBRARY_READ_MODE), 1);
+  EXPECT_TRUE(a.inside_open("renamed.txt", true).exist());
+  EXPECT_EQ(a.addFile(path("s.txt"), "y.txt"), 0);  // read mode
+}
+
+TEST_F(ArchiveTest, TreeListing) {
+  pack({{"Assets\\big.bin", binary(3000000)}, {"a.txt", "x"}});
+  testing::internal::CaptureStdout();
+  archive_->tree();
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string p = path("a.qxl");
+  EXPECT_EQ(out.rfind(p + "\\{big.bin[Assets\\big.bin]}\n" + p + "\\{a.txt[a.txt]}\n", 0), 0u)
+      << out;
+  EXPECT_EQ(out.substr(out.size() - 6), "\n2 Mo\n");
+  testing::internal::CaptureStdout();
+  QX_Archive empty;
+  empty.tree();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Archive initialized\n0 Mo\n");
+}
+
+}  // namespace

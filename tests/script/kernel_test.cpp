@@ -1,0 +1,423 @@
+#include "qxapi/script/kernel.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "qxapi/script/control_flow.h"
+#include "qxapi/script/file_class.h"
+#include "qxapi/script/primitive_builders.h"
+#include "qxapi/script/statement.h"
+#include "script_test_util.h"
+
+namespace {
+
+const std::string kFixtures = QX_FIXTURES;
+
+size_t capture(void* user, const std::string& text) {
+  *static_cast<std::string*>(user) += text;
+  return text.size();
+}
+
+// A scratch folder, removed with what scripts wrote into it.
+struct Scratch {
+  std::string path;
+  Scratch() {
+    char name[] = "/tmp/qx_script_XXXXXX";
+    path = mkdtemp(name);
+  }
+  ~Scratch() { std::system(("rm -rf '" + path + "'").c_str()); }
+  std::string file(const std::string& name) const { return path + "/" + name; }
+  std::string read(const std::string& name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  bool exists(const std::string& name) const {
+    struct stat info {};
+    return ::stat(file(name).c_str(), &info) == 0;
+  }
+};
+
+struct RunResult {
+  std::string output;
+  int result = -1;
+  bool loaded = false;
+};
+
+// Loads `dottedName` from the fixtures and runs it with its output captured.
+RunResult runClass(QX_KernelCPU& kernel, const std::string& dottedName, int64_t maxSteps = 100000) {
+  RunResult run;
+  const size_t before = kernel.getClasses().size();
+  kernel.loadFromPackage(dottedName);
+  if (kernel.getClasses().size() == before) return run;
+  QX_InstructionBlock* root = kernel.getClasses()[before];
+  run.loaded = root->getMainClass() != nullptr;
+  root->setOnWriteTextRequest(capture, &run.output);
+  run.result = runInstructionBlock(root, maxSteps);
+  return run;
+}
+
+struct Fixture {
+  const char* name;
+  const char* output;
+};
+
+const Fixture kRuns[] = {
+    {"basic.Primitives", "i=7\nl=9000000000\ns=-32768\nb=A\nc=z\nf=1.5\nd=0.1\nt=1\ntext=hello\n"},
+    {"basic.Operators", "95\nsum 9 diff 5 prod 14 quot 3\nchain 18 s xyzxy\n"},
+    {"basic.Loops", "lt 5\nle 6\ngt 6\nge 6\nne 5\neq 1\nnested 6\nflag\nnested if\nfull\nend\n"},
+};
+
+TEST(ScriptRun, FixturesPrintExactly) {
+  for (const Fixture& f : kRuns) {
+    QX_KernelCPU kernel;
+    kernel.addIncludeCodePath(kFixtures);
+    RunResult run = runClass(kernel, f.name);
+    EXPECT_TRUE(run.loaded) << f.name;
+    EXPECT_EQ(run.result, 1) << f.name;
+    EXPECT_EQ(run.output, f.output) << f.name;
+  }
+}
+
+TEST(ScriptRun, OutputCallsAndTheirEdges) {
+  Scratch scratch;
+  QX_KernelCPU kernel;
+  kernel.addIncludeCodePath(kFixtures + "/");
+  kernel.setFileRoot(scratch.path);
+  testing::internal::CaptureStdout();
+  RunResult run = runClass(kernel, "basic.Ends");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "REFERENCE CAN NOT BE EMPTY\n");
+  EXPECT_EQ(run.result, 1);
+  // The creation statement ends the method: "not reached" is not printed.
+  EXPECT_EQ(run.output, "ax\na\n\n\n");
+  EXPECT_TRUE(scratch.exists("created.txt"));
+}
+
+TEST(ScriptRun, FileWritesReadBackAfterTheKernelIsGone) {
+  Scratch scratch;
+  std::string output;
+  {
+    QX_KernelCPU kernel;
+    kernel.addIncludeCodePath(kFixtures);
+    kernel.setFileRoot(scratch.path);
+    RunResult run = runClass(kernel, "basic.Files");
+    output = run.output;
+    EXPECT_EQ(run.result, 1);
+  }
+  EXPECT_EQ(output, "written\n");
+  EXPECT_EQ(scratch.read("out.txt"), "abcf");
+  EXPECT_FALSE(scratch.exists("odd.txt"));
+}
+
+TEST(ScriptRun, FileRunsInALoopCloseEachHandleOnce) {
+  Scratch scratch;
+  const std::string dir = scratch.file("cls");
+  ::mkdir(dir.c_str(), 0755);
+  std::ofstream(dir + "/Again.java")
+      << "public class Again { public static int main() { int i = 0; int n = 50;\n"
+         "while (i < n) { File f = new File(\"again.txt\", \"a\"); f.writeString(\"x\");\n"
+         "i = i + 1; } } }\n";
+  {
+    QX_KernelCPU kernel;
+    kernel.addIncludeCodePath(dir);
+    kernel.setFileRoot(scratch.path);
+    EXPECT_EQ(runClass(kernel, "Again").result, 1);
+  }
+  EXPECT_EQ(scratch.read("again.txt"), std::string(50, 'x'));
+}
+
+TEST(ScriptRun, EndlessLoopStopsAtTheStepLimit) {
+  QX_KernelCPU kernel;
+  kernel.addIncludeCodePath(kFixtures);
+  kernel.loadFromPackage("basic.Endless");
+  ASSERT_EQ(kernel.getClasses().size(), 1u);
+  QX_InstructionBlock* root = kernel.getClasses()[0];
+  EXPECT_EQ(runInstructionBlock(root, 5000), 0);
+  // The nesting stays bounded: root, loop block, at most one expression.
+  size_t depth = 0;
+  for (QX_InstructionBlock* b = root; !b->blocks.empty(); b = b->blocks.back()) ++depth;
+  EXPECT_LE(depth, 2u);
+  EXPECT_EQ(runInstructionBlock(root, 5000), 0);  // still running, still bounded
+}
+
+TEST(ClassLoading, Table) {
+  const struct {
+    const char* include;
+    const char* name;
+    size_t blocks;
+  } kCases[] = {
+      {"", "basic.Operators", 1},  {"/", "basic.Operators", 1},
+      {"/basic", "Operators", 1},  // folder without a trailing separator
+      {"/basic/", "Operators", 1}, {"", "basic.Missing", 0},
+      {"", "basic..Operators", 0}, {"", "basic.1Operators", 0},
+      {"", "basic.Oper-ators", 0}, {"", "../fixtures/basic.Operators", 0},
+      {"", "basic/Operators", 0},  {"", "", 0},
+      {"", "loop.Self", 3},  // imports itself under another package, and a pair
+  };
+  for (const auto& c : kCases) {
+    QX_KernelCPU kernel;
+    kernel.addIncludeCodePath(kFixtures + c.include);
+    kernel.loadFromPackage(c.name);
+    EXPECT_EQ(kernel.getClasses().size(), c.blocks) << c.include << " " << c.name;
+  }
+}
+
+TEST(ClassLoading, LoadsOnceAndFindsClasses) {
+  QX_KernelCPU kernel;
+  kernel.addIncludeCodePath(kFixtures);
+  kernel.addIncludeCodePath(kFixtures + "/second");
+  kernel.setWorkingDirectory("work");
+  kernel.loadFromPackage("basic.Operators");
+  kernel.loadFromPackage("basic.Operators");
+  ASSERT_EQ(kernel.getClasses().size(), 1u);
+  QX_InstructionBlock* block = kernel.getClasses()[0];
+  EXPECT_EQ(block->getWorkingDirectory(), "work");
+  EXPECT_EQ(block->getPackageName(), "basic");
+  EXPECT_EQ(block->getClassName(), "Operators");
+  EXPECT_TRUE(kernel.isPackageClassLoaded("basic", "Operators"));
+  EXPECT_FALSE(kernel.isPackageClassLoaded("Basic", "Operators"));
+  ASSERT_NE(kernel.getClass("Operators"), nullptr);
+  EXPECT_EQ(kernel.getClass("Operators"), block->getMainClass());
+  EXPECT_EQ(kernel.getClassFromPackage("basic", "Operators"), block->getMainClass());
+  EXPECT_EQ(kernel.getClassFromPackage("other", "Operators"), nullptr);
+  EXPECT_EQ(kernel.getClass("Nothing"), nullptr);
+  EXPECT_FALSE(QX_KernelCPU::isWindowRunning());
+
+  // A class without an entry method keeps its block; getClass answers its class.
+  kernel.loadFromPackage("basic.NoMain");
+  ASSERT_EQ(kernel.getClasses().size(), 2u);
+  EXPECT_EQ(kernel.getClasses()[1]->getMainClass(), kernel.getClass("NoMain"));
+  EXPECT_NE(kernel.getClass("NoMain"), nullptr);
+}
+
+TEST(ClassLoading, TableOfBuiltInClasses) {
+  QX_KernelCPU kernel;
+  const QX_ServerMethodList& table = kernel.getServerFunction();
+  const char* kTop[] = {"System", "File",  "int",  "char", "float", "double", "String", "boolean",
+                        "byte",   "short", "long", "void", "if",    "else",   "for",    "while"};
+  ASSERT_EQ(table.size(), 16u);
+  for (size_t i = 0; i < 16; ++i) EXPECT_EQ(table[i]->name, kTop[i]);
+  EXPECT_EQ(table[0]->serverCallback, nullptr);
+  ASSERT_EQ(table[0]->children.size(), 1u);
+  EXPECT_EQ(table[0]->children[0]->children.size(), 13u);
+  EXPECT_EQ(table[0]->children[0]->children[9]->name, "println");
+  EXPECT_EQ(table[0]->children[0]->parent, table[0]);
+  ASSERT_EQ(table[1]->children.size(), 19u);
+  EXPECT_EQ(table[1]->children[0]->destroyCallback, &QX_FileDestroyCallback);
+  EXPECT_EQ(table[1]->children[16]->name, "writeString");
+  EXPECT_EQ(table[2]->attachCallbacks != nullptr, true);
+  EXPECT_EQ(table[12]->destroyCallback, nullptr);
+}
+
+TEST(InstructionBlock, LoadFromClassAndInit) {
+  QX_InstructionBlock block("", nullptr);
+  EXPECT_FALSE(block.init());  // no root class
+  EXPECT_FALSE(block.loadFromClass(kFixtures + "/basic/none.java"));
+  EXPECT_FALSE(block.loadFromClass(kFixtures + "/basic/Stray.java"));  // text left after '}'
+  ASSERT_TRUE(block.loadFromClass(kFixtures + "/basic/Loops.java"));
+  EXPECT_EQ(block.getClassName(), "Loops");
+  ASSERT_TRUE(block.loadFromClass(kFixtures + "/basic/Operators.java"));  // again: old tree goes
+  ASSERT_TRUE(block.init());
+  EXPECT_EQ(block.getPackageName(), "basic");
+  EXPECT_EQ(block.count, 12);
+  ASSERT_TRUE(block.init());  // again: old streams go
+  QX_InstructionBlock noMain("", nullptr);
+  ASSERT_TRUE(noMain.loadFromClass(kFixtures + "/basic/NoMain.java"));
+  EXPECT_FALSE(noMain.init());
+  EXPECT_NE(noMain.getMainClass(), nullptr);
+}
+
+TEST(InstructionBlock, ManifestAndSmallOperations) {
+  QX_InstructionBlock withDoc(nullptr);
+  QX_InstructionBlock noDoc("", nullptr);
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(withDoc.load());
+  EXPECT_FALSE(noDoc.load());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "READY TO LOAD"
+            "READY TO LOAD");
+  EXPECT_FALSE(noDoc.loadManifest(kFixtures + "/basic/Loops.java"));
+  EXPECT_EQ(noDoc.getManifest(), nullptr);
+  EXPECT_FALSE(withDoc.loadManifest(kFixtures + "/nothing.xml"));
+  EXPECT_TRUE(withDoc.loadManifest(kFixtures + "/basic/Loops.java"));  // opens, holds no root
+  EXPECT_EQ(withDoc.getManifest(), nullptr);
+  EXPECT_TRUE(withDoc.initFromInstruction(nullptr, true));
+  EXPECT_EQ(withDoc.getClassFromPackage("x"), nullptr);
+  EXPECT_EQ(withDoc.focusBlock(), &withDoc);
+  withDoc.popInstructionBlock();  // empty stack: nothing
+  QX_Instruction method;
+  method.privateMembers.push_back(new QX_Instruction);
+  withDoc.pushInstructionAsBlock(&method);
+  QX_InstructionBlock* nested = withDoc.focusBlock();
+  ASSERT_NE(nested, &withDoc);
+  EXPECT_EQ(nested->getParent(), &withDoc);
+  EXPECT_EQ(nested->manifest, withDoc.manifest);
+  EXPECT_EQ(nested->count, 1);
+  EXPECT_EQ(++withDoc, method.privateMembers[0]);
+  EXPECT_EQ(++withDoc, nullptr);
+  EXPECT_EQ(withDoc.focusBlock(), &withDoc);  // the exhausted block was popped
+}
+
+TEST(InstructionBlock, AttachResultValueNeedsMatchingTypes) {
+  QX_InstructionBlock block("", nullptr);
+  EXPECT_FALSE(block.attachResultValue(new QX_Instruction));  // no pending area: freed
+  QX_Instruction area;
+  area.typeText = "int";
+  EXPECT_TRUE(block.initAffectation(&area));
+  EXPECT_FALSE(block.initAffectation(&area));
+  auto* other = new QX_Instruction;
+  other->typeText = "String";
+  EXPECT_FALSE(block.attachResultValue(other));  // freed, nothing attached
+  EXPECT_EQ(area.valueInstruction, nullptr);
+  auto* value = new QX_Instruction;
+  value->typeText = "int";
+  EXPECT_TRUE(block.attachResultValue(value));
+  EXPECT_EQ(area.valueInstruction, value);
+  block.resetResultValue();
+  EXPECT_EQ(*block.getAffectationArea(), nullptr);
+  QX_InstructionList list;
+  EXPECT_TRUE(block.initCondition(&list));
+  EXPECT_FALSE(block.initCondition(&list));
+}
+
+TEST(InstructionBlock, PendingAffectationEndsWhenItsBlockPops) {
+  // `Foo g = 5;` gives its expression no result value; the affectation that
+  // follows must still find its own target.
+  Scratch scratch;
+  std::ofstream(scratch.file("Pending.java"))
+      << "public class Pending { public static int main() { int x = 1;\n"
+         "Foo g = 5; x = undeclared; int z = 5; System.out.println(\"z \" + z + \" x \" + x); } "
+         "}\n";
+  QX_KernelCPU kernel;
+  kernel.addIncludeCodePath(scratch.path);
+  RunResult run = runClass(kernel, "Pending");
+  EXPECT_EQ(run.output, "z 5 x 0\n");
+}
+
+TEST(InstructionBlock, LookupIndexStaysInsideTheList) {
+  QX_Instruction method;
+  auto* decl = new QX_Instruction;
+  decl->typeText = "int";
+  decl->name = "a";
+  method.privateMembers.push_back(decl);
+  QX_InstructionBlock block("", nullptr, &method);
+  block.counter = 40;  // counted over another list
+  EXPECT_EQ(block.getObjectByName("a"), decl);
+  EXPECT_EQ(block.getObjectByName("b"), nullptr);
+}
+
+TEST(InstructionBlock, ExpressionOverAReferenceHandsItOutFirst) {
+  QX_KernelCPU kernel;
+  QX_InstructionBlock root("", &kernel);
+  auto nodes = script_test::readJava("x = y + 1;");
+  ASSERT_EQ(nodes.size(), 1u);
+  auto* expression = new QX_InstructionBlock(&kernel);
+  root.pushInstructionBlock(expression);
+  expression->setReturnDataType(QX_INT);
+  expression->setInstructionBlockType(QX_EXPRESSION_BLOCK);
+  expression->initFromInstructionVector(&nodes[0]->rightHandSide, false);
+  EXPECT_EQ(expression->counter, 0);
+  EXPECT_EQ(++root, nodes[0]->rightHandSide[0]);
+  EXPECT_EQ(++root, nodes[0]->rightHandSide[1]);
+  EXPECT_EQ(++root, nullptr);
+}
+
+TEST(Statements, CommandStack) {
+  const struct {
+    const char* name;
+    std::vector<std::string> parts;
+  } kCases[] = {{"a.b.", {"a", "b", ""}},
+                {"a..b", {"a", "", "b"}},
+                {"", {""}},
+                {"System.out.println", {"System", "out", "println"}}};
+  for (const auto& c : kCases) {
+    QX_Instruction n;
+    n.name = c.name;
+    QX_CommandStack stack = getCommandStack(&n);
+    EXPECT_EQ(std::vector<std::string>(stack.begin(), stack.end()), c.parts) << c.name;
+  }
+}
+
+TEST(Statements, ConditionEdges) {
+  Scratch scratch;
+  std::ofstream(scratch.file("Cond.java"))
+      << "public class Cond { public static int main() { int a = 1; int b = 2; long c = 3;\n"
+         "boolean t = true; int five = 5; String s = \"a\"; String u = \"b\"; } }\n";
+  QX_KernelCPU kernel;
+  kernel.addIncludeCodePath(scratch.path);
+  RunResult run = runClass(kernel, "Cond");
+  ASSERT_EQ(run.result, 1);
+  QX_InstructionBlock* root = kernel.getClasses()[0];
+  const struct {
+    const char* condition;
+    bool holds;
+  } kCases[] = {{"a < b", true}, {"b < a", false}, {"a < c", false},  {"a < 5", false},
+                {"t", true},     {"a", false},     {"s == u", true},  {"s % u", false},
+                {"", false},     {"a <", false},   {"missing", false}};
+  for (const auto& c : kCases) {
+    auto call = script_test::readJava(std::string("f(") + c.condition + ");");
+    ASSERT_EQ(call.size(), 1u) << c.condition;
+    EXPECT_EQ(QX_GetOperationsConditionState(call[0]->arguments, root), c.holds) << c.condition;
+  }
+}
+
+TEST(Statements, ReleasesOldValuesBeforeANewMaker) {
+  QX_KernelCPU kernel;
+  QX_InstructionBlock block("", &kernel);
+  QX_Instruction node;
+  node.typeText = "String";
+  node.name = "text";
+  callPrimitiveBuilder(&block, &node);
+  EXPECT_EQ(node.destroyCallback, &QX_StringDestroyCallback);
+  // A constructor that opens nothing: the String goes first, no fclose of it.
+  node.name = "File";
+  callObjectBuilder(&block, &node);
+  EXPECT_EQ(node.destroyCallback, &QX_FileDestroyCallback);
+  EXPECT_EQ(node.value, nullptr);
+  EXPECT_EQ(instanciateObject(&block, &node), 1);
+  EXPECT_EQ(instanciateObject(&block, &node), 0);
+}
+
+TEST(FileClass, OpenModesAndPlaces) {
+  Scratch scratch;
+  const struct {
+    const char* mode;
+    bool opens;
+  } kModes[] = {{"r", true},   {"w", true},   {"a", true},    {"r+", true},
+                {"w+b", true}, {"ab+", true}, {"rb", true},   {"wb+", true},
+                {"x", false},  {"rw", false}, {"r++", false}, {"w,ccs=UTF-8", false},
+                {"we", false}, {"wx", false}, {"", false},    {"bw", false}};
+  std::ofstream(scratch.file("m.txt")) << "data";
+  for (const auto& m : kModes) {
+    FILE* f = openScriptFile("m.txt", m.mode, scratch.path);
+    EXPECT_EQ(f != nullptr, m.opens) << m.mode;
+    if (f != nullptr) std::fclose(f);
+  }
+  // Backslashes are separators; outside the root nothing opens.
+  ::mkdir(scratch.file("sub").c_str(), 0755);
+  FILE* f = openScriptFile("sub\\n.txt", "w", scratch.path);
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_TRUE(scratch.exists("sub/n.txt"));
+  EXPECT_EQ(openScriptFile("../escape.txt", "w", scratch.path), nullptr);
+  EXPECT_EQ(openScriptFile("/etc/passwd", "r", scratch.path), nullptr);
+  // Regular files only, and a FIFO never blocks the open.
+  EXPECT_EQ(openScriptFile(scratch.path, "r", ""), nullptr);
+  ASSERT_EQ(::mkfifo(scratch.file("fifo").c_str(), 0644), 0);
+  EXPECT_EQ(openScriptFile("fifo", "r", scratch.path), nullptr);
+  EXPECT_EQ(openScriptFile("fifo", "w", scratch.path), nullptr);
+  EXPECT_EQ(openScriptFile("/dev/null", "w", ""), nullptr);
+  // Without a root a plain path opens as given.
+  f = openScriptFile(scratch.file("plain.txt"), "w", "");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+}
+
+}  // namespace
