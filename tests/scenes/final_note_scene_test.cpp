@@ -403,6 +403,10 @@ TEST_F(FinalNoteTest, TheRewardAppliesOnceAndTheGoOnRequestConfirms) {
   EXPECT_EQ(article(0, 1)->locked, 1);
   EXPECT_EQ(activity.writes().size(), writes);
   article(0, 1)->locked = 0;
+  // The reward ended the request: a late failure is no outcome of it.
+  TreatOnUnlockLevelAdFailedToShow();
+  EXPECT_TRUE(screen->busy);
+  EXPECT_TRUE(screen->menusLayer->loadingAdAnimation->isVisible());
 
   TreatOnUnlockLevelAdDismissed();
   TreatRequestGoToNextLevel();  // the reward in it is not applied again
