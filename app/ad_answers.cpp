@@ -12,7 +12,7 @@ namespace {
 using E = AdEvent;
 
 struct InterstitialEvents {
-  AdEvent showed, dismissed, failedToLoad;
+  AdEvent showed, dismissed, failedToLoad, failedToShow;
 };
 
 std::vector<AdEvent> interstitial(const InterstitialEvents& e, AdAnswer answer) {
@@ -22,6 +22,8 @@ std::vector<AdEvent> interstitial(const InterstitialEvents& e, AdAnswer answer) 
       return {e.showed, e.dismissed};
     case AdAnswer::FailedToLoad:
       return {e.failedToLoad};
+    case AdAnswer::FailedToShow:
+      return {e.failedToShow};
     case AdAnswer::NoAnswer:
       break;
   }
@@ -38,25 +40,27 @@ std::vector<AdEvent> adEventsFor(AdRequest request, AdAnswer answer) {
           return {E::kUnlockLevelAdLoaded, E::kUnlockLevelAdShowed, E::kUnlockLevelEarnedReward,
                   E::kUnlockLevelAdDismissed, E::kRequestGoToNextLevel};
         case AdAnswer::Dismissed:
-          return {E::kUnlockLevelAdLoaded, E::kUnlockLevelAdShowed, E::kUnlockLevelAdDismissed};
+          return {E::kUnlockLevelAdDismissed};
         case AdAnswer::FailedToLoad:
           return {E::kUnlockLevelAdFailedToLoad};
+        case AdAnswer::FailedToShow:
+          return {E::kUnlockLevelAdFailedToShow};
         case AdAnswer::NoAnswer:
           return {};
       }
       break;
     case AdRequest::SecondHomeVisit:
       return interstitial({E::kSecondHomeVisitAdShowed, E::kSecondHomeVisitAdDismissed,
-                           E::kSecondHomeVisitAdFailedToLoad},
+                           E::kSecondHomeVisitAdFailedToLoad, E::kSecondHomeVisitAdFailedToShow},
                           answer);
     case AdRequest::GameOverRetry:
       return interstitial({E::kGameOverRetryAdShowed, E::kGameOverRetryAdDismissed,
-                           E::kGameOverRetryAdFailedToLoad},
+                           E::kGameOverRetryAdFailedToLoad, E::kGameOverRetryAdFailedToShow},
                           answer);
     case AdRequest::GameResume:
-      return interstitial(
-          {E::kGameResumeAdShowed, E::kGameResumeAdDismissed, E::kGameResumeAdFailedToLoad},
-          answer);
+      return interstitial({E::kGameResumeAdShowed, E::kGameResumeAdDismissed,
+                           E::kGameResumeAdFailedToLoad, E::kGameResumeAdFailedToShow},
+                          answer);
   }
   return {};
 }
@@ -81,6 +85,9 @@ void sendAdEvent(AdEvent event) {
     case E::kUnlockLevelAdFailedToLoad:
       TreatOnUnlockLevelAdFailedToLoad();
       break;
+    case E::kUnlockLevelAdFailedToShow:
+      TreatOnUnlockLevelAdFailedToShow();
+      break;
     case E::kSecondHomeVisitAdShowed:
       TreatOnSecondHomeVisitAdShowed();
       break;
@@ -89,6 +96,9 @@ void sendAdEvent(AdEvent event) {
       break;
     case E::kSecondHomeVisitAdFailedToLoad:
       TreatOnSecondHomeVisitAdFailedToLoad();
+      break;
+    case E::kSecondHomeVisitAdFailedToShow:
+      TreatOnSecondHomeVisitAdFailedToShow(kAdShowError);
       break;
     case E::kGameOverRetryAdShowed:
       TreatOnGameOverRetryAdShowed();
@@ -99,6 +109,9 @@ void sendAdEvent(AdEvent event) {
     case E::kGameOverRetryAdFailedToLoad:
       TreatOnGameOverRetryAdFailedToLoad();
       break;
+    case E::kGameOverRetryAdFailedToShow:
+      TreatOnGameOverRetryAdFailedToShow(kAdShowError);
+      break;
     case E::kGameResumeAdShowed:
       TreatOnGameResumeAdShowed();
       break;
@@ -107,6 +120,9 @@ void sendAdEvent(AdEvent event) {
       break;
     case E::kGameResumeAdFailedToLoad:
       TreatOnGameResumeAdFailedToLoad();
+      break;
+    case E::kGameResumeAdFailedToShow:
+      TreatOnGameResumeAdFailedToShow(kAdShowError);
       break;
   }
 }
@@ -133,6 +149,8 @@ const char* adAnswerName(AdAnswer answer) {
       return "dismiss";
     case AdAnswer::FailedToLoad:
       return "fail";
+    case AdAnswer::FailedToShow:
+      return "noshow";
     case AdAnswer::NoAnswer:
       return "none";
   }

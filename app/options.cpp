@@ -14,8 +14,8 @@ const char* const kLanguageCodes[] = {"en", "zh", "fr", "it", "de", "es", "nl", 
 
 // The answer the --ads option names with `word`, in adAnswerName's words.
 bool adAnswerForWord(const std::string& word, AdAnswer* answer) {
-  for (AdAnswer a :
-       {AdAnswer::Reward, AdAnswer::Dismissed, AdAnswer::FailedToLoad, AdAnswer::NoAnswer}) {
+  for (AdAnswer a : {AdAnswer::Reward, AdAnswer::Dismissed, AdAnswer::FailedToLoad,
+                     AdAnswer::FailedToShow, AdAnswer::NoAnswer}) {
     if (word == adAnswerName(a)) {
       *answer = a;
       return true;
@@ -55,7 +55,8 @@ const char* versionText() { return "quizgame 1.0\n"; }
 
 const char* usageText() {
   return "usage: quizgame [--content DIR] [--writable DIR] [--lang CODE] [--script FILE]\n"
-         "                [--ads reward|dismiss|fail|none] [--seed N] [--help] [--version]\n"
+         "                [--ads reward|dismiss|fail|noshow|none] [--seed N] [--help]\n"
+         "                [--version]\n"
          "  --content DIR   resource folder used in place of the bundled res/, or a quiz\n"
          "                  application folder (one holding LorvaneManifest.xml)\n"
          "  --writable DIR  folder for progress and the version file\n"
@@ -65,7 +66,7 @@ const char* usageText() {
          "                  without a terminal the script is read from stdin\n"
          "  --ads ANSWER    how every ad request is answered: watched to the end (reward,\n"
          "                  the default), closed early (dismiss), failed to load (fail),\n"
-         "                  or never (none)\n"
+         "                  failed to show (noshow), or never (none)\n"
          "  --seed N        seed the question order with N (a decimal number) in place of\n"
          "                  the time, so that a script meets the questions in one order\n"
          "  --help          this text;  --version  the version\n"

@@ -385,3 +385,88 @@ TEST_F(QuizgameRun, HomeThroughTheLevelSelectionIntoTheFirstLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level of the small fixture quiz played to its end, three stars, and the
+// next level opened by the rewarded ad the host's default policy answers:
+// the unlock dialog, the ad, the confirmation, then the level list on the
+// open level, which the saved preferences keep unlocked.
+TEST_F(QuizgameRun, ALevelPlayedToItsEndOpensTheNextByTheRewardedAd) {
+  const std::string quiz = std::string(QX_APP_FIXTURES) + "/TinyQuiz";
+  const Played run = play(
+      "wait 3\nkey enter\nwait 1.2\nkey enter\nwait 1.2\n"  // home, level list, level 1
+      "key enter\nwait 1\nshow\n"                           // the right answer, the end
+      "key enter\nshow\nkey enter\nwait 0.1\nshow\n"        // the dialog, the ad
+      "key enter\nwait 1.2\nshow\n",                        // confirmed: the level list
+      "--content '" + quiz + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  ASSERT_GE(run.screens.size(), 4u) << run.out;
+
+  const std::string& end = run.screens[0];
+  EXPECT_TRUE(shows(end, "screen FinalNoteScene")) << end;
+  for (const char* star : {"    image StarOff_1", "    image StarOff_2", "    image StarOff_3"}) {
+    EXPECT_TRUE(shows(end, star)) << star;
+  }
+  size_t filled = 0;
+  for (size_t at = end.find("      image StarOn"); at != std::string::npos;
+       at = end.find("      image StarOn", at + 1)) {
+    ++filled;
+  }
+  EXPECT_EQ(filled, 3u) << end;
+  EXPECT_TRUE(shows(end, "    text complimentText at 568,390 \"Perfect!\"")) << end;
+  EXPECT_TRUE(shows(end, "    text resultStatus at 568,330 \"Mistakes: 0 out of 1 questions\""))
+      << end;
+  EXPECT_TRUE(shows(end, "    button nextButton at 718,150 enabled focused")) << end;
+  EXPECT_FALSE(shows(end, "    layer unlockLevelLayer")) << end;
+
+  // The dialog opens on the watch-ad button; the level after is locked.
+  const std::string& dialog = run.screens[1];
+  EXPECT_TRUE(shows(dialog, "      button playAdButton at -140,-100 enabled focused")) << dialog;
+  EXPECT_TRUE(shows(dialog, "      button skipButton at 140,-100 disabled")) << dialog;
+
+  // The ad is asked for once; its reward and go-on bring the confirmation.
+  const std::string& confirm = run.screens[2];
+  EXPECT_TRUE(shows(confirm, "    layer unlockLevelLayerConfirm")) << confirm;
+  EXPECT_TRUE(shows(confirm, "      button okButton at 0,-110 enabled focused")) << confirm;
+  EXPECT_FALSE(shows(confirm, "    layer unlockLevelLayer ")) << confirm;
+  EXPECT_NE(run.out.find("ad onLevelEnd reward"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("ad "), run.out.rfind("ad ")) << run.out;
+
+  const std::string& list = run.screens[3];
+  EXPECT_TRUE(shows(list, "screen LevelSelectionScene")) << list;
+  EXPECT_TRUE(shows(list, "    text levelInfos at 568,70 \"Grass\"")) << list;
+  EXPECT_TRUE(shows(list, "    button nextButton at 820,70 enabled")) << list;
+
+  const std::string prefs = app_test::readFile(writable + "/preferences.txt");
+  for (const char* key : {"b tinyquiz_chapter#1_article#2=false", "s tinyquiz_focusArticle=1",
+                          "b tinyquiz_chapter#2_article#1=true"}) {
+    EXPECT_NE(prefs.find(key), std::string::npos) << key << " in\n" << prefs;
+  }
+}
+
+// An ad that fails gives the dialog back, and the level stays locked.
+TEST_F(QuizgameRun, AFailedUnlockAdGivesTheDialogBack) {
+  const std::string quiz = std::string(QX_APP_FIXTURES) + "/TinyQuiz";
+  for (const char* answer : {"fail", "noshow"}) {
+    const Played run = play(
+        "wait 3\nkey enter\nwait 1.2\nkey enter\nwait 1.2\nkey enter\nwait 1\n"
+        "key enter\nkey enter\nwait 0.1\nshow\n",
+        "--content '" + quiz + "' --ads " + answer);
+    ASSERT_EQ(run.status, 0) << answer << ": " << run.err;
+    ASSERT_GE(run.screens.size(), 1u) << run.out;
+    const std::string& screen = run.screens[0];
+    EXPECT_TRUE(shows(screen, "      button playAdButton at -140,-100 enabled focused"))
+        << answer << "\n"
+        << screen;
+    EXPECT_TRUE(shows(screen, "      button xButton at 320,170 enabled")) << answer;
+    EXPECT_FALSE(shows(screen, "    node loadingAdAnimation")) << answer;
+    const std::string prefs = app_test::readFile(writable + "/preferences.txt");
+    EXPECT_NE(prefs.find("b tinyquiz_chapter#1_article#2=true"), std::string::npos)
+        << answer << "\n"
+        << prefs;
+  }
+}
+
+}  // namespace

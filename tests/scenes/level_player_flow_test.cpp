@@ -5,6 +5,7 @@
 
 #include "level_player_fixture.h"
 #include "platform/engine/widgets.h"
+#include "scenes/final_note_scene.h"
 
 namespace {
 
@@ -116,6 +117,12 @@ TEST_F(LevelFlowTest, LevelEndWritesTheResults) {
     EXPECT_TRUE(screen->isScheduled(LevelPlayerScene::kLevelClockKey));
     run(1);
     EXPECT_FALSE(screen->takesAnswers());
+    // The end-of-level screen covers the level player, which stays beneath.
+    FinalNoteScene* note = running<FinalNoteScene>();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(director()->getSceneCount(), 2u);
+    EXPECT_EQ(note->correctCount, c.correct);
+    EXPECT_EQ(note->mistakeCount, c.mistakes);
     director()->reset();
     app.reset();
   }
