@@ -256,5 +256,39 @@ TEST(CollectMap, ReadsTheRunningScene) {
   engine::Director::getInstance()->reset();
 }
 
+// A level button shows its lock: after its number, or as the whole label
+// when the button has nothing but its name; a hidden lock shows nothing.
+TEST(CollectMap, LockOnAButtonJoinsItsLabel) {
+  engine::Director::getInstance()->reset();
+  engine::Scene* scene = engine::Scene::create();
+  engine::Layer* layer = engine::Layer::create();
+  scene->addChild(layer);
+  auto lockedButton = [&](const char* name, const char* number, bool lockShown) {
+    auto* b = engine::ui::Button::create();
+    b->setName(name);
+    if (number != nullptr) {
+      auto* label = engine::ui::Text::create();
+      label->setString(number);
+      b->addChild(label);
+    }
+    auto* lock = engine::ui::ImageView::create();
+    lock->setName("lockStateImage");
+    lock->setVisible(lockShown);
+    b->addChild(lock);
+    layer->addChild(b);
+  };
+  lockedButton("levelSlot", "3", true);
+  lockedButton("levelSlot", nullptr, true);
+  lockedButton("levelSlot", nullptr, false);
+  engine::Director::getInstance()->runWithScene(scene);
+
+  const MapScene map = collectMap(scene);
+  ASSERT_EQ(map.items.size(), 3u);
+  EXPECT_EQ(map.items[0].label, "3 (locked)");
+  EXPECT_EQ(map.items[1].label, "(locked)");
+  EXPECT_EQ(map.items[2].label, "Level Slot");
+  engine::Director::getInstance()->reset();
+}
+
 }  // namespace
 }  // namespace app
