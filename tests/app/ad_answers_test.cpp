@@ -81,6 +81,7 @@ TEST_F(AdAnswersTest, EachPolicyGivesItsSequenceAtTheNextFrame) {
       {R::GameOverRetry, A::Dismissed, {E::kGameOverRetryAdShowed, E::kGameOverRetryAdDismissed}},
       {R::GameOverRetry, A::FailedToLoad, {E::kGameOverRetryAdFailedToLoad}},
       {R::GameOverRetry, A::FailedToShow, {E::kGameOverRetryAdFailedToShow}},
+      {R::GameOverRetry, A::NoAnswer, {}},
       {R::GameResume, A::Reward, {E::kGameResumeAdShowed, E::kGameResumeAdDismissed}},
       {R::GameResume, A::Dismissed, {E::kGameResumeAdShowed, E::kGameResumeAdDismissed}},
       {R::GameResume, A::FailedToLoad, {E::kGameResumeAdFailedToLoad}},

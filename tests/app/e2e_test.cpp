@@ -221,6 +221,7 @@ TEST_F(QuizgameRun, BadOptionsAreRefused) {
       {"--content /nonexistent/quiz", "content folder '/nonexistent/quiz' does not exist"},
       // Bytes of an argument reach the terminal escaped.
       {"--lang 'x\x1b[2Jy'", "unknown language 'x\\x1b[2Jy'"},
+      {"--content '/nonexistent/\x1b[2J'", "content folder '/nonexistent/\\x1b[2J' does not exist"},
       {"--ads later", "unknown ad answer 'later'"},
       {"--seed 12x", "option --seed needs a decimal number, not '12x'"},
       {"--seed -4", "option --seed needs a decimal number, not '-4'"},
