@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app_test_support.h"
+#include "platform/java/desktop_activity.h"
 
 namespace {
 
@@ -468,6 +470,79 @@ TEST_F(QuizgameRun, AFailedUnlockAdGivesTheDialogBack) {
         << answer << "\n"
         << prefs;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The store of a player who unlocked level 2 of the first chapter, with the
+// focus on it.
+void writeLevelTwoStore(const std::string& writable) {
+  platform::DesktopActivity store(writable);
+  store.setBooleanPreference("rirarir_appState", true);
+  store.setStringPreference("rirarir_resetTimeStamp", "0");
+  store.setStringPreference("rirarir_focusChapter", "0");
+  store.setStringPreference("rirarir_focusArticle", "1");
+  for (int chapter = 1; chapter <= 2; ++chapter) {
+    for (int article = 1; article <= 3; ++article) {
+      store.setBooleanPreference(
+          "rirarir_chapter#" + std::to_string(chapter) + "_article#" + std::to_string(article),
+          !(chapter == 1 && article <= 2));
+    }
+  }
+}
+
+std::string quotedAfter(const std::string& screen, const std::string& head) {
+  const size_t at = screen.find(head);
+  if (at == std::string::npos) return "?";
+  const size_t open = screen.find('"', at);
+  const size_t close = screen.find('"', open + 1);
+  return open == std::string::npos || close == std::string::npos
+             ? "?"
+             : screen.substr(open + 1, close - open - 1);
+}
+
+// The built host with --seed: home, the level selection, level 2 of the
+// first chapter; the same seed meets the same first question, and a right
+// answer moves the level on.
+TEST_F(QuizgameRun, SeededScriptPlaysLevelTwoInOneOrder) {
+  // Level 2's questions and the keys that answer each right from its start.
+  const std::map<std::string, std::string> rightFirst = {
+      {"Which is the largest ocean on Earth?", "key up\nkey up\nkey up\nkey enter\n"},
+      {"Which two continents does the Ural mountain range separate?",
+       "type Asia, Europe\nkey enter\n"},
+      {"How many continents are there?", "key up\nkey left\nkey down\nkey enter\n"},
+      {"How many oceans are there on Earth?", "type 5\n"},
+      {"Australia is both a country and a continent.", "key up\nkey left\nkey enter\n"},
+  };
+  const std::string toLevel = "wait 3\nkey enter\nwait 1.2\nkey enter\nwait 1.2\nshow\n";
+  std::string first;
+  for (int run = 0; run < 2; ++run) {
+    app_test::removeFolder(writable);
+    writeLevelTwoStore(writable);
+    const Played played = play(toLevel, "--seed 20261229");
+    ASSERT_EQ(played.status, 0) << played.err;
+    ASSERT_GE(played.screens.size(), 1u);
+    const std::string& level = played.screens[0];
+    ASSERT_TRUE(shows(level, "screen LevelPlayerScene")) << level;
+    EXPECT_EQ(quotedAfter(level, "text infosText at "), "1 / 5") << level;
+    const std::string question = quotedAfter(level, "text questionText at ");
+    ASSERT_EQ(rightFirst.count(question), 1u) << question;
+    if (run == 0) {
+      first = question;
+    } else {
+      EXPECT_EQ(question, first) << "the seed gave another order";
+    }
+  }
+  app_test::removeFolder(writable);
+  writeLevelTwoStore(writable);
+  const Played answered =
+      play(toLevel + rightFirst.at(first) + "wait 0.6\nshow\n", "--seed 20261229");
+  ASSERT_EQ(answered.status, 0) << answered.err;
+  ASSERT_GE(answered.screens.size(), 2u);
+  EXPECT_EQ(quotedAfter(answered.screens[1], "text infosText at "), "2 / 5") << answered.screens[1];
+  EXPECT_NE(quotedAfter(answered.screens[1], "text questionText at "), first);
 }
 
 }  // namespace
