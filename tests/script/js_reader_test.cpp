@@ -27,6 +27,7 @@ const Case kFileShapes[] = {
     {"f('a', b);", "call:f k4 s6 (argument: opa k1 s5 a0, argument:b k1 s5 a0)"},
     {"f(, a,, b);", "call:f k4 s6 (argument:a k1 s5 a0, argument:b k1 s5 a0)"},
     {"f(a\\)b);", "call:f k4 s6 (argument:a)b k1 s5 a0)"},
+    {"f(a\\\\);", "call:f k4 s6 (argument:a\\ k1 s5 a0)"},
     {"IF(a) x;", "statement:IF k6 s7 (argument:a k1 s5 a0) | :x k0 s5"},
     {"while(a) { x; }", "statement:while k6 s7 (argument:a k1 s5 a0) {:x k0 s5}"},
     {"if (a) { x; }", "call:if k4 s6 (argument:a k1 s5 a0) {:x k0 s5}"},
@@ -90,6 +91,17 @@ TEST(JSReader, TextFormShapes) {
   for (const Case& c : kTextShapes) {
     EXPECT_EQ(describeAll(readText(c.source, takeJSText)), c.nodes) << c.source;
   }
+}
+
+TEST(JSReader, TextFormDeepBodiesStopWithNull) {
+  std::string source(5000, '{');
+  int position = 0;
+  EXPECT_EQ(takeJSInstruction(source.c_str(), &position), nullptr);
+  EXPECT_LT(position, static_cast<int>(source.size()));
+  source = std::string(50, '{') + std::string(50, '}');
+  position = 0;
+  std::unique_ptr<QX_Instruction> whole(takeJSInstruction(source.c_str(), &position));
+  EXPECT_NE(whole, nullptr);
 }
 
 TEST(JSReader, TextFormNeverPassesTheTerminator) {
