@@ -506,6 +506,28 @@ TEST_F(LibraryTest, FailedWritesAnswerZero) {
   }
 }
 
+TEST_F(LibraryTest, StateChangedMarkSurvivesClose) {
+  const std::string a = makePackage("a.qxl", {"a"}, noMetering);
+  const std::string b = makePackage("b.qxl", {"b"}, noMetering);
+  const auto closeWithoutKey = [](QX_Library& lib) {
+    qxapi::certificate::detachGlobalStringKey();
+    const int ok = lib.close();
+    updateStringKey();
+    return ok;
+  };
+  QX_Library fresh;
+  ASSERT_EQ(fresh.init(b, LIBRARY_READ_MODE, -1), 1);
+  EXPECT_EQ(closeWithoutKey(fresh), 1);  // nothing to rewrite
+
+  QX_Library r;
+  ASSERT_EQ(r.init(a, LIBRARY_READ_MODE, -1), 1);
+  r.setOwnerId("3");
+  ASSERT_EQ(r.close(), 1);
+  // The same object's next read-mode close still rewrites the state node.
+  ASSERT_EQ(r.init(b, LIBRARY_READ_MODE, -1), 1);
+  EXPECT_EQ(closeWithoutKey(r), 0);
+}
+
 TEST_F(LibraryTest, DestructorFinishesNothing) {
   const std::string p = path("unfinished.qxl");
   {
