@@ -243,8 +243,7 @@ TEST(PrimitiveOperators, TargetsHoldingAnotherTypesValueAreLeftAlone) {
   for (const Family& f : kFamilies) {
     auto other = make(std::string(f.type) == "int" ? "long" : "int", "7");
     f.attach(other.get(), nullptr);
-    EXPECT_EQ(text(other.get()), std::string(f.type) == "void" ? "Generic pointer" : "")
-        << f.type;
+    EXPECT_EQ(text(other.get()), std::string(f.type) == "void" ? "Generic pointer" : "") << f.type;
   }
 }
 
