@@ -125,6 +125,21 @@ TEST_F(ArchiveTest, ExtractPrefixRulesAndNesting) {
   EXPECT_EQ(none.extract("", out), 0);
 }
 
+TEST_F(ArchiveTest, ExtractSkipsWhatCannotBeWritten) {
+  pack({{"Assets\\d.txt", "dee"},
+        {"Assets\\e.txt", std::string("ee\0tail", 7)},
+        {"Assets\\f.bin", std::string("ff\0tail", 7)}});
+  const std::string out = path("out") + "/";
+  library_test::fs::create_directories(out + "Assets/d.txt");  // occupied by a folder
+  ASSERT_EQ(archive_->extract("", out), 1);
+  EXPECT_TRUE(library_test::fs::is_directory(out + "Assets/d.txt"));
+  // A text kind is a secret string, which ends at its first NUL; other kinds keep every byte.
+  EXPECT_EQ(readAll(out + "Assets/e.txt"), "ee");
+  EXPECT_EQ(readAll(out + "Assets/f.bin"), std::string("ff\0tail", 7));
+  // The archive's own create-mode open leaves metering allowed.
+  EXPECT_TRUE(archive_->getPackage()->getPrestationAllow());
+}
+
 TEST_F(ArchiveTest, HostileEntryPathsStayInside) {
   const std::vector<std::string> hostile = {
       "..\\x",           "Assets\\..\\..\\x",
