@@ -154,6 +154,10 @@ const Case kTextShapes[] = {
     {"class A{ void f(){ int x; } int y; }",
      "class:A k3 s5 {void:f k0 s4 {int:x k0 s5}; int:y k0 s5}"},
     {"} int x;", ""},
+    // A ';' after a lone word ends nothing: the word is lost at the '}', or
+    // becomes the next member's type word.
+    {"class A{ x; }", "class:A k3 s5"},
+    {"class A{ x; int y; }", "class:A k3 s5 {x:int k0 s5}"},
     {"", ""},
 };
 

@@ -43,6 +43,7 @@ const Case kFileShapes[] = {
     {"x =5;", ":x op5 k1 s5"},
     {"var x = \"hi\";", "var:x ophi k1 s5"},
     {"a;\r\nb;", ":a k0 s5 | :\rb k0 s5"},
+    {"a;\r;", ":a k0 s5 | :\r k0 s5"},  // a word of a lone CR is a statement
     {"label: x;", ": oplabel k0 s0 | :x k0 s5"},
     {"# note\nx; // more\ny; /* c */", ":x k0 s5 | :y k0 s5"},
     {"int x", "int:x k0 s2"},
