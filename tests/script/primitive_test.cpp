@@ -141,8 +141,11 @@ TEST(PrimitiveBuilders, VoidWritesItsMessageAndHoldsNothing) {
 
 TEST(PrimitiveBuilders, RebuildingReusesOrReleasesTheOldValue) {
   auto v = make("String", "first");
+  void* const held = v->value;
+  v->name = "second";
   QX_PrimitiveStringCallback(nullptr, nullptr, v.get(), v.get());
-  EXPECT_EQ(text(v.get()), "first");
+  EXPECT_EQ(v->value, held);  // overwritten in place
+  EXPECT_EQ(text(v.get()), "second");
   // A value of another maker is released by its own callback first.
   v->name = "12";
   QX_PrimitiveIntCallback(nullptr, nullptr, v.get(), v.get());
