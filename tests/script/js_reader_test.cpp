@@ -62,6 +62,10 @@ TEST(JSReader, FileFormShapes) {
 TEST(JSReader, DeepBodiesStopWithNull) {
   std::string source(5000, '{');
   EXPECT_TRUE(readJS(source).empty());
+  FILE* f = script_test::memoryFile(source);
+  EXPECT_EQ(takeJSInstruction(f), nullptr);
+  EXPECT_NE(std::fgetc(f), EOF);  // stopped short of the end
+  std::fclose(f);
   EXPECT_EQ(readJS(std::string(50, '{') + std::string(50, '}')).size(), 1u);
 }
 
