@@ -40,11 +40,11 @@ std::vector<AdEvent> adEventsFor(AdRequest request, AdAnswer answer) {
           return {E::kUnlockLevelAdLoaded, E::kUnlockLevelAdShowed, E::kUnlockLevelEarnedReward,
                   E::kUnlockLevelAdDismissed, E::kRequestGoToNextLevel};
         case AdAnswer::Dismissed:
-          return {E::kUnlockLevelAdLoaded, E::kUnlockLevelAdShowed, E::kUnlockLevelAdDismissed};
+          return {E::kUnlockLevelAdDismissed};
         case AdAnswer::FailedToLoad:
           return {E::kUnlockLevelAdFailedToLoad};
         case AdAnswer::FailedToShow:
-          return {E::kUnlockLevelAdLoaded, E::kUnlockLevelAdFailedToShow};
+          return {E::kUnlockLevelAdFailedToShow};
         case AdAnswer::NoAnswer:
           return {};
       }
@@ -98,7 +98,7 @@ void sendAdEvent(AdEvent event) {
       TreatOnSecondHomeVisitAdFailedToLoad();
       break;
     case E::kSecondHomeVisitAdFailedToShow:
-      TreatOnSecondHomeVisitAdFailedToShow(kFailedToShowText);
+      TreatOnSecondHomeVisitAdFailedToShow(kAdShowError);
       break;
     case E::kGameOverRetryAdShowed:
       TreatOnGameOverRetryAdShowed();
@@ -110,7 +110,7 @@ void sendAdEvent(AdEvent event) {
       TreatOnGameOverRetryAdFailedToLoad();
       break;
     case E::kGameOverRetryAdFailedToShow:
-      TreatOnGameOverRetryAdFailedToShow(kFailedToShowText);
+      TreatOnGameOverRetryAdFailedToShow(kAdShowError);
       break;
     case E::kGameResumeAdShowed:
       TreatOnGameResumeAdShowed();
@@ -122,7 +122,7 @@ void sendAdEvent(AdEvent event) {
       TreatOnGameResumeAdFailedToLoad();
       break;
     case E::kGameResumeAdFailedToShow:
-      TreatOnGameResumeAdFailedToShow(kFailedToShowText);
+      TreatOnGameResumeAdFailedToShow(kAdShowError);
       break;
   }
 }
@@ -150,7 +150,7 @@ const char* adAnswerName(AdAnswer answer) {
     case AdAnswer::FailedToLoad:
       return "fail";
     case AdAnswer::FailedToShow:
-      return "fail-show";
+      return "noshow";
     case AdAnswer::NoAnswer:
       return "none";
   }

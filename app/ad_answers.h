@@ -26,25 +26,25 @@ enum class AdEvent {
   kSecondHomeVisitAdShowed,
   kSecondHomeVisitAdDismissed,
   kSecondHomeVisitAdFailedToLoad,
-  kSecondHomeVisitAdFailedToShow,  // the String events carry kFailedToShowText
+  kSecondHomeVisitAdFailedToShow,  // with kAdShowError
   kGameOverRetryAdShowed,
   kGameOverRetryAdDismissed,
   kGameOverRetryAdFailedToLoad,
-  kGameOverRetryAdFailedToShow,
+  kGameOverRetryAdFailedToShow,  // with kAdShowError
   kGameResumeAdShowed,
   kGameResumeAdDismissed,
   kGameResumeAdFailedToLoad,
-  kGameResumeAdFailedToShow,
+  kGameResumeAdFailedToShow,  // with kAdShowError
 };
 
 // The error text the desktop's failed-to-show events carry.
-constexpr const char* kFailedToShowText = "the desktop shows no ads";
+constexpr const char* kAdShowError = "the ad could not be shown";
 
 // In order. The rewarded unlock ad: Reward gives loaded, showed, earned
-// reward, dismissed, then the go-on request; Dismissed gives loaded, showed,
-// dismissed; FailedToShow gives loaded, failed to show. An interstitial:
-// Reward or Dismissed give showed, dismissed; FailedToShow gives failed to
-// show. FailedToLoad gives failed to load; NoAnswer gives nothing.
+// reward, dismissed, then the go-on request; Dismissed gives dismissed. An
+// interstitial: Reward or Dismissed give showed, dismissed. FailedToLoad
+// gives failed to load, FailedToShow failed to show; NoAnswer gives
+// nothing.
 std::vector<AdEvent> adEventsFor(AdRequest request, AdAnswer answer);
 
 // Calls the event's router, as the native entry point would.
@@ -53,7 +53,7 @@ void sendAdEvent(AdEvent event);
 // The request's method name ("onSecondHomeVisit").
 const char* adRequestName(AdRequest request);
 // The answer's word, as the --ads option spells it: "reward", "dismiss",
-// "fail" or "none".
+// "fail", "noshow" or "none".
 const char* adAnswerName(AdAnswer answer);
 
 // Makes `activity` answer every request: the events of adEventsFor are

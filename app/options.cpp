@@ -55,8 +55,8 @@ const char* versionText() { return "quizgame 1.0\n"; }
 
 const char* usageText() {
   return "usage: quizgame [--content DIR] [--writable DIR] [--lang CODE] [--script FILE]\n"
-         "                [--ads reward|dismiss|fail|fail-show|none] [--seed N]\n"
-         "                [--help] [--version]\n"
+         "                [--ads reward|dismiss|fail|noshow|none] [--seed N] [--help]\n"
+         "                [--version]\n"
          "  --content DIR   resource folder used in place of the bundled res/, or a quiz\n"
          "                  application folder (one holding LorvaneManifest.xml)\n"
          "  --writable DIR  folder for progress and the version file\n"
@@ -66,7 +66,7 @@ const char* usageText() {
          "                  without a terminal the script is read from stdin\n"
          "  --ads ANSWER    how every ad request is answered: watched to the end (reward,\n"
          "                  the default), closed early (dismiss), failed to load (fail),\n"
-         "                  failed to show (fail-show), or never (none)\n"
+         "                  failed to show (noshow), or never (none)\n"
          "  --seed N        seed the question order with N (a decimal number) in place of\n"
          "                  the time, so that a script meets the questions in one order\n"
          "  --help          this text;  --version  the version\n"

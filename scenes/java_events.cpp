@@ -5,6 +5,7 @@
 
 #include "content/mobile_platform.h"
 #include "platform/java/jni_helper.h"
+#include "scenes/final_note_scene.h"
 #include "scenes/game_over_scene.h"
 #include "scenes/home_scene.h"
 #include "scenes/level_selection_scene.h"
@@ -12,36 +13,28 @@
 #include "scenes/screen_frame.h"
 
 // ---- routers
-//
-// The end-of-level screen is not part of the game yet: its routers check
-// their entry already, and the call on the screen goes where each says.
 
 void TreatRequestGoToNextLevel() {
-  if (FINAL_NOTE_SCENE == nullptr) return;
-  // End-of-level screen: FINAL_NOTE_SCENE->onUserEarnRewardAd(1, "UNLOCK_NEXT_LEVEL"),
-  // then, reading the entry again, FINAL_NOTE_SCENE->requestGoToNextLevel().
+  if (FinalNoteScene* screen = FINAL_NOTE_SCENE) screen->onUserEarnRewardAd(1, "UNLOCK_NEXT_LEVEL");
+  // Read again: the first call may have changed the entry.
+  if (FinalNoteScene* screen = FINAL_NOTE_SCENE) screen->requestGoToNextLevel();
 }
 
 void TreatOnUnlockLevelAdFailedToLoad() {
-  if (FINAL_NOTE_SCENE == nullptr) return;
-  // End-of-level screen: FINAL_NOTE_SCENE->onUnlockLevelAdFailedToLoad().
+  if (FinalNoteScene* screen = FINAL_NOTE_SCENE) screen->onUnlockLevelAdFailedToLoad();
 }
 
 void TreatOnUnlockLevelAdLoaded() {}
 void TreatOnUnlockLevelAdShowed() {}
 
 void TreatOnUnlockLevelAdFailedToShow() {
-  if (FINAL_NOTE_SCENE == nullptr) return;
-  // End-of-level screen: FINAL_NOTE_SCENE->onUnlockLevelAdFailedToShow().
+  if (FinalNoteScene* screen = FINAL_NOTE_SCENE) screen->onUnlockLevelAdFailedToShow();
 }
 
 void TreatOnUnlockLevelAdDismissed() {}
 
 void TreatOnUnlockLevelEarnedReward(int amount, const std::string& type) {
-  if (FINAL_NOTE_SCENE == nullptr) return;
-  (void)amount;
-  (void)type;
-  // End-of-level screen: FINAL_NOTE_SCENE->onUserEarnRewardAd(amount, type).
+  if (FinalNoteScene* screen = FINAL_NOTE_SCENE) screen->onUserEarnRewardAd(amount, type);
 }
 
 void TreatOnSecondHomeVisitAdDismissed() {

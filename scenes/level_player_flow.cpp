@@ -6,6 +6,7 @@
 #include "platform/engine/director.h"
 #include "platform/engine/widgets.h"
 #include "scenes/answer_widgets.h"
+#include "scenes/final_note_scene.h"
 #include "scenes/game_application.h"
 #include "scenes/game_over_scene.h"
 #include "scenes/level_hud.h"
@@ -100,8 +101,7 @@ void LevelPlayerScene::NextActivity() {
 void LevelPlayerScene::GoToFinalNoteScene() {
   setShown(loadingAdAnimation, true);
   if (!askSceneChange()) return;
-  // PUSH PENDING: the end-of-level screen (FinalNoteScene) is pushed here once
-  // it exists.
+  frame::pushScene(FinalNoteScene::createScene());
 }
 
 // ---- game over

@@ -237,12 +237,12 @@ void FrameList::add(engine::SpriteFrame* frame) {
   items.push_back(frame);
 }
 
-FrameList getAnimation(const char* format, int count) {
+FrameList getAnimation(const char* format, int count, int first) {
   FrameList list;
   if (format == nullptr) return list;
   engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
   char name[kMaxFrameName + 1];
-  for (int i = 1; i <= count; ++i) {
+  for (int i = first; i <= count; ++i) {
     std::snprintf(name, sizeof name, format, i);
     list.add(cache->getSpriteFrameByName(name));
   }

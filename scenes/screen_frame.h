@@ -221,9 +221,9 @@ class FrameList {
   std::vector<engine::SpriteFrame*> items;
 };
 
-// The frames named by printf `format` for 1 to `count` (names of at most 99
-// characters), in order; names the cache does not know are left out.
-FrameList getAnimation(const char* format, int count);
+// The frames named by printf `format` for `first` to `count` (names of at
+// most 99 characters), in order; names the cache does not know are left out.
+FrameList getAnimation(const char* format, int count, int first = 1);
 
 // The loading sheet of the welcome and home screens: the design's
 // loadingTexturePlist under the package's "Assets" folder when set, else

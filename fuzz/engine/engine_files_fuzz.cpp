@@ -97,6 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   cache->removeSpriteFrames();
+  // The frames' last references sit in the pool: drain it now, so nothing of
+  // this input is left for the process's exit to drop unreleased.
+  engine::AutoreleasePool::getInstance()->clear();
 
   engine::Size imageSize;
   engine::readImageSize("image.png", &imageSize);

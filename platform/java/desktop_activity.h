@@ -28,7 +28,7 @@ class DesktopActivity final : public Activity {
   enum class AdRequest { LevelEnd, GameOverRetry, GameResume, SecondHomeVisit };
   // How the desktop answers an ad request: the reward (or, for an
   // interstitial, its normal close), a failure to load, a dismissal without
-  // reward, no answer at all, or an ad that loaded and could not be shown.
+  // reward, no answer at all, or a failure to show.
   enum class AdAnswer { Reward, FailedToLoad, Dismissed, NoAnswer, FailedToShow };
 
   // Where an unreadable store is kept when the first save replaces it.

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app_test_support.h"
+#include "platform/java/desktop_activity.h"
 #include "quizgame_run.h"
 
 namespace {
@@ -168,6 +170,7 @@ TEST_F(QuizgameRun, BadOptionsAreRefused) {
       {"--content /nonexistent/quiz", "content folder '/nonexistent/quiz' does not exist"},
       // Bytes of an argument reach the terminal escaped.
       {"--lang 'x\x1b[2Jy'", "unknown language 'x\\x1b[2Jy'"},
+      {"--content '/nonexistent/\x1b[2J'", "content folder '/nonexistent/\\x1b[2J' does not exist"},
       {"--ads later", "unknown ad answer 'later'"},
       {"--seed 12x", "option --seed needs a decimal number, not '12x'"},
       {"--seed -4", "option --seed needs a decimal number, not '-4'"},
@@ -329,6 +332,164 @@ TEST_F(QuizgameRun, HomeThroughTheLevelSelectionIntoTheFirstLevel) {
         "text mistakeText at 330,610 \"Mistake\"", "text mistakeValueText at 420,610 \"0\""}) {
     EXPECT_NE(level.find(hud), std::string::npos) << hud << " in\n" << level;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A level of the small fixture quiz played to its end, three stars, and the
+// next level opened by the rewarded ad the host's default policy answers:
+// the unlock dialog, the ad, the confirmation, then the level list on the
+// open level, which the saved preferences keep unlocked.
+TEST_F(QuizgameRun, ALevelPlayedToItsEndOpensTheNextByTheRewardedAd) {
+  const std::string quiz = std::string(QX_APP_FIXTURES) + "/TinyQuiz";
+  const Played run = play(
+      "wait 3\nkey enter\nwait 1.2\nkey enter\nwait 1.2\n"  // home, level list, level 1
+      "key enter\nwait 1\nshow\n"                           // the right answer, the end
+      "key enter\nshow\nkey enter\nwait 0.1\nshow\n"        // the dialog, the ad
+      "key enter\nwait 1.2\nshow\n",                        // confirmed: the level list
+      "--content '" + quiz + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  ASSERT_GE(run.screens.size(), 4u) << run.out;
+
+  const std::string& end = run.screens[0];
+  EXPECT_TRUE(shows(end, "screen FinalNoteScene")) << end;
+  for (const char* star : {"    image StarOff_1", "    image StarOff_2", "    image StarOff_3"}) {
+    EXPECT_TRUE(shows(end, star)) << star;
+  }
+  size_t filled = 0;
+  for (size_t at = end.find("      image StarOn"); at != std::string::npos;
+       at = end.find("      image StarOn", at + 1)) {
+    ++filled;
+  }
+  EXPECT_EQ(filled, 3u) << end;
+  EXPECT_TRUE(shows(end, "    text complimentText at 568,390 \"Perfect!\"")) << end;
+  EXPECT_TRUE(shows(end, "    text resultStatus at 568,330 \"Mistakes: 0 out of 1 questions\""))
+      << end;
+  EXPECT_TRUE(shows(end, "    button nextButton at 718,150 enabled focused")) << end;
+  EXPECT_FALSE(shows(end, "    layer unlockLevelLayer")) << end;
+
+  // The dialog opens on the watch-ad button; the level after is locked.
+  const std::string& dialog = run.screens[1];
+  EXPECT_TRUE(shows(dialog, "      button playAdButton at -140,-100 enabled focused")) << dialog;
+  EXPECT_TRUE(shows(dialog, "      button skipButton at 140,-100 disabled")) << dialog;
+
+  // The ad is asked for once; its reward and go-on bring the confirmation.
+  const std::string& confirm = run.screens[2];
+  EXPECT_TRUE(shows(confirm, "    layer unlockLevelLayerConfirm")) << confirm;
+  EXPECT_TRUE(shows(confirm, "      button okButton at 0,-110 enabled focused")) << confirm;
+  EXPECT_FALSE(shows(confirm, "    layer unlockLevelLayer ")) << confirm;
+  EXPECT_NE(run.out.find("ad onLevelEnd reward"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("ad "), run.out.rfind("ad ")) << run.out;
+
+  const std::string& list = run.screens[3];
+  EXPECT_TRUE(shows(list, "screen LevelSelectionScene")) << list;
+  EXPECT_TRUE(shows(list, "    text levelInfos at 568,70 \"Grass\"")) << list;
+  EXPECT_TRUE(shows(list, "    button nextButton at 820,70 enabled")) << list;
+
+  const std::string prefs = app_test::readFile(writable + "/preferences.txt");
+  for (const char* key : {"b tinyquiz_chapter#1_article#2=false", "s tinyquiz_focusArticle=1",
+                          "b tinyquiz_chapter#2_article#1=true"}) {
+    EXPECT_NE(prefs.find(key), std::string::npos) << key << " in\n" << prefs;
+  }
+}
+
+// An ad that fails gives the dialog back, and the level stays locked.
+TEST_F(QuizgameRun, AFailedUnlockAdGivesTheDialogBack) {
+  const std::string quiz = std::string(QX_APP_FIXTURES) + "/TinyQuiz";
+  for (const char* answer : {"fail", "noshow"}) {
+    const Played run = play(
+        "wait 3\nkey enter\nwait 1.2\nkey enter\nwait 1.2\nkey enter\nwait 1\n"
+        "key enter\nkey enter\nwait 0.1\nshow\n",
+        "--content '" + quiz + "' --ads " + answer);
+    ASSERT_EQ(run.status, 0) << answer << ": " << run.err;
+    ASSERT_GE(run.screens.size(), 1u) << run.out;
+    const std::string& screen = run.screens[0];
+    EXPECT_TRUE(shows(screen, "      button playAdButton at -140,-100 enabled focused"))
+        << answer << "\n"
+        << screen;
+    EXPECT_TRUE(shows(screen, "      button xButton at 320,170 enabled")) << answer;
+    EXPECT_FALSE(shows(screen, "    node loadingAdAnimation")) << answer;
+    const std::string prefs = app_test::readFile(writable + "/preferences.txt");
+    EXPECT_NE(prefs.find("b tinyquiz_chapter#1_article#2=true"), std::string::npos)
+        << answer << "\n"
+        << prefs;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The store of a player who unlocked level 2 of the first chapter, with the
+// focus on it.
+void writeLevelTwoStore(const std::string& writable) {
+  platform::DesktopActivity store(writable);
+  store.setBooleanPreference("rirarir_appState", true);
+  store.setStringPreference("rirarir_resetTimeStamp", "0");
+  store.setStringPreference("rirarir_focusChapter", "0");
+  store.setStringPreference("rirarir_focusArticle", "1");
+  for (int chapter = 1; chapter <= 2; ++chapter) {
+    for (int article = 1; article <= 3; ++article) {
+      store.setBooleanPreference(
+          "rirarir_chapter#" + std::to_string(chapter) + "_article#" + std::to_string(article),
+          !(chapter == 1 && article <= 2));
+    }
+  }
+}
+
+std::string quotedAfter(const std::string& screen, const std::string& head) {
+  const size_t at = screen.find(head);
+  if (at == std::string::npos) return "?";
+  const size_t open = screen.find('"', at);
+  const size_t close = screen.find('"', open + 1);
+  return open == std::string::npos || close == std::string::npos
+             ? "?"
+             : screen.substr(open + 1, close - open - 1);
+}
+
+// The built host with --seed: home, the level selection, level 2 of the
+// first chapter; the same seed meets the same first question, and a right
+// answer moves the level on.
+TEST_F(QuizgameRun, SeededScriptPlaysLevelTwoInOneOrder) {
+  // Level 2's questions and the keys that answer each right from its start.
+  const std::map<std::string, std::string> rightFirst = {
+      {"Which is the largest ocean on Earth?", "key up\nkey up\nkey up\nkey enter\n"},
+      {"Which two continents does the Ural mountain range separate?",
+       "type Asia, Europe\nkey enter\n"},
+      {"How many continents are there?", "key up\nkey left\nkey down\nkey enter\n"},
+      {"How many oceans are there on Earth?", "type 5\n"},
+      {"Australia is both a country and a continent.", "key up\nkey left\nkey enter\n"},
+  };
+  const std::string toLevel = "wait 3\nkey enter\nwait 1.2\nkey enter\nwait 1.2\nshow\n";
+  std::string first;
+  for (int run = 0; run < 2; ++run) {
+    app_test::removeFolder(writable);
+    writeLevelTwoStore(writable);
+    const Played played = play(toLevel, "--seed 20261229");
+    ASSERT_EQ(played.status, 0) << played.err;
+    ASSERT_GE(played.screens.size(), 1u);
+    const std::string& level = played.screens[0];
+    ASSERT_TRUE(shows(level, "screen LevelPlayerScene")) << level;
+    EXPECT_EQ(quotedAfter(level, "text infosText at "), "1 / 5") << level;
+    const std::string question = quotedAfter(level, "text questionText at ");
+    ASSERT_EQ(rightFirst.count(question), 1u) << question;
+    if (run == 0) {
+      first = question;
+    } else {
+      EXPECT_EQ(question, first) << "the seed gave another order";
+    }
+  }
+  app_test::removeFolder(writable);
+  writeLevelTwoStore(writable);
+  const Played answered =
+      play(toLevel + rightFirst.at(first) + "wait 0.6\nshow\n", "--seed 20261229");
+  ASSERT_EQ(answered.status, 0) << answered.err;
+  ASSERT_GE(answered.screens.size(), 2u);
+  EXPECT_EQ(quotedAfter(answered.screens[1], "text infosText at "), "2 / 5") << answered.screens[1];
+  EXPECT_NE(quotedAfter(answered.screens[1], "text questionText at "), first);
 }
 
 }  // namespace

@@ -232,7 +232,9 @@ TEST_F(LevelScriptRun, EachWidgetKindWrongOnceThenRight) {
   }
   const std::vector<std::string> screens = play(script);
   ASSERT_EQ(screens.size(), expected.size() + 1) << script;  // and the final print
-  for (size_t i = 0; i < expected.size(); ++i) {
+  // The last answer ends the level: its screen is the end of the level.
+  const size_t last = expected.size() - 1;
+  for (size_t i = 0; i < last; ++i) {
     EXPECT_NE(screens[i].find("screen LevelPlayerScene"), std::string::npos) << screens[i];
     // One answer layer shows, with one question text.
     size_t questions = 0;
@@ -247,9 +249,18 @@ TEST_F(LevelScriptRun, EachWidgetKindWrongOnceThenRight) {
   for (bool done : wrongDone) EXPECT_TRUE(done);
   EXPECT_EQ(expected.back().correct, 5);
   EXPECT_GE(expected.back().lives, 1);
-  // The level is over: the loading node shows where the end-of-level screen
-  // will come.
-  EXPECT_NE(screens.back().find("node loadingAdAnimation"), std::string::npos) << screens.back();
+  // The level is over: the end-of-level screen shows its results.
+  const Expected& end = expected.back();
+  const std::string& note = screens[last];
+  EXPECT_NE(note.find("screen FinalNoteScene"), std::string::npos) << note;
+  EXPECT_NE(note.find("text resultStatus at 568,330 \"Mistakes: " + std::to_string(end.mistakes) +
+                      " out of 5 questions\""),
+            std::string::npos)
+      << note;
+  EXPECT_NE(note.find("text scoreValueText at 650,270 \"" +
+                      std::to_string(end.correct - end.mistakes) + "\""),
+            std::string::npos)
+      << note;
 }
 
 TEST_F(LevelScriptRun, LosingEveryLifeRestartsTheLevelInPlace) {

@@ -256,5 +256,71 @@ TEST(CollectMap, ReadsTheRunningScene) {
   engine::Director::getInstance()->reset();
 }
 
+// A shown focus frame node marks the button nearest to it; a hidden one none.
+TEST(CollectMap, FocusFrameNodeMarksTheButtonUnderIt) {
+  engine::Director::getInstance()->reset();
+  engine::Scene* scene = engine::Scene::create();
+  engine::Layer* layer = engine::Layer::create();
+  scene->addChild(layer);
+  for (float x : {300.0f, 600.0f}) {
+    auto* b = engine::ui::Button::create();
+    b->setName("levelButton");
+    b->setPosition(x, 300);
+    layer->addChild(b);
+  }
+  auto* board = engine::Node::create();
+  board->setPosition(500, 200);
+  auto* frame = engine::Node::create();
+  frame->setName("tvSelectNode");
+  frame->setPosition(90, 110);  // at (590, 310) in the scene
+  board->addChild(frame);
+  layer->addChild(board);
+  engine::Director::getInstance()->runWithScene(scene);
+
+  MapScene map = collectMap(scene);
+  ASSERT_EQ(map.items.size(), 2u);
+  EXPECT_FALSE(map.items[0].focused);
+  EXPECT_TRUE(map.items[1].focused);
+  frame->setVisible(false);
+  map = collectMap(scene);
+  ASSERT_EQ(map.items.size(), 2u);
+  EXPECT_FALSE(map.items[0].focused || map.items[1].focused);
+  engine::Director::getInstance()->reset();
+}
+
+// A level button shows its lock: after its number, or as the whole label
+// when the button has nothing but its name; a hidden lock shows nothing.
+TEST(CollectMap, LockOnAButtonJoinsItsLabel) {
+  engine::Director::getInstance()->reset();
+  engine::Scene* scene = engine::Scene::create();
+  engine::Layer* layer = engine::Layer::create();
+  scene->addChild(layer);
+  auto lockedButton = [&](const char* name, const char* number, bool lockShown) {
+    auto* b = engine::ui::Button::create();
+    b->setName(name);
+    if (number != nullptr) {
+      auto* label = engine::ui::Text::create();
+      label->setString(number);
+      b->addChild(label);
+    }
+    auto* lock = engine::ui::ImageView::create();
+    lock->setName("lockStateImage");
+    lock->setVisible(lockShown);
+    b->addChild(lock);
+    layer->addChild(b);
+  };
+  lockedButton("levelSlot", "3", true);
+  lockedButton("levelSlot", nullptr, true);
+  lockedButton("levelSlot", nullptr, false);
+  engine::Director::getInstance()->runWithScene(scene);
+
+  const MapScene map = collectMap(scene);
+  ASSERT_EQ(map.items.size(), 3u);
+  EXPECT_EQ(map.items[0].label, "3 (locked)");
+  EXPECT_EQ(map.items[1].label, "(locked)");
+  EXPECT_EQ(map.items[2].label, "Level Slot");
+  engine::Director::getInstance()->reset();
+}
+
 }  // namespace
 }  // namespace app

@@ -32,7 +32,7 @@ TEST(Options, AdsNameHowEveryAdIsAnswered) {
   const std::pair<const char*, A> kWords[] = {{"reward", A::Reward},
                                               {"dismiss", A::Dismissed},
                                               {"fail", A::FailedToLoad},
-                                              {"fail-show", A::FailedToShow},
+                                              {"noshow", A::FailedToShow},
                                               {"none", A::NoAnswer}};
   for (const auto& [word, answer] : kWords) {
     const OptionsResult r = parseOptions({"--ads", word});

@@ -88,6 +88,47 @@ TEST_F(SessionTest, AHiddenFieldHasNoFocus) {
   EXPECT_FALSE(session->fieldFocused());
 }
 
+// A touch by name or by point reaches the topmost widget (a dialog's button
+// over the screen's), at the next frame; a widget that cannot be touched is
+// an error at once.
+TEST_F(SessionTest, TouchesReachTheTopmostWidgetAtTheNextFrame) {
+  engine::Node* screen = field->getParent();
+  std::vector<std::string> clicked;
+  auto addButton = [&](engine::Node* parent, const char* tag) {
+    auto* b = engine::ui::Button::create();
+    b->setName("okButton");
+    b->setPosition(568, 320);
+    b->setContentSize(engine::Size(200, 100));
+    b->addClickEventListener([&clicked, tag](engine::Ref*) { clicked.push_back(tag); });
+    parent->addChild(b);
+    return b;
+  };
+  engine::ui::Button* below = addButton(screen, "screen");
+  engine::Layer* dialog = engine::Layer::create();
+  screen->addChild(dialog);
+  addButton(dialog, "dialog");
+
+  std::string error;
+  ASSERT_TRUE(session->touchNamed("okButton", &error)) << error;
+  EXPECT_TRUE(clicked.empty()) << "delivered at the next frame";
+  session->step(1.0f / 60);
+  ASSERT_TRUE(session->touchAt(600, 350, &error)) << error;
+  session->step(1.0f / 60);
+  EXPECT_EQ(clicked, (std::vector<std::string>{"dialog", "dialog"}));
+
+  dialog->setVisible(false);
+  clicked.clear();
+  ASSERT_TRUE(session->touchNamed("okButton", &error)) << error;
+  ASSERT_TRUE(session->touchAt(600, 350, &error)) << error;
+  session->step(1.0f / 60);
+  EXPECT_EQ(clicked, (std::vector<std::string>{"screen", "screen"}));
+
+  below->setEnabled(false);
+  EXPECT_FALSE(session->touchNamed("okButton", &error));
+  EXPECT_EQ(error, "'okButton' is hidden or disabled");
+  EXPECT_FALSE(session->touchAt(2000, 10, &error));
+}
+
 TEST_F(SessionTest, LinksAreCollectedNotOpened) {
   engine::Application::getInstance()->openURL("https://example.invalid/a");
   engine::Application::getInstance()->openURL("https://example.invalid/b");

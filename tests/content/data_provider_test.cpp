@@ -265,6 +265,29 @@ TEST_F(DataProviderTest, EachBrokenContentFileGivesOneLine) {
             std::string::npos)
       << lines[1];
   EXPECT_NE(lines[2].find(package + "/Quiz.xml: not valid XML"), std::string::npos) << lines[2];
+
+  // A string table and the manifest that do not parse, each on its own line.
+  writeFile(package + "/Quiz.xml", body("good", "main", false));
+  writeFile(package + "/Values/StringsTable.xml", body("malformed", "", true));
+  writeFile(package + "/Assets/Design.xml", "<Design/>");
+  writeFile(package + "/Assets/MarketData.xml", "<MarketData/>");
+  lines.clear();
+  old = engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+  LorvaneDataProvider tableProvider(languages.get());
+  tableProvider.createLocalApplicationInstanceFromFolder(package);
+  writeFile(package + "/LorvaneManifest.xml", "<LorvaneManifest name=");
+  LorvaneDataProvider manifestProvider(languages.get());
+  manifestProvider.createLocalApplicationInstanceFromFolder(package);
+  engine::setLogSink(std::move(old));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[0].find("content " + package + "/Values/StringsTable.xml: not valid XML"),
+            std::string::npos)
+      << lines[0];
+  EXPECT_NE(lines[1].find("content " + package + "/LorvaneManifest.xml: not valid XML"),
+            std::string::npos)
+      << lines[1];
+  EXPECT_NE(lines[2].find("/Values/StringsTable.xml: not valid XML"), std::string::npos)
+      << lines[2];
 }
 
 TEST_F(DataProviderTest, ProviderSavesOnlyStateItRestored) {

@@ -281,6 +281,14 @@ TEST_F(ZipArchiveTest, DamagedEntriesFailWithoutAPartialFile) {
     EXPECT_EQ(lines[0].substr(0, c.line.size()), c.line) << c.what << ": " << lines[0];
     EXPECT_EQ(tree(out()), (Tree{{"ok.txt", "fine"}})) << c.what;
   }
+  // Headers that disagree on the size: refused when the entry is opened.
+  std::string bytes = whole;
+  zip_test::putLe32(&bytes, zip_test::centralRecord(bytes, 1) + zip_test::kSizeField, 1000);
+  writeFile(root / "zips/bad.zip", bytes);
+  fs::remove_all(out());
+  EXPECT_FALSE(unpack((root / "zips/bad.zip").string()));
+  EXPECT_EQ(lines, std::vector<std::string>{"Unzip : can not extract file big.txt"});
+  EXPECT_EQ(tree(out()), (Tree{{"ok.txt", "fine"}}));
 }
 
 TEST_F(ZipArchiveTest, TruncatedArchivesWriteNothing) {

@@ -222,6 +222,9 @@ TEST_F(FileUtilsTest, ContentRootsConfineWhatIsFound) {
   fs::create_symlink("../outside", content / "outdir");
   fs::create_symlink(content / "a.txt", content / "in.txt");
   fs::create_symlink(dir / "w/saved.txt", content / "to-writable.txt");
+  // A sibling whose name starts with the root's is outside it.
+  writeFile(dir / "contentx/near.txt", "beside");
+  fs::create_symlink(dir / "contentx/near.txt", content / "near.txt");
   fs::current_path(dir / "cwd");
   files().setSearchPaths({"res"});
   files().setWritablePath((dir / "w").string());
@@ -234,6 +237,7 @@ TEST_F(FileUtilsTest, ContentRootsConfineWhatIsFound) {
   EXPECT_EQ(files().getStringFromFile((dir / "w/saved.txt").string()), "saved");
   for (const std::string& name :
        {std::string("out.txt"), std::string("outdir/secret.txt"), std::string("only-here.txt"),
+        std::string("near.txt"), (dir / "contentx/near.txt").string(),
         (dir / "outside/secret.txt").string(), std::string("/etc/passwd"),
         (content / "outdir/secret.txt").string()}) {
     EXPECT_EQ(files().fullPathForFilename(name), "") << name;

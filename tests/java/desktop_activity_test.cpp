@@ -305,6 +305,33 @@ TEST_F(DesktopActivityTest, UnreadableStoreGivesDefaultsOneMessageAndStaysUntilA
   }
 }
 
+// The kept copy replaces an older one; when it cannot be kept at all, the
+// save fails and the unreadable store stays where it was.
+TEST_F(DesktopActivityTest, UnreadableStoreIsKeptOrNotReplaced) {
+  const std::string bytes = readBytes(fs::path(QX_FIXTURES) / "bad_int.txt");
+  const fs::path bad = store().string() + ".bad";
+  writeBytes(store(), bytes);
+  writeBytes(bad, "an older copy");
+  testing::internal::CaptureStderr();
+  DesktopActivity a(dir.string());
+  a.setIntPreference("fresh", 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(readBytes(bad), bytes);
+  EXPECT_EQ(DesktopActivity(dir.string()).getIntPreference("fresh"), 1);
+
+  fs::remove(bad);
+  writeBytes(store(), bytes);
+  fs::create_directory(bad);
+  writeBytes(bad / "inside", "x");  // a folder that neither unlink nor rename replaces
+  testing::internal::CaptureStderr();
+  DesktopActivity b(dir.string());
+  b.setIntPreference("fresh", 2);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("keep unreadable store"), std::string::npos) << err;
+  EXPECT_EQ(readBytes(store()), bytes);
+  EXPECT_TRUE(b.storeUnreadable());
+}
+
 TEST_F(DesktopActivityTest, EveryTruncationOfAStoreIsRejected) {
   const std::string good = readBytes(fs::path(QX_FIXTURES) / "good.txt");
   for (size_t len = 1; len < good.size(); ++len) {

@@ -15,6 +15,8 @@
 #include "content/mobile_platform.h"
 #include "jvm_fixture.h"
 #include "platform/engine/director.h"
+#include "scenes/final_note_layers.h"
+#include "scenes/final_note_scene.h"
 #include "scenes/game_over_scene.h"
 #include "scenes/home_scene.h"
 #include "scenes/level_selection_scene.h"
@@ -48,6 +50,7 @@ class JavaEventsJvmTest : public ScenesTest {
 
   void TearDown() override {
     MobilePlatform::setCurrentLevelSelectionScene(nullptr);
+    MobilePlatform::setCurrentFinalNoteScene(nullptr);
     MobilePlatform::setCurrentGameOverScene(nullptr);
     MobilePlatform::setCurrentPauseMenuScene(nullptr);
     if (cls != nullptr) env->DeleteLocalRef(cls);
@@ -115,6 +118,22 @@ class JavaEventsJvmTest : public ScenesTest {
     screen->loadingNode->setVisible(true);
     MobilePlatform::setCurrentLevelSelectionScene(screen);
     return screen;
+  }
+
+  // A running end-of-level screen (no quiz loaded) that has asked for its
+  // rewarded ad and is registered for the outcome.
+  FinalNoteScene* waitingFinalNote() {
+    engine::Director* d = engine::Director::getInstance();
+    d->replaceScene(FinalNoteScene::createScene());
+    run(1);
+    engine::Scene* scene = d->getRunningScene();
+    auto* screen = scene != nullptr && !scene->getChildren().empty()
+                       ? dynamic_cast<FinalNoteScene*>(scene->getChildren().front())
+                       : nullptr;
+    if (screen == nullptr) return nullptr;
+    screen->GoToUnlockLevelLayer(nullptr, false);
+    screen->RequestUnlockNextLevel(nullptr, false);
+    return MobilePlatform::getCurrentFinalNoteScene() == screen ? screen : nullptr;
   }
 
   JNIEnv* env = nullptr;
@@ -281,6 +300,45 @@ TEST_F(JavaEventsJvmTest, EventStringsArriveAsUtf8OrNotAtAll) {
   EXPECT_FALSE(
       java_events::withEventString(env, nullptr, [&](const std::string&) { called = true; }));
   EXPECT_FALSE(called);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JavaEventsJvmTest, UnlockAdEventsReachARegisteredEndOfLevelScreen) {
+  // Each failure gives the dialog back.
+  for (const char* name : {"onUnlockLevelAdFailedToLoad", "onUnlockLevelAdFailedToShow"}) {
+    FinalNoteScene* screen = waitingFinalNote();
+    ASSERT_NE(screen, nullptr) << name;
+    EXPECT_TRUE(fire(name)) << name;
+    EXPECT_FALSE(screen->busy) << name;
+    EXPECT_TRUE(screen->unlockLevelLayer->playAdButton->isEnabled()) << name;
+  }
+
+  // A reward without its type is dropped; with it, it is applied once.
+  FinalNoteScene* screen = waitingFinalNote();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(fireReward(1, nullptr));
+  EXPECT_FALSE(screen->rewardEarned);
+  jstring type = javaString(u"UNLOCK_NEXT_LEVEL");
+  EXPECT_TRUE(fireReward(1, type));
+  env->DeleteLocalRef(type);
+  EXPECT_TRUE(screen->rewardEarned);
+  EXPECT_TRUE(screen->busy);
+
+  // The go-on request swaps the dialog for the confirmation.
+  EXPECT_TRUE(fire("requestGoToNextLevel"));
+  EXPECT_FALSE(screen->busy);
+  EXPECT_FALSE(screen->unlockLevelLayer->isVisible());
+  EXPECT_TRUE(screen->unlockLevelLayerConfirm->isVisible());
+
+  // The go-on request alone applies the reward first.
+  screen = waitingFinalNote();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(fire("requestGoToNextLevel"));
+  EXPECT_TRUE(screen->rewardEarned);
+  EXPECT_TRUE(screen->unlockLevelLayerConfirm->isVisible());
 }
 
 }  // namespace

@@ -87,6 +87,21 @@ TEST_F(AlbumArtTest, NoIndexGivesEmptyPicture) {
   EXPECT_TRUE(a.empty());
 }
 
+TEST_F(AlbumArtTest, WriterReportsAFailedWrite) {
+  picture("p.bin", 4096);
+  library_test::writeAll(path("target.bin"), "");
+  for (int withPicture : {0, 1}) {
+    QX_AlbumArtManager m;
+    if (withPicture) {
+      ASSERT_EQ(m.setPicture(path("p.bin"), 2), 1);
+    }
+    FILE* f = std::fopen(path("target.bin").c_str(), "rb");  // writes fail
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(m >> f, 0) << withPicture;
+    std::fclose(f);
+  }
+}
+
 TEST_F(AlbumArtTest, DamagedBlocksAreRefused) {
   std::string sevenEmpty;
   for (int i = 0; i < 7; ++i) sevenEmpty += le<int64_t>(8);

@@ -78,6 +78,25 @@ TEST_F(ArchiveTest, AddAndLookUp) {
   EXPECT_EQ(std::string(b.getBuffer(), 5), "plain");
 }
 
+TEST_F(ArchiveTest, FirstEntryOfAPathOrNameWins) {
+  pack({{"a\\x.txt", "first"}, {"b\\x.txt", "second"}, {"a\\x.txt", "third"}});
+  EXPECT_EQ(archive_->getFileDataFromSecretString("a\\x.txt"), "first");
+  LIB_FILE w = archive_->inside_open("x.txt", true);
+  qxapi::certificate::QX_SecretString s;
+  ASSERT_EQ(loadSecretString(&s, w), 1);
+  EXPECT_EQ(s.getString(), "first");
+  archive_.reset();
+
+  // A package handed to the archive is indexed on first use.
+  auto* package = new QX_Library;
+  ASSERT_EQ(package->init(path("a.qxl"), LIBRARY_READ_MODE, -1), 1);
+  testing::internal::CaptureStdout();
+  QX_Archive handed(package);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(handed.getFileDataFromSecretString("b\\x.txt"), "second");
+  EXPECT_EQ(handed.getFileDataFromSecretString("a\\x.txt"), "first");
+}
+
 TEST_F(ArchiveTest, KindsByExtension) {
   const std::pair<const char*, bool> cases[] = {
       {"a.txt", true},      {"a.XML", true}, {"x\\b.MrScene", true}, {"b.vqscene", true},
@@ -104,6 +123,21 @@ TEST_F(ArchiveTest, ExtractPrefixRulesAndNesting) {
 
   QX_Archive none;
   EXPECT_EQ(none.extract("", out), 0);
+}
+
+TEST_F(ArchiveTest, ExtractSkipsWhatCannotBeWritten) {
+  pack({{"Assets\\d.txt", "dee"},
+        {"Assets\\e.txt", std::string("ee\0tail", 7)},
+        {"Assets\\f.bin", std::string("ff\0tail", 7)}});
+  const std::string out = path("out") + "/";
+  library_test::fs::create_directories(out + "Assets/d.txt");  // occupied by a folder
+  ASSERT_EQ(archive_->extract("", out), 1);
+  EXPECT_TRUE(library_test::fs::is_directory(out + "Assets/d.txt"));
+  // A text kind is a secret string, which ends at its first NUL; other kinds keep every byte.
+  EXPECT_EQ(readAll(out + "Assets/e.txt"), "ee");
+  EXPECT_EQ(readAll(out + "Assets/f.bin"), std::string("ff\0tail", 7));
+  // The archive's own create-mode open leaves metering allowed.
+  EXPECT_TRUE(archive_->getPackage()->getPrestationAllow());
 }
 
 TEST_F(ArchiveTest, HostileEntryPathsStayInside) {

@@ -50,7 +50,9 @@ TEST_F(WindowTest, Edges) {
   EXPECT_EQ(w.tell(), 0);
   char buf[16] = {};
   ASSERT_EQ(w.seek(2, 0), 0);
+  EXPECT_EQ(w.remaining(), 8);
   EXPECT_EQ(w.read(buf, 4, 3), 8u);  // counts bytes when cut
+  EXPECT_EQ(w.remaining(), 0);
   EXPECT_EQ(std::string(buf, 8), "23456789");
   EXPECT_EQ(w.read(buf, 1, 1), 0u);  // at the end
   ASSERT_EQ(w.seek(0, 0), 0);
@@ -89,6 +91,28 @@ TEST_F(WindowTest, Edges) {
   }
   QX_Library creating;
   EXPECT_TRUE(creating.openFile(1).empty());
+}
+
+TEST_F(WindowTest, EntriesOutOfOrderAreFoundByTheirId) {
+  open({bytes("first"), bytes("second"), bytes("third")});
+  lib_.close();
+  // Renumber the table records 3, 1, 2: no record stands at id - 1.
+  const std::string p = path("w.qxl");
+  std::string b = library_test::readAll(p);
+  const int64_t n = library_test::at<int64_t>(b, b.size() - 8);
+  const int64_t state = library_test::at<int64_t>(b, static_cast<size_t>(b.size() - n - 16));
+  const size_t table = static_cast<size_t>(state - 4 - 3 * 20);
+  for (int i = 0; i < 3; ++i) b.replace(table + 20 * i, 4, le<int32_t>(i == 0 ? 3 : i));
+  library_test::writeAll(p, b);
+  ASSERT_EQ(lib_.init(p, LIBRARY_READ_MODE, -1), 1);
+  const std::pair<int, const char*> cases[] = {{3, "first"}, {1, "second"}, {2, "third"}};
+  for (auto [id, text] : cases) {
+    LIB_FILE w = lib_.openFile(id);
+    std::string got(static_cast<size_t>(w.length()), '\0');
+    EXPECT_EQ(w.read(got.data(), 1, got.size()), got.size()) << id;
+    EXPECT_EQ(got, text) << id;
+  }
+  EXPECT_TRUE(lib_.openFile(4).empty());
 }
 
 TEST_F(WindowTest, LoadersReadWhatTheWritersWrote) {

@@ -266,13 +266,14 @@ std::string stateValue(const std::string& p, const char* name) {
   return v;
 }
 
-int useFor(const std::string& p, int64_t user, int64_t seconds) {
+int useFor(const std::string& p, int64_t user, int64_t seconds, std::string* printed = nullptr) {
   QX_Library r;
   if (r.init(p, LIBRARY_READ_MODE, user) != 1) return 0;
   gNow += seconds;
   testing::internal::CaptureStdout();
   int ok = r.close();
-  testing::internal::GetCapturedStdout();
+  const std::string out = testing::internal::GetCapturedStdout();
+  if (printed != nullptr) *printed = out;
   return ok;
 }
 
@@ -303,7 +304,9 @@ TEST_F(LibraryTest, MeteringRoad) {
 
   // An anonymous open leaves the owner's totals, and the file, as they were.
   const std::string before = readAll(p);
-  ASSERT_EQ(useFor(p, -1, 100), 1);
+  std::string printed;
+  ASSERT_EQ(useFor(p, -1, 100, &printed), 1);
+  EXPECT_NE(printed.find("UNSAVED_STREAMING_DELAY: 100 Secondes"), std::string::npos) << printed;
   ASSERT_EQ(useFor(p, 0, 100), 1);
   EXPECT_EQ(readAll(p), before);
 
@@ -361,6 +364,13 @@ TEST_F(LibraryTest, DamagedPackagesAreRefused) {
   const Layout l = layoutOf(good);
   const size_t len = good.size();
   const int64_t firstStart = at<int64_t>(good, l.tableStart + 4);
+  FILE* f = std::fopen(p.c_str(), "rb");
+  std::unique_ptr<QX_Node> libNode(qxapi::io::takeENode(f, nullptr));
+  const size_t filterAt = static_cast<size_t>(std::ftell(f));
+  std::unique_ptr<QX_Node> filterNode(qxapi::io::takeENode(f, nullptr));
+  const size_t keyAt = static_cast<size_t>(std::ftell(f));
+  std::fclose(f);
+  ASSERT_TRUE(libNode && filterNode);
   auto put = [&](size_t offset, const std::string& bytes) {
     std::string b = good;
     b.replace(offset, bytes.size(), bytes);
@@ -376,6 +386,9 @@ TEST_F(LibraryTest, DamagedPackagesAreRefused) {
       {"cut in half", good.substr(0, len / 2)},
       {"cut trailer", good.substr(0, len - 1)},
       {"damaged header record", put(0, le<int32_t>(77) + le<int32_t>(-1))},
+      {"damaged filter record", put(filterAt, le<int32_t>(77) + le<int32_t>(-1))},
+      {"negative key count", put(keyAt + 8, le<int32_t>(-1))},
+      {"key count past the end", put(keyAt + 8, le<int32_t>(1 << 30))},
       {"negative N", put(len - 8, le<int64_t>(-1))},
       {"N past the start", put(len - 8, le<int64_t>(static_cast<int64_t>(len)))},
       {"offset past the end", put(len - 16, le<int64_t>(static_cast<int64_t>(len) + 1))},
@@ -399,10 +412,16 @@ TEST_F(LibraryTest, DamagedPackagesAreRefused) {
     EXPECT_EQ(r.init(bad, LIBRARY_READ_MODE, 5), 0) << c.what;
     EXPECT_EQ(r.size(), 0) << c.what;
     EXPECT_EQ(r.getMode(), LIBRARY_CREATE_MODE) << c.what;
+    EXPECT_EQ(r.getPropertyTitle(), "") << c.what;  // back to the constructed state
     EXPECT_EQ(r.openFile(), nullptr) << c.what;
     EXPECT_EQ(r.close(), 0) << c.what;
     EXPECT_EQ(readAll(bad), c.bytes) << c.what;
   }
+  // Only a regular file is a package.
+  library_test::fs::create_directory(path("folder.qxl"));
+  QX_Library dir;
+  EXPECT_EQ(dir.init(path("folder.qxl"), LIBRARY_READ_MODE, -1), 0);
+  EXPECT_EQ(dir.close(), 0);
 }
 
 TEST_F(LibraryTest, DamagedSecondKeyIsRefused) {
@@ -458,6 +477,9 @@ TEST_F(LibraryTest, FailedWritesAnswerZero) {
   qxapi::certificate::detachGlobalStringKey();
   EXPECT_EQ(lib.init(path("nokey.qxl"), LIBRARY_CREATE_MODE, -1), 0);
   EXPECT_EQ(lib.openFile(), nullptr);
+  writeAll(path("existing.qxl"), "kept");
+  EXPECT_EQ(lib.init(path("existing.qxl"), LIBRARY_CREATE_MODE, -1), 0);
+  EXPECT_EQ(readAll(path("existing.qxl")), "kept");
   updateStringKey();
 
   // A needed state rewrite that fails answers 0 and leaves the file.
@@ -482,6 +504,28 @@ TEST_F(LibraryTest, FailedWritesAnswerZero) {
     }
     EXPECT_EQ(ok, 0);
   }
+}
+
+TEST_F(LibraryTest, StateChangedMarkSurvivesClose) {
+  const std::string a = makePackage("a.qxl", {"a"}, noMetering);
+  const std::string b = makePackage("b.qxl", {"b"}, noMetering);
+  const auto closeWithoutKey = [](QX_Library& lib) {
+    qxapi::certificate::detachGlobalStringKey();
+    const int ok = lib.close();
+    updateStringKey();
+    return ok;
+  };
+  QX_Library fresh;
+  ASSERT_EQ(fresh.init(b, LIBRARY_READ_MODE, -1), 1);
+  EXPECT_EQ(closeWithoutKey(fresh), 1);  // nothing to rewrite
+
+  QX_Library r;
+  ASSERT_EQ(r.init(a, LIBRARY_READ_MODE, -1), 1);
+  r.setOwnerId("3");
+  ASSERT_EQ(r.close(), 1);
+  // The same object's next read-mode close still rewrites the state node.
+  ASSERT_EQ(r.init(b, LIBRARY_READ_MODE, -1), 1);
+  EXPECT_EQ(closeWithoutKey(r), 0);
 }
 
 TEST_F(LibraryTest, DestructorFinishesNothing) {

@@ -1,6 +1,7 @@
 #include "qxapi/library/right.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "library/library_test_util.h"
 
@@ -203,6 +204,20 @@ TEST_F(RightTest, ComponentForms) {
   EXPECT_EQ(age << shortAge, 0);
   EXPECT_EQ(age.getCibledAge(), -1);
   std::fclose(shortAge);
+  FILE* shortArea = fileWith(le<int32_t>(5) + le<int32_t>(6));
+  QX_Area area;
+  EXPECT_EQ(area << shortArea, 0);
+  EXPECT_EQ(formOf(area), formOf(QX_Area()));
+  std::fclose(shortArea);
+  FILE* shortSpace = fileWith(defaultSpace().substr(0, defaultSpace().size() - 1));
+  QX_Space space;
+  space.setCibledCity("kept");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(space << shortSpace, 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(space.getCibledCity(), "kept");
+  EXPECT_EQ(space.getAreaLanguage(), "en-US");
+  std::fclose(shortSpace);
   FILE* shortPeriod = fileWith(std::string(47, 'p'));
   QX_Periode period;
   EXPECT_EQ(period << shortPeriod, 0);
@@ -251,6 +266,40 @@ TEST_F(RightTest, BoxElements) {
 }  // namespace
 
 namespace {
+
+// A stream that cannot tell its size: the read end of a pipe holding `bytes`.
+FILE* pipeWith(const std::string& bytes) {
+  int fds[2];
+  if (pipe(fds) != 0) return nullptr;
+  if (write(fds[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    return nullptr;
+  close(fds[1]);
+  return fdopen(fds[0], "rb");
+}
+
+TEST_F(RightTest, ShortElementAndBoxReads) {
+  const std::string head = std::string("\0\0\0\0\0", 5);
+  for (bool piped : {false, true}) {
+    for (const std::string& bytes : {head, head + le<int32_t>(3) + le<int32_t>(1),
+                                     head + le<int32_t>(1 << 29) + le<int32_t>(1)}) {
+      FILE* f = piped ? pipeWith(bytes) : fileWith(bytes);
+      ASSERT_NE(f, nullptr);
+      QX_BoxElement e;
+      e.addCountry(7);
+      EXPECT_EQ(e.loadRight(f), 0) << piped << " " << bytes.size();
+      std::fclose(f);
+      EXPECT_EQ(e.getCountries(), std::vector<int32_t>({7}));  // unchanged
+      EXPECT_TRUE(e.isEuropeAllow());
+    }
+  }
+  // A box stops at the first element it cannot read.
+  QX_Box box;
+  std::string form = formOf(box);
+  form.resize(form.size() - 1);
+  FILE* f = fileWith(form);
+  EXPECT_EQ(box << f, 0);
+  std::fclose(f);
+}
 
 TEST_F(RightTest, WritersReportFailure) {
   QX_Right r;

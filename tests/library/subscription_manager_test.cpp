@@ -156,6 +156,9 @@ TEST_F(AccountTest, SetUserInfosUsesFirstRule) {
   a.setUserInfos("no rules here");
   a.setUserInfos(nullptr);
   EXPECT_EQ(a.getId(), 42);
+  // The style-sheet reader keeps the blank after ':' in a text value.
+  a.setUserInfos("r { USER_NAME: Bo; }");
+  EXPECT_EQ(a.getName(), " Bo");
 }
 
 TEST_F(AccountTest, ViewMasksPassword) {

@@ -249,6 +249,34 @@ TEST_F(LevelAnswersTest, LastLifeLostRestartsTheLevelInPlace) {
   EXPECT_EQ(text(hud.bonusText), "x 599");
 }
 
+// A true answer outside 1..4 matches no button: every letter is wrong. A
+// letter other than A..D is no answer at all.
+TEST_F(LevelAnswersTest, TrueAnswerOutsideTheButtonsMakesEveryButtonWrong) {
+  LevelPlayerScene* screen = player();
+  ASSERT_NE(screen, nullptr);
+  progress().lives = 100;  // no game over in between
+  LorvaneQuestion* q = question(QuestionType::kClickerQuestion, "?", {"a", "b", "c", "d"});
+  float mistakes = content()->mistakeCount;
+  for (int trueAnswer : {0, 5, -1}) {
+    q->trueAnswer = trueAnswer;
+    for (const char* letter : {"A", "B", "C", "D"}) {
+      show(screen, q);
+      screen->Answer(letter);
+      EXPECT_EQ(content()->mistakeCount, mistakes + 1.0f) << trueAnswer << letter;
+      mistakes = content()->mistakeCount;
+    }
+  }
+  EXPECT_EQ(screen->correctCount, 0.0f);
+  q->trueAnswer = 1;
+  show(screen, q);
+  screen->Answer("E");
+  screen->Answer("a");
+  EXPECT_EQ(content()->mistakeCount, mistakes);
+  EXPECT_EQ(screen->correctCount, 0.0f);
+  screen->Answer("A");
+  EXPECT_EQ(screen->correctCount, 1.0f);
+}
+
 TEST_F(LevelAnswersTest, KeypadComparesWhenTheLengthsMeet) {
   struct Case {
     const char* keys;

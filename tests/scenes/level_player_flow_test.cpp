@@ -7,6 +7,7 @@
 #include "scenes/game_over_scene.h"
 #include "scenes/pause_menu_scene.h"
 #include "platform/engine/widgets.h"
+#include "scenes/final_note_scene.h"
 
 namespace {
 
@@ -87,11 +88,28 @@ TEST_F(LevelFlowTest, GameOverClearsTheEffectsOfTheLostLevel) {
   ASSERT_NE(screen, nullptr);
   screen->Answer("B");  // a wrong answer's red effect is running
   ASSERT_TRUE(screen->isScheduled(LevelPlayerScene::kWrongEffectKey));
+  // The other effects as a time-out would find them, pictures shown.
+  for (const std::string* key : {&LevelPlayerScene::kRightEffectKey,
+                                 &LevelPlayerScene::kLifeEffectKey,
+                                 &LevelPlayerScene::kPointEffectKey}) {
+    screen->schedule([](float) {}, 0.5f, *key);
+  }
+  for (engine::Node* picture :
+       {screen->rightWithBlueBlur, screen->plusOnelife, screen->plusOnePoint}) {
+    picture->setVisible(true);
+  }
   progress().lives = 0;
   run(1);
   screen->Answer("B");
-  EXPECT_FALSE(screen->isScheduled(LevelPlayerScene::kWrongEffectKey));
-  EXPECT_FALSE(shown(screen->falseWithRedBlur));
+  for (const std::string* key :
+       {&LevelPlayerScene::kWrongEffectKey, &LevelPlayerScene::kRightEffectKey,
+        &LevelPlayerScene::kLifeEffectKey, &LevelPlayerScene::kPointEffectKey}) {
+    EXPECT_FALSE(screen->isScheduled(*key)) << *key;
+  }
+  for (engine::Node* picture : {screen->falseWithRedBlur, screen->rightWithBlueBlur,
+                                screen->plusOnelife, screen->plusOnePoint}) {
+    EXPECT_FALSE(shown(picture)) << picture->getName();
+  }
   EXPECT_TRUE(starsShown(screen, 0));
   EXPECT_EQ(text(screen->menusLayer->mistakeValueText), "0");
 }
@@ -121,6 +139,12 @@ TEST_F(LevelFlowTest, LevelEndWritesTheResults) {
     EXPECT_TRUE(screen->isScheduled(LevelPlayerScene::kLevelClockKey));
     run(1);
     EXPECT_FALSE(screen->takesAnswers());
+    // The end-of-level screen covers the level player, which stays beneath.
+    FinalNoteScene* note = running<FinalNoteScene>();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(director()->getSceneCount(), 2u);
+    EXPECT_EQ(note->correctCount, c.correct);
+    EXPECT_EQ(note->mistakeCount, c.mistakes);
     director()->reset();
     app.reset();
   }

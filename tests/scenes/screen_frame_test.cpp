@@ -413,6 +413,11 @@ TEST_F(ScreenFrameTest, GetAnimationLeavesOutUnknownNamesAndRetains) {
   EXPECT_EQ(first->getReferenceCount(), refs);
   EXPECT_TRUE(frame::getAnimation("no_such_%d.png", 3).empty());
   EXPECT_TRUE(frame::getAnimation(frame::kLoadingFrameFormat, 0).empty());
+  // A first index of 0 takes frame 00 as well: six frames.
+  frame::FrameList fromZero = frame::getAnimation(frame::kLoadingFrameFormat, 5, 0);
+  ASSERT_EQ(fromZero.size(), 6u);
+  EXPECT_EQ(fromZero.frames()[0]->getName(), "loading_frame_00.png");
+  EXPECT_EQ(fromZero.frames()[5]->getName(), "loading_frame_05.png");
 }
 
 TEST_F(ScreenFrameTest, LoadingAnimationPlacesTwoSpritesThatAnimate) {

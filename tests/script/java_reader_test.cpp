@@ -146,6 +146,7 @@ const Case kTextShapes[] = {
     // A ',' with an empty item adds nothing.
     {"f(, a,, b)", "call:f k4 s6 (argument:a k1 s5 a0, argument:b k1 s5 a0)"},
     {"f(a\\)b)", "call:f k4 s6 (argument:a)b k1 s5 a0)"},
+    {"f(a\\\\) int y;", "call:f k4 s6 (argument:a\\ k1 s5 a0) | int:y k0 s5"},
     {"int x = 'v';", "int:x opv k1 s5"},
     {"function {int a;}", "function: k3 s1 {int:a k0 s5}"},
     // A body's '}' belongs to the read that opened it.
@@ -153,6 +154,10 @@ const Case kTextShapes[] = {
     {"class A{ void f(){ int x; } int y; }",
      "class:A k3 s5 {void:f k0 s4 {int:x k0 s5}; int:y k0 s5}"},
     {"} int x;", ""},
+    // A ';' after a lone word ends nothing: the word is lost at the '}', or
+    // becomes the next member's type word.
+    {"class A{ x; }", "class:A k3 s5"},
+    {"class A{ x; int y; }", "class:A k3 s5 {x:int k0 s5}"},
     {"", ""},
 };
 

@@ -27,6 +27,7 @@ const Case kFileShapes[] = {
     {"f('a', b);", "call:f k4 s6 (argument: opa k1 s5 a0, argument:b k1 s5 a0)"},
     {"f(, a,, b);", "call:f k4 s6 (argument:a k1 s5 a0, argument:b k1 s5 a0)"},
     {"f(a\\)b);", "call:f k4 s6 (argument:a)b k1 s5 a0)"},
+    {"f(a\\\\);", "call:f k4 s6 (argument:a\\ k1 s5 a0)"},
     {"IF(a) x;", "statement:IF k6 s7 (argument:a k1 s5 a0) | :x k0 s5"},
     {"while(a) { x; }", "statement:while k6 s7 (argument:a k1 s5 a0) {:x k0 s5}"},
     {"if (a) { x; }", "call:if k4 s6 (argument:a k1 s5 a0) {:x k0 s5}"},
@@ -42,6 +43,7 @@ const Case kFileShapes[] = {
     {"x =5;", ":x op5 k1 s5"},
     {"var x = \"hi\";", "var:x ophi k1 s5"},
     {"a;\r\nb;", ":a k0 s5 | :\rb k0 s5"},
+    {"a;\r;", ":a k0 s5 | :\r k0 s5"},  // a word of a lone CR is a statement
     {"label: x;", ": oplabel k0 s0 | :x k0 s5"},
     {"# note\nx; // more\ny; /* c */", ":x k0 s5 | :y k0 s5"},
     {"int x", "int:x k0 s2"},
@@ -60,6 +62,10 @@ TEST(JSReader, FileFormShapes) {
 TEST(JSReader, DeepBodiesStopWithNull) {
   std::string source(5000, '{');
   EXPECT_TRUE(readJS(source).empty());
+  FILE* f = script_test::memoryFile(source);
+  EXPECT_EQ(takeJSInstruction(f), nullptr);
+  EXPECT_NE(std::fgetc(f), EOF);  // stopped short of the end
+  std::fclose(f);
   EXPECT_EQ(readJS(std::string(50, '{') + std::string(50, '}')).size(), 1u);
 }
 
@@ -90,6 +96,17 @@ TEST(JSReader, TextFormShapes) {
   for (const Case& c : kTextShapes) {
     EXPECT_EQ(describeAll(readText(c.source, takeJSText)), c.nodes) << c.source;
   }
+}
+
+TEST(JSReader, TextFormDeepBodiesStopWithNull) {
+  std::string source(5000, '{');
+  int position = 0;
+  EXPECT_EQ(takeJSInstruction(source.c_str(), &position), nullptr);
+  EXPECT_LT(position, static_cast<int>(source.size()));
+  source = std::string(50, '{') + std::string(50, '}');
+  position = 0;
+  std::unique_ptr<QX_Instruction> whole(takeJSInstruction(source.c_str(), &position));
+  EXPECT_NE(whole, nullptr);
 }
 
 TEST(JSReader, TextFormNeverPassesTheTerminator) {

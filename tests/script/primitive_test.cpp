@@ -141,8 +141,11 @@ TEST(PrimitiveBuilders, VoidWritesItsMessageAndHoldsNothing) {
 
 TEST(PrimitiveBuilders, RebuildingReusesOrReleasesTheOldValue) {
   auto v = make("String", "first");
+  void* const held = v->value;
+  v->name = "second";
   QX_PrimitiveStringCallback(nullptr, nullptr, v.get(), v.get());
-  EXPECT_EQ(text(v.get()), "first");
+  EXPECT_EQ(v->value, held);  // overwritten in place
+  EXPECT_EQ(text(v.get()), "second");
   // A value of another maker is released by its own callback first.
   v->name = "12";
   QX_PrimitiveIntCallback(nullptr, nullptr, v.get(), v.get());
@@ -230,6 +233,23 @@ TEST(PrimitiveOperators, ValuesOfAnotherTypeChangeNothing) {
   EXPECT_EQ(text(target.get()), "3");
 }
 
+TEST(PrimitiveOperators, TargetsHoldingAnotherTypesValueAreLeftAlone) {
+  // The target's value was made by a String builder while int operations
+  // are attached: nothing is read or written through the wrong type.
+  auto target = make("String", "abc");
+  QX_IntAttachCallbacks(target.get(), nullptr);
+  auto source = make("int", "4");
+  for (char op : {'+', '-', '*', '/', '='}) apply(target.get(), op, source.get());
+  EXPECT_EQ(*static_cast<std::string*>(target->value), "abc");
+  EXPECT_EQ(text(target.get()), "");
+  EXPECT_FALSE(target->operators.EqualTest.invoke(target.get(), source.get()));
+  for (const Family& f : kFamilies) {
+    auto other = make(std::string(f.type) == "int" ? "long" : "int", "7");
+    f.attach(other.get(), nullptr);
+    EXPECT_EQ(text(other.get()), std::string(f.type) == "void" ? "Generic pointer" : "") << f.type;
+  }
+}
+
 // A block whose method has handed out declarations of x (int), s (String),
 // flag (boolean) and bare (no value).
 struct Scope {
@@ -281,6 +301,10 @@ TEST(PrimitiveOperators, ReferencesResolveThroughTheBlock) {
   scope.block.counter = 0;
   apply(n.get(), '=', Scope::ref("x").get());
   EXPECT_EQ(text(n.get()), "42");
+  // A counter past the list is held at its last item.
+  scope.block.counter = 1000;
+  apply(n.get(), '=', Scope::ref("x").get());
+  EXPECT_EQ(text(n.get()), "40");
 }
 
 TEST(PrimitiveOperators, BooleanRules) {

@@ -130,7 +130,10 @@ TEST(IdRegistry, DamagedRegistryFailsAndStaysUntouched) {
     EXPECT_EQ(readFile(path), damaged) << cut;
     EXPECT_TRUE(QX_Environ::getUsers().empty());
   }
-  // A registry that exists but cannot be opened is not taken for a new one.
+  // A registry that exists but cannot be read is not taken for a new one.
+  const std::string quizzes = s.dir("cf/kelpo/quiz_arch.bin");
+  EXPECT_EQ(quiet(QX_Environ::generateQuizId, "q", "", ""), -1);
+  EXPECT_TRUE(std::filesystem::is_directory(quizzes));
   writeFile(path, whole);
   chmod(path.c_str(), 0);
   if (access(path.c_str(), R_OK) != 0) {
