@@ -21,13 +21,13 @@ constexpr const char* kPlayAndUnlock =
 TEST_F(QuizgameRun, AChapterAndTheGame) {
   const std::string quiz = std::string(QX_APP_FIXTURES) + "/TinyQuiz";
   std::string script = "wait 3\nkey enter\nwait 1.2\n";  // home, then the level list
-  script += std::string(kPlayAndUnlock) + "show\n";        // chapter 1, level 1
-  script += std::string(kPlayAndUnlock) + "show\n";        // chapter 1, level 2
-  script += "key enter\nwait 1.2\nshow\n";                 // continue to chapter 2
-  script += std::string(kPlayAndUnlock) + "show\n";        // chapter 2, level 1
-  script += std::string(kPlayAndUnlock) + "show\n";        // the game's last level
-  script += "key up\nkey enter\nshow\n";                   // the website link
-  script += "key back\nwait 0.02\nshow\n";                 // continue home at once
+  script += std::string(kPlayAndUnlock) + "show\n";      // chapter 1, level 1
+  script += std::string(kPlayAndUnlock) + "show\n";      // chapter 1, level 2
+  script += "key enter\nwait 1.2\nshow\n";               // continue to chapter 2
+  script += std::string(kPlayAndUnlock) + "show\n";      // chapter 2, level 1
+  script += std::string(kPlayAndUnlock) + "show\n";      // the game's last level
+  script += "key up\nkey enter\nshow\n";                 // the website link
+  script += "key back\nwait 0.02\nshow\n";               // continue home at once
   const Played run = play(script, "--content '" + quiz + "'");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");

@@ -240,10 +240,8 @@ TEST_F(JavaEventsJvmTest, RetryAndResumeEventsReachTheirWaitingScreen) {
       {"onGameOverRetryAdShowed", kPlain, false},
   };
   const Case kResume[] = {
-      {"onGameResumeAdDismissed", kPlain, true},
-      {"onGameResumeAdFailedToLoad", kPlain, true},
-      {"onGameResumeAdFailedToShow", kText, true},
-      {"onGameResumeAdFailedToShow", kNull, false},
+      {"onGameResumeAdDismissed", kPlain, true},   {"onGameResumeAdFailedToLoad", kPlain, true},
+      {"onGameResumeAdFailedToShow", kText, true}, {"onGameResumeAdFailedToShow", kNull, false},
       {"onGameResumeAdShowed", kPlain, false},
   };
   auto fireCase = [this](const Case& c) {

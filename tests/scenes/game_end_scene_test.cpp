@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "content/design.h"
-#include "platform/engine/sprite.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/sprite.h"
 #include "scenes/game_over_scene.h"
 #include "scenes/home_scene.h"
 #include "scenes/pause_menu_scene.h"
@@ -205,7 +205,8 @@ namespace {
 TEST_F(GameEndSceneTest, ALoadingSheetWithoutFramesGivesNoSprites) {
   launch();
   engine::setResourceResolver([](const std::string& name) {
-    if (name == frame::kLoadingSheet) return std::string(QX_FIXTURES) + "/Sprites/noLoadingFrames.plist";
+    if (name == frame::kLoadingSheet)
+      return std::string(QX_FIXTURES) + "/Sprites/noLoadingFrames.plist";
     return engine::FileUtils::getInstance().fullPathForFilename(name);
   });
   engine::SpriteFrameCache::getInstance()->removeSpriteFrames();

@@ -11,12 +11,12 @@
 
 #include "content/design.h"
 #include "content/mobile_platform.h"
+#include "level_player_fixture.h"
 #include "platform/engine/particles.h"
 #include "platform/engine/sprite.h"
 #include "scenes/java_events.h"
 #include "scenes/level_selection_scene.h"
 #include "scenes/screen_frame.h"
-#include "level_player_fixture.h"
 
 namespace {
 
@@ -48,8 +48,8 @@ class GameOverSceneTest : public LevelPlayerTest {
     return running<GameOverScene>();
   }
   int retryRequests() const {
-    return static_cast<int>(std::count(activity.calls.begin(), activity.calls.end(),
-                                       std::string("onGameOverRetry")));
+    return static_cast<int>(
+        std::count(activity.calls.begin(), activity.calls.end(), std::string("onGameOverRetry")));
   }
   static int marked(const GameOverScene* screen) {
     return markedIndex({screen->gotoMenuButton, screen->restartButton});

@@ -7,9 +7,9 @@
 
 #include "content/answer_matcher.h"
 #include "level_player_fixture.h"
+#include "platform/engine/widgets.h"
 #include "scenes/game_over_scene.h"
 #include "scenes/pause_menu_scene.h"
-#include "platform/engine/widgets.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "level_player_fixture.h"
-#include "scenes/game_over_scene.h"
-#include "scenes/pause_menu_scene.h"
 #include "platform/engine/widgets.h"
 #include "scenes/final_note_scene.h"
+#include "scenes/game_over_scene.h"
+#include "scenes/pause_menu_scene.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 
 #include "content/design.h"
 #include "content/mobile_platform.h"
+#include "level_player_fixture.h"
 #include "platform/engine/particles.h"
 #include "platform/engine/sprite.h"
+#include "platform/engine/widgets.h"
+#include "scenes/answer_widgets.h"
 #include "scenes/java_events.h"
 #include "scenes/level_selection_scene.h"
 #include "scenes/screen_frame.h"
-#include "level_player_fixture.h"
-#include "scenes/answer_widgets.h"
-#include "platform/engine/widgets.h"
 
 namespace {
 
