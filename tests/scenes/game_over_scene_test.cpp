@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 
 #include "content/design.h"
@@ -37,20 +36,13 @@ class GameOverSceneTest : public LevelPlayerTest {
     LevelPlayerTest::TearDown();
   }
 
-  // A level player with a game-over screen pushed over it, both set up.
+  // A level player with a game-over screen pushed over it.
   GameOverScene* gameOver() {
-    player = openPlayer(0, 0);
-    if (player == nullptr) return nullptr;
-    director()->pushScene(GameOverScene::createScene());
-    run(1);
-    activity.calls.clear();
-    engine::AudioEngine::clearRecords();
-    return running<GameOverScene>();
+    GameOverScene* screen = pushOverPlayer<GameOverScene>(0, 0);
+    player = pushedOver;
+    return screen;
   }
-  int retryRequests() const {
-    return static_cast<int>(
-        std::count(activity.calls.begin(), activity.calls.end(), std::string("onGameOverRetry")));
-  }
+  int retryRequests() const { return activityCalls("onGameOverRetry"); }
   static int marked(const GameOverScene* screen) {
     return markedIndex({screen->gotoMenuButton, screen->restartButton});
   }

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 
 #include "content/design.h"
@@ -49,18 +48,11 @@ class PauseMenuSceneTest : public LevelPlayerTest {
   // A level player (chapter 2 of the player quiz) with a pause screen
   // pushed over it.
   PauseMenuScene* paused() {
-    player = openPlayer(1, 0);
-    if (player == nullptr) return nullptr;
-    director()->pushScene(PauseMenuScene::createScene());
-    run(1);
-    activity.calls.clear();
-    engine::AudioEngine::clearRecords();
-    return running<PauseMenuScene>();
+    PauseMenuScene* screen = pushOverPlayer<PauseMenuScene>(1, 0);
+    player = pushedOver;
+    return screen;
   }
-  int resumeRequests() const {
-    return static_cast<int>(
-        std::count(activity.calls.begin(), activity.calls.end(), std::string("onGameResume")));
-  }
+  int resumeRequests() const { return activityCalls("onGameResume"); }
   static int marked(const PauseMenuScene* screen) {
     return markedIndex({screen->gotoMenuButton, screen->resumeButton, screen->restartButton});
   }
