@@ -225,6 +225,21 @@ TEST_F(GameOverSceneTest, TheLevelListTakesBothScreensAwayWithoutASound) {
   }
 }
 
+// A retry ad that never answers leaves the screen waiting; when the screen
+// goes all the same (the game ends), its entry goes with it.
+TEST_F(GameOverSceneTest, AnUnansweredAdWaitsAndItsEntryGoesWithTheScreen) {
+  GameOverScene* screen = gameOver();
+  ASSERT_NE(screen, nullptr);
+  press(kEnter);
+  run(60 * 30);
+  EXPECT_EQ(running<GameOverScene>(), screen);
+  EXPECT_EQ(MobilePlatform::getCurrentGameOverScene(), screen);
+  director()->reset();
+  EXPECT_EQ(MobilePlatform::getCurrentGameOverScene(), nullptr);
+  TreatOnGameOverRetryAdDismissed();
+  run(kWaitFrames + 1);
+}
+
 TEST_F(GameOverSceneTest, AnOutcomeWithNoRetryWaitingChangesNothing) {
   GameOverScene* screen = gameOver();
   ASSERT_NE(screen, nullptr);

@@ -175,6 +175,21 @@ TEST_F(PauseMenuSceneTest, BackResumesAndASecondBackOnlyKeepsTheMarker) {
   MobilePlatform::setCurrentPauseMenuScene(nullptr);
 }
 
+// A resume ad that never answers leaves the screen waiting; once the
+// screen goes for another reason (here the game ends), its entry goes with
+// it and a late outcome reaches nothing.
+TEST_F(PauseMenuSceneTest, AnUnansweredAdWaitsAndItsEntryGoesWithTheScreen) {
+  PauseMenuScene* screen = paused();
+  ASSERT_NE(screen, nullptr);
+  press(kBack);
+  run(60 * 30);
+  EXPECT_EQ(running<PauseMenuScene>(), screen);
+  EXPECT_EQ(MobilePlatform::getCurrentPauseMenuScene(), screen);
+  director()->reset();
+  EXPECT_EQ(MobilePlatform::getCurrentPauseMenuScene(), nullptr);
+  for (const Outcome& late : kOutcomes) late();
+}
+
 TEST_F(PauseMenuSceneTest, TheFirstOutcomePopsAtOnceAndALaterOneFindsNoScreen) {
   for (const Outcome& outcome : kOutcomes) {
     SCOPED_TRACE(&outcome - kOutcomes);

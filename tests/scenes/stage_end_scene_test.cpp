@@ -85,6 +85,19 @@ TEST_F(StageEndSceneTest, ContinueLeadsOnByTheChapterLeftInTheProgressRecord) {
   }
 }
 
+// Continue has no guard: two in one frame queue two fades, which end on
+// one level list with the director running.
+TEST_F(StageEndSceneTest, TwoContinuesInOneFrameEndOnOneScreen) {
+  StageEndScene* screen = open(-1);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->continueButton->click());
+  press(164);
+  run(1 + 2 * kFadeFrames);
+  EXPECT_NE(running<LevelSelectionScene>(), nullptr);
+  EXPECT_EQ(director()->getSceneCount(), 1u);
+  EXPECT_FALSE(director()->hasEnded());
+}
+
 TEST_F(StageEndSceneTest, ArrowsDoNothing) {
   StageEndScene* screen = open(-1);
   ASSERT_NE(screen, nullptr);
