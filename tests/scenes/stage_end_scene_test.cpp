@@ -86,16 +86,25 @@ TEST_F(StageEndSceneTest, ContinueLeadsOnByTheChapterLeftInTheProgressRecord) {
 }
 
 // Continue has no guard: two in one frame queue two fades, which end on
-// one level list with the director running.
+// one screen with the director running. After the last chapter the first
+// has already set chapterIndex to 0, so the second leads to the level list.
 TEST_F(StageEndSceneTest, TwoContinuesInOneFrameEndOnOneScreen) {
-  StageEndScene* screen = open(-1);
-  ASSERT_NE(screen, nullptr);
-  EXPECT_TRUE(screen->continueButton->click());
-  press(164);
-  run(1 + 2 * kFadeFrames);
-  EXPECT_NE(running<LevelSelectionScene>(), nullptr);
-  EXPECT_EQ(director()->getSceneCount(), 1u);
-  EXPECT_FALSE(director()->hasEnded());
+  for (int offset : {-1, 0}) {
+    SCOPED_TRACE(offset);
+    StageEndScene* screen = open(offset);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->continueButton->click());
+    press(164);
+    run(1 + 2 * kFadeFrames);
+    EXPECT_NE(running<LevelSelectionScene>(), nullptr);
+    EXPECT_EQ(director()->getSceneCount(), 1u);
+    EXPECT_FALSE(director()->hasEnded());
+    if (offset == 0) {
+      EXPECT_EQ(app->dataCollection->chapterIndex, 0);
+    }
+    director()->reset();
+    app.reset();
+  }
 }
 
 TEST_F(StageEndSceneTest, ArrowsDoNothing) {
