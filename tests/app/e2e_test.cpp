@@ -303,10 +303,23 @@ TEST_F(QuizgameRun, NumbersStayNumbersUnderACommaLocale) {
       "localedef -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' >/dev/null 2>&1";
   std::filesystem::create_directory(locales);
   if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no de_DE locale could be generated";
-  const Played run = play("wait 0.9\nwait 0.9\nwait 0.9\nwait 0.9\nwait 0.9\nshow\n", "", false,
-                          "LOCPATH='" + locales + "' LC_ALL=de_DE.UTF-8 ");
+  const std::string comma = "LOCPATH='" + locales + "' LC_ALL=de_DE.UTF-8 ";
+  const Played run =
+      play("wait 0.9\nwait 0.9\nwait 0.9\nwait 0.9\nwait 0.9\nshow\n", "", false, comma);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(shows(run.screens[0], "screen HomeScene")) << run.screens[0];
+
+  // Into the first level and 2.5 s on: the content's timers and the level
+  // player's clock and slider read the same under both locales.
+  const std::string script = "wait 3\nkey enter\nwait 1.2\nkey enter\nwait 1.2\nwait 2.5\nshow\n";
+  app_test::removeFolder(writable);
+  const Played plain = play(script, "--seed 7 --lang en");
+  app_test::removeFolder(writable);
+  const Played commaRun = play(script, "--seed 7 --lang en", false, comma);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_EQ(commaRun.status, 0) << commaRun.err;
+  ASSERT_TRUE(shows(plain.screens[0], "screen LevelPlayerScene")) << plain.screens[0];
+  EXPECT_EQ(commaRun.out, plain.out);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ struct Conversion {
 const Conversion kConversions[] = {
     {"C:\\Public\\xdocs", nullptr, "/C/Public/xdocs", ""},
     {"C:\\Public\\xdocs", "U7", "/C/Public/xdocs", ""},
+    {"C:\\Public\\xdocs", "../x", "/C/Public/xdocs", ""},  // no folder inserted, none checked
     {"C:\\Public\\xdocs\\a.txt", nullptr, "/C/Public/xdocs\\a.txt", ""},
     {"C:/Public/xdocs", nullptr, "/C/Public/xdocs", ""},
     {"C:\\Public\\", nullptr, "/C/Public/", ""},
@@ -255,6 +256,28 @@ TEST_F(AddressTest, WalksEndOnLinkLoopsAndRemoveNothing) {
   EXPECT_TRUE(exists(s.path("C/Public/t/a/b")));
   EXPECT_EQ(ir_rmdir("C:\\Public\\none", nullptr), -1);
   EXPECT_EQ(r_rmdir(s.path("none")), -1);
+}
+
+TEST_F(AddressTest, TreeCopyStopsAtDepth64) {
+  std::string rel = "C/Public/src";
+  for (int i = 0; i < 70; ++i) rel += "/a";
+  s.dir(rel);
+  EXPECT_EQ(i_copydir("C:\\Public\\src", "C:\\Public\\dst", nullptr), 0);
+  std::string copied = "C/Public/dst";
+  for (int i = 0; i < 63; ++i) copied += "/a";
+  EXPECT_TRUE(exists(s.path(copied)));
+  EXPECT_FALSE(exists(s.path(copied + "/a")));
+}
+
+TEST_F(AddressTest, RootSettingDefaultsToTheFileSystemRoot) {
+  using qxapi::workspace::addressSystemPath;
+  EXPECT_EQ(addressSystemPath("/C/Public/a\\b"), s.root() + "/C/Public/a/b");
+  setenv("QX_ADDRESS_ROOT", (s.root() + "/").c_str(), 1);
+  EXPECT_EQ(addressSystemPath("/C/Public/a"), s.root() + "/C/Public/a");
+  unsetenv("QX_ADDRESS_ROOT");
+  EXPECT_EQ(addressSystemPath("/C/Public/a\\b"), "/C/Public/a/b");
+  setenv("QX_ADDRESS_ROOT", "", 1);
+  EXPECT_EQ(addressSystemPath("/C/Private/x"), "/C/Private/x");
 }
 
 TEST(FileCopy, CopiesEveryByte) {

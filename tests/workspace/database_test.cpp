@@ -48,6 +48,11 @@ TEST(Database, ConnectionTextGivesThePlainPaths) {
   }
   unsetenv("LOCALAPPDATA");
   EXPECT_EQ(QX_DO("DBNAME=school", "", "").getPath(), "");
+  QX_CertKey key(4, 2);
+  QX_DO keyed(&key, "DBNAME=school", "", "");
+  EXPECT_EQ(keyed.getPath(), "");
+  EXPECT_EQ(keyed.getKeyPath(), "");
+  EXPECT_EQ(keyed.exist(), 0);
 }
 
 class KeyedDatabase : public testing::Test {

@@ -163,3 +163,12 @@ TEST(UserPoint, ShortStreamAnswersZeroAndKeepsTheRecord) {
   EXPECT_EQ(q << nullptr, 0);
   EXPECT_EQ(q >> nullptr, 0);
 }
+
+TEST(UserPoint, FailedWriteAnswersZero) {
+  // A stream opened for reading only refuses every write.
+  FILE* f = std::fopen("/dev/null", "rb");
+  ASSERT_NE(f, nullptr);
+  const userPoint p{7, -2, "abc"};
+  EXPECT_EQ(p >> f, 0);
+  std::fclose(f);
+}

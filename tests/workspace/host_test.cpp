@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "qxapi/foundation/cert_key.h"
 #include "qxapi/foundation/markup_node.h"
@@ -57,6 +58,9 @@ class Extensions : public testing::Test {
 };
 
 }  // namespace
+
+static_assert(!std::is_copy_constructible_v<QX_Host> && !std::is_copy_assignable_v<QX_Host>,
+              "a host owns its keys");
 
 TEST(Host, FieldsAndKeys) {
   QX_Host h(static_cast<WORK_STATION>(1), static_cast<HOST_TARGET>(3),
@@ -112,6 +116,7 @@ TEST_F(Extensions, WithoutAnExactRuleNothingIsInstalled) {
       "$EXTENSION{name:maths;lang:fr;target-platform:android;target-age:8;}",
       description("../../x", "fr", "8"),
       description("maths", "f r", "8"),
+      "$extension{name: maths;lang:fr;target-platform:android;target-age:8;}",  // " maths"
       "",
   };
   for (const std::string& text : texts) {
@@ -161,12 +166,38 @@ TEST_F(Extensions, LinkedFilesByGender) {
   EXPECT_EQ(host.getExtensionFiles("maths", "", "fr", "8"), nullptr);
 }
 
+TEST_F(Extensions, LinkedFilesSkipUnsafeEntriesAndFindTheRuleInAnyCase) {
+  auto rule = [](const std::string& name) {
+    auto* n = new QX_Node("style");
+    n->content = "$extension";
+    n->addAttribute("name", name);
+    n->addAttribute("lang", "fr");
+    n->addAttribute("target-platform", "android");
+    n->addAttribute("target-age", "8");
+    return n;
+  };
+  // Registered directly: its installed description would lie outside the Rights folder.
+  ASSERT_EQ(host.addExtension(rule("../../evil")), 1);
+  writeFile(s.path("pf/evil_fr_android_8.ext"), "$extension{link:a.txt;}");
+  EXPECT_EQ(host.getExtensionFiles("../../evil", "", "", ""), nullptr);
+  ASSERT_EQ(host.addExtension(rule("geo")), 1);
+  writeFile(rights + "/geo_fr_android_8.ext", "$Extension{link:g.txt;}");
+  auto files = host.getExtensionFiles("geo", "", "", "");
+  ASSERT_NE(files, nullptr);
+  EXPECT_EQ(*files, std::vector<std::string>{s.path("pf") + "\\kelpo\\Rights\\g.txt"});
+}
+
 TEST_F(Extensions, DamagedRegistryRefusesAndStays) {
   writeFile(cf + "/Do0vedo5", "garbage");
   EXPECT_EQ(install("a.ext", description("maths", "fr", "8")), 0);
   EXPECT_EQ(readFile(cf + "/Do0vedo5"), "garbage");
   EXPECT_TRUE(host.getExtension("fr", "name", "").empty());
   EXPECT_EQ(host.getExtensionFiles("maths", "", "", ""), nullptr);
+  // A registry path that exists but cannot be read is not replaced either.
+  std::remove((cf + "/Do0vedo5").c_str());
+  s.dir("cf/kelpo/Do0vedo5");
+  EXPECT_EQ(install("b.ext", description("maths", "fr", "8")), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(cf + "/Do0vedo5"));
 }
 
 TEST_F(Extensions, FailedSaveLeavesTheNodeToTheCaller) {

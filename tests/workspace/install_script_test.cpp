@@ -107,6 +107,7 @@ TEST_F(InstallScript, NothingIsWrittenOutside) {
   ASSERT_EQ(symlink(outside.c_str(), (pf + "/out").c_str()), 0);
   ASSERT_EQ(symlink((outside + "/secret").c_str(), (ext + "/leak").c_str()), 0);
   ASSERT_EQ(mkfifo((ext + "/pipe").c_str(), 0600), 0);
+  s.dir("pf/kelpoX");
   const std::string scripts[] = {
       "CALL COPY('lesson.txt', '" + outside + "/abs.txt');",
       "CALL COPY('lesson.txt', '..\\\\outside\\\\climb.txt');",
@@ -118,6 +119,7 @@ TEST_F(InstallScript, NothingIsWrittenOutside) {
       "CALL COPY('" + outside + "/secret', '{pf}\\\\stolen.txt');",
       "CALL COPY('leak', '{pf}\\\\leaked.txt');",
       "CALL COPY('pipe', '{pf}\\\\pipe.txt');",
+      "CALL COPY('lesson.txt', '" + pf + "X/sibling.txt');",  // a folder sharing the prefix
   };
   for (const std::string& script : scripts) EXPECT_EQ(run(script), 1) << script;
   EXPECT_EQ(entries(outside), 1u);  // the secret alone
@@ -126,4 +128,5 @@ TEST_F(InstallScript, NothingIsWrittenOutside) {
   EXPECT_FALSE(exists(pf + "/leaked.txt"));
   EXPECT_FALSE(exists(pf + "/pipe.txt"));
   EXPECT_FALSE(exists("/tmp/climb.txt"));
+  EXPECT_FALSE(exists(pf + "X/sibling.txt"));
 }

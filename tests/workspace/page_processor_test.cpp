@@ -5,10 +5,15 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 #include "workspace_test_util.h"
 
 using namespace ws_test;
+
+static_assert(!std::is_copy_constructible_v<QX_PhpGarber> &&
+                  !std::is_copy_assignable_v<QX_PhpGarber>,
+              "a processor owns its statements and database objects");
 
 namespace {
 
@@ -136,6 +141,10 @@ TEST_F(PageProcessor, SelfInclusionEnds) {
   const auto xs = std::count(out.begin(), out.end(), 'x');
   EXPECT_GT(xs, 16);
   EXPECT_LE(xs, 257);  // the first page and at most 256 included ones
+  EXPECT_EQ(xs, 257);
+  // One self-inclusion per page stops at depth 16: the first page and 16 more.
+  const std::string chain = run("x<?PHP INCLUDE('chain.html'); ?>", "chain.html");
+  EXPECT_EQ(chain, std::string(17, 'x'));
 }
 
 TEST_F(PageProcessor, MissingPageAndSecondRun) {

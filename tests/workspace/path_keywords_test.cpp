@@ -39,6 +39,7 @@ TEST(PathKeywords, ExpandsTheTable) {
       {"{pf}\\x\\..\\y", "C:\\PF\\kelpo\\y"},
       {"{pf}/./y", "C:\\PF\\kelpo/y"},
       {"..\\..\\etc\\x", "\\etc\\x"},
+      {"..\\x", "..\\x"},  // a leading ".." stays
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(extractPath(c.in), c.out) << c.in;

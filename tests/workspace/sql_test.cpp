@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "qxapi/foundation/markup_reader.h"
@@ -49,6 +50,9 @@ std::string quiet(const std::function<void()>& f) {
 using Table = std::vector<std::vector<std::string>>;
 
 }  // namespace
+
+static_assert(!std::is_copy_constructible_v<QX_SQL> && !std::is_copy_assignable_v<QX_SQL>,
+              "a store owns its tree");
 
 TEST(Sql, InsertFillsEveryField) {
   QX_SQL db("school");

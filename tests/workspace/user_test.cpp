@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <type_traits>
 
 #include "qxapi/foundation/cert_key.h"
 #include "qxapi/workspace/address.h"
@@ -221,4 +222,28 @@ TEST_F(Users, AddressFamilyIgnoresTheUser) {
   EXPECT_EQ(convertDirent(u.get(), "C:\\Private\\xmail", out), 1);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "/C/Private/xmail");  // no user folder inserted
+}
+
+static_assert(!std::is_copy_constructible_v<QX_User> && !std::is_copy_assignable_v<QX_User>,
+              "a user owns its keys");
+
+TEST_F(Users, FailedWriteAnswersZero) {
+  // A stream opened for reading only refuses every write.
+  FILE* f = std::fopen("/dev/null", "rb");
+  ASSERT_NE(f, nullptr);
+  auto u = newUser();
+  EXPECT_EQ(*u >> f, 0);
+  EXPECT_EQ(*u->getStatement() >> f, 0);
+  std::fclose(f);
+}
+
+TEST_F(Users, FormatNumberIsNotChecked) {
+  auto u = newUser();
+  ASSERT_EQ(save(*u), 1);
+  std::string bytes = readFile(profiles + "/U1_PROFILE.bin");
+  bytes.replace(87, 4, le32(9));  // the format number after the 87 bytes before it
+  writeFile(profiles + "/U1_PROFILE.bin", bytes);
+  QX_User other(1, "", "", "", "", 1, 1, "", "", "", "", "", USER_TYPE{});
+  EXPECT_EQ(other.loadUser(1), 1);
+  EXPECT_EQ(other.getStatement()->text1, "ann");
 }

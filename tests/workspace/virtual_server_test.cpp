@@ -1,6 +1,7 @@
 #include "qxapi/workspace/virtual_server.h"
 
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,6 +74,18 @@ TEST_F(VirtualHost, ListsAFolderWithoutIndex) {
   EXPECT_EQ(ask("HTTP:"), ask("HTTP:/"));  // the prefix alone is the root folder
   EXPECT_NE(ask("HTTP:").find("<a href=\"site\">site</a><br/>"), std::string::npos);
   EXPECT_EQ(ask("HTTP:/missing/"), "<null>");  // a folder that cannot be listed
+
+  // Entries come in the order the folder lists them.
+  for (const char* name : {"c", "a", "b", "d"}) writeFile(root + "/empty/" + name, "");
+  std::string expected;
+  DIR* d = opendir((root + "/empty").c_str());
+  ASSERT_NE(d, nullptr);
+  while (const dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name != "." && name != "..") expected += "<a href=\"" + name + "\">" + name + "</a><br/>";
+  }
+  closedir(d);
+  EXPECT_EQ(ask("HTTP://empty/"), listing(expected));
 }
 
 TEST_F(VirtualHost, MissingFileIsNotFound) {
@@ -117,6 +130,8 @@ TEST_F(VirtualHost, NothingOutsideTheRootIsRead) {
     EXPECT_EQ(page.rfind(kHead, 0), 0u) << url;
     EXPECT_NE(page.find("<h3>Not Found</h3>"), std::string::npos) << url;
   }
+  // A folder outside the root shows the request path, not where it leads.
+  EXPECT_EQ(ask("HTTP:/up/"), notFound("/up/"));
 }
 
 TEST_F(VirtualHost, FifoIsNotFoundWithoutWaiting) {
