@@ -18,8 +18,10 @@
 #include "scenes/default_background.h"
 #include "scenes/final_note_layers.h"
 #include "scenes/game_application.h"
+#include "scenes/game_end_scene.h"
 #include "scenes/level_player_scene.h"
 #include "scenes/level_selection_scene.h"
+#include "scenes/stage_end_scene.h"
 
 using engine::ui::Button;
 using frame::Texture;
@@ -47,13 +49,9 @@ int truncated(float value) {
   return static_cast<int>(value);
 }
 
-// The screens after a chapter's last level and after the game's. The
-// end-of-chapter and end-of-game screens are not part of the game yet: until
-// they are, both ways on lead to the level list.
-// END SCREENS PENDING: StageEndScene::createScene() here.
-engine::Scene* stageEndScene() { return LevelSelectionScene::createScene(); }
-// END SCREENS PENDING: GameEndScene::createScene() here.
-engine::Scene* gameEndScene() { return LevelSelectionScene::createScene(); }
+// The screens after a chapter's last level and after the game's.
+engine::Scene* stageEndScene() { return StageEndScene::createScene(); }
+engine::Scene* gameEndScene() { return GameEndScene::createScene(); }
 
 }  // namespace
 

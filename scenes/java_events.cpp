@@ -6,15 +6,13 @@
 #include "content/mobile_platform.h"
 #include "platform/java/jni_helper.h"
 #include "scenes/final_note_scene.h"
+#include "scenes/game_over_scene.h"
 #include "scenes/home_scene.h"
 #include "scenes/level_selection_scene.h"
+#include "scenes/pause_menu_scene.h"
 #include "scenes/screen_frame.h"
 
 // ---- routers
-//
-// The game-over and pause screens are not part of the game yet: their
-// routers check their entry already, and the call on the screen goes where
-// each says.
 
 void TreatRequestGoToNextLevel() {
   if (FinalNoteScene* screen = FINAL_NOTE_SCENE) screen->onUserEarnRewardAd(1, "UNLOCK_NEXT_LEVEL");
@@ -59,37 +57,31 @@ void TreatOnSecondHomeVisitAdFailedToLoad() {
 }
 
 void TreatOnGameOverRetryAdDismissed() {
-  if (GAME_OVER_SCENE == nullptr) return;
-  // Game-over screen: GAME_OVER_SCENE->onGameOverRetryAdDismissed().
+  if (GameOverScene* screen = GAME_OVER_SCENE) screen->onGameOverRetryAdDismissed();
 }
 
 void TreatOnGameOverRetryAdFailedToShow(const std::string&) {
-  if (GAME_OVER_SCENE == nullptr) return;
-  // Game-over screen: GAME_OVER_SCENE->onGameOverRetryAdFailedToShow().
+  if (GameOverScene* screen = GAME_OVER_SCENE) screen->onGameOverRetryAdFailedToShow();
 }
 
 void TreatOnGameOverRetryAdShowed() {}
 
 void TreatOnGameOverRetryAdFailedToLoad() {
-  if (GAME_OVER_SCENE == nullptr) return;
-  // Game-over screen: GAME_OVER_SCENE->onGameOverRetryAdFailedToLoad().
+  if (GameOverScene* screen = GAME_OVER_SCENE) screen->onGameOverRetryAdFailedToLoad();
 }
 
 void TreatOnGameResumeAdDismissed() {
-  if (PAUSE_MENU_SCENE == nullptr) return;
-  // Pause screen: PAUSE_MENU_SCENE->onGameResumeAdDismissed().
+  if (PauseMenuScene* screen = PAUSE_MENU_SCENE) screen->onGameResumeAdDismissed();
 }
 
 void TreatOnGameResumeAdFailedToShow(const std::string&) {
-  if (PAUSE_MENU_SCENE == nullptr) return;
-  // Pause screen: PAUSE_MENU_SCENE->onGameResumeAdFailedToShow().
+  if (PauseMenuScene* screen = PAUSE_MENU_SCENE) screen->onGameResumeAdFailedToShow();
 }
 
 void TreatOnGameResumeAdShowed() {}
 
 void TreatOnGameResumeAdFailedToLoad() {
-  if (PAUSE_MENU_SCENE == nullptr) return;
-  // Pause screen: PAUSE_MENU_SCENE->onGameResumeAdFailedToLoad().
+  if (PauseMenuScene* screen = PAUSE_MENU_SCENE) screen->onGameResumeAdFailedToLoad();
 }
 
 // ---- the String events' helper

@@ -8,8 +8,10 @@
 #include "scenes/answer_widgets.h"
 #include "scenes/final_note_scene.h"
 #include "scenes/game_application.h"
+#include "scenes/game_over_scene.h"
 #include "scenes/level_hud.h"
 #include "scenes/level_player_scene.h"
+#include "scenes/pause_menu_scene.h"
 
 namespace {
 
@@ -141,16 +143,15 @@ void LevelPlayerScene::GoToGameOverScene() {
   writeHudTexts();
   UpdateStars();
   askSceneChange();
-  // PUSH PENDING: the game-over screen (GameOverScene) is pushed here once it
-  // exists; its retry pops back into this fresh level.
+  // Its retry pops back into this fresh level.
+  frame::pushScene(GameOverScene::createScene());
 }
 
 // ---- pause
 
 void LevelPlayerScene::GoToPauseMenuScene(engine::Ref*) {
   if (!askSceneChange()) return;
-  // PUSH PENDING: the pause screen (PauseMenuScene) is pushed here once it
-  // exists.
+  frame::pushScene(PauseMenuScene::createScene());
 }
 
 // ---- keys

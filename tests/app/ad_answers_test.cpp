@@ -12,7 +12,9 @@
 #include "content/mobile_platform.h"
 #include "platform/engine/director.h"
 #include "platform/engine/scene.h"
+#include "scenes/game_over_scene.h"
 #include "scenes/level_selection_scene.h"
+#include "scenes/pause_menu_scene.h"
 
 namespace app {
 namespace {
@@ -133,6 +135,40 @@ TEST_F(AdAnswersTest, SessionAnswersReachTheRegisteredScreenAfterTheRequest) {
   session.step(1.0f / 60);
   EXPECT_TRUE(director->isInTransition());
   MobilePlatform::setCurrentLevelSelectionScene(nullptr);
+}
+
+// Each policy's retry and resume rows reach a waiting game-over or pause
+// screen through the routers one frame after the request, or never.
+TEST_F(AdAnswersTest, RetryAndResumeAnswersReachTheWaitingScreenAtTheNextFrame) {
+  for (A answer : {A::Reward, A::Dismissed, A::FailedToLoad, A::FailedToShow, A::NoAnswer}) {
+    SCOPED_TRACE(adAnswerName(answer));
+    const bool answered = answer != A::NoAnswer;
+    engine::Director::getInstance()->reset();  // the last session ended it
+    SessionConfig config;
+    config.resourceRoot = QX_RES;
+    config.writable = folder;
+    config.ads = answer;
+    Session session(config);
+    ASSERT_TRUE(session.start());
+    GameOverScene* over = GameOverScene::create();
+    PauseMenuScene* pause = PauseMenuScene::create();
+    ASSERT_NE(over, nullptr);
+    ASSERT_NE(pause, nullptr);
+    over->retain();
+    pause->retain();
+    over->Retry(nullptr, true);
+    pause->Resume(nullptr, true);
+    EXPECT_TRUE(over->busy);
+    EXPECT_FALSE(pause->leaving);
+    session.step(1.0f / 60);
+    EXPECT_EQ(over->returning, answered);
+    EXPECT_EQ(pause->leaving, answered);
+    EXPECT_EQ(session.takeAdLines(),
+              (std::vector<std::string>{std::string("ad onGameOverRetry ") + adAnswerName(answer),
+                                        std::string("ad onGameResume ") + adAnswerName(answer)}));
+    over->release();
+    pause->release();
+  }
 }
 
 }  // namespace

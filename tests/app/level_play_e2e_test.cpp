@@ -272,17 +272,19 @@ TEST_F(LevelScriptRun, LosingEveryLifeRestartsTheLevelInPlace) {
   ASSERT_NE(second, nullptr);
   script += second->wrong;
   for (int i = 0; i < 3; ++i) script += second->wrongAgain;
-  script += "show\nwait 1.1\nshow\n";
+  script += "show\nwait 0.1\nshow\nkey enter\nwait 0.6\nwait 1.1\nshow\n";
   const std::vector<std::string> screens = play(script);
-  ASSERT_EQ(screens.size(), 5u) << script;
+  ASSERT_EQ(screens.size(), 6u) << script;
   // Restarted at once: bonus 0, lives 3, no mistakes, clock 600, question 1.
   // The success text keeps what it said.
   Expected fresh;
   fresh.successes = 1;
   expectHud(screens[2], fresh, "restarted");
+  // The game-over screen covers it; its retry pops back into the level.
+  EXPECT_EQ(screens[3].rfind("screen GameOverScene\n", 0), 0u) << screens[3];
   // The clock runs again from 600, and the retry costs no life.
   fresh.seconds = 1.1;
-  expectHud(screens[3], fresh, "a second later");
+  expectHud(screens[4], fresh, "a second after the retry");
 }
 
 }  // namespace

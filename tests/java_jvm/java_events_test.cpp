@@ -17,8 +17,10 @@
 #include "platform/engine/director.h"
 #include "scenes/final_note_layers.h"
 #include "scenes/final_note_scene.h"
+#include "scenes/game_over_scene.h"
 #include "scenes/home_scene.h"
 #include "scenes/level_selection_scene.h"
+#include "scenes/pause_menu_scene.h"
 #include "scenes/scenes_fixture.h"
 
 // Makes the game's entry points, linked into this executable, the built-in
@@ -49,6 +51,8 @@ class JavaEventsJvmTest : public ScenesTest {
   void TearDown() override {
     MobilePlatform::setCurrentLevelSelectionScene(nullptr);
     MobilePlatform::setCurrentFinalNoteScene(nullptr);
+    MobilePlatform::setCurrentGameOverScene(nullptr);
+    MobilePlatform::setCurrentPauseMenuScene(nullptr);
     if (cls != nullptr) env->DeleteLocalRef(cls);
     EXPECT_FALSE(env->ExceptionCheck());
     EXPECT_EQ(jvm_test::output().find("WARNING"), std::string::npos) << jvm_test::output();
@@ -216,6 +220,57 @@ TEST_F(JavaEventsJvmTest, SecondHomeVisitEventsReachARegisteredLevelSelection) {
   ASSERT_NE(scene, nullptr);
   EXPECT_EQ(scene->getName(), "HomeScene");
   EXPECT_EQ(MobilePlatform::getCurrentLevelSelectionScene(), nullptr);
+}
+
+// The retry and resume interstitials' events reach a game-over or pause
+// screen waiting for its ad: the game-over screen starts its wait, the pause
+// screen pops; showed and a null error string reach nothing.
+TEST_F(JavaEventsJvmTest, RetryAndResumeEventsReachTheirWaitingScreen) {
+  enum Kind { kPlain, kNull, kText };
+  struct Case {
+    const char* name;
+    Kind kind;
+    bool reaches;
+  };
+  const Case kRetry[] = {
+      {"onGameOverRetryAdDismissed", kPlain, true},
+      {"onGameOverRetryAdFailedToLoad", kPlain, true},
+      {"onGameOverRetryAdFailedToShow", kText, true},
+      {"onGameOverRetryAdFailedToShow", kNull, false},
+      {"onGameOverRetryAdShowed", kPlain, false},
+  };
+  const Case kResume[] = {
+      {"onGameResumeAdDismissed", kPlain, true},   {"onGameResumeAdFailedToLoad", kPlain, true},
+      {"onGameResumeAdFailedToShow", kText, true}, {"onGameResumeAdFailedToShow", kNull, false},
+      {"onGameResumeAdShowed", kPlain, false},
+  };
+  auto fireCase = [this](const Case& c) {
+    if (c.kind == kPlain) return fire(c.name);
+    jstring text = c.kind == kText ? javaString(u"\u00e9chec") : nullptr;
+    const bool called = fireWithString(c.name, text);
+    if (text != nullptr) env->DeleteLocalRef(text);
+    return called;
+  };
+  for (const Case& c : kRetry) {
+    GameOverScene* screen = GameOverScene::create();
+    ASSERT_NE(screen, nullptr);
+    screen->busy = true;  // the retry ad is awaited
+    MobilePlatform::setCurrentGameOverScene(screen);
+    EXPECT_TRUE(fireCase(c)) << c.name;
+    EXPECT_EQ(screen->isScheduled(GameOverScene::kWaitKey), c.reaches) << c.name;
+    EXPECT_EQ(screen->busy, !c.reaches) << c.name;
+    MobilePlatform::setCurrentGameOverScene(nullptr);
+  }
+  for (const Case& c : kResume) {
+    PauseMenuScene* screen = PauseMenuScene::create();
+    ASSERT_NE(screen, nullptr);
+    screen->busy = true;  // the resume ad is awaited
+    MobilePlatform::setCurrentPauseMenuScene(screen);
+    EXPECT_TRUE(fireCase(c)) << c.name;
+    EXPECT_EQ(screen->leaving, c.reaches) << c.name;
+    EXPECT_EQ(MobilePlatform::getCurrentPauseMenuScene() == nullptr, c.reaches) << c.name;
+    MobilePlatform::setCurrentPauseMenuScene(nullptr);
+  }
 }
 
 TEST_F(JavaEventsJvmTest, EventStringsArriveAsUtf8OrNotAtAll) {

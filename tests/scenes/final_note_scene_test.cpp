@@ -192,11 +192,15 @@ TEST_F(FinalNoteTest, TheWayOnFromEachKindOfLevel) {
     int chapter, level;
     int toChapter, toLevel;
     bool resetsProgress;
+    const char* next;
   };
   const Case cases[] = {
-      {0, 0, 0, 1, false},  // mid-chapter: the level list on the next level
-      {0, 2, 1, 0, false},  // a chapter's last level: the next chapter
-      {1, 2, 0, 0, true},   // the game's last level: back to the start
+      // mid-chapter: the level list on the next level
+      {0, 0, 0, 1, false, "LevelSelectionScene"},
+      // a chapter's last level: the next chapter
+      {0, 2, 1, 0, false, "StageEndScene"},
+      // the game's last level: back to the start
+      {1, 2, 0, 0, true, "GameEndScene"},
   };
   for (const Case& c : cases) {
     const std::string what = std::to_string(c.chapter) + "," + std::to_string(c.level);
@@ -220,10 +224,10 @@ TEST_F(FinalNoteTest, TheWayOnFromEachKindOfLevel) {
     } else {
       EXPECT_EQ(content()->manifest->resetTimeStamp, 0) << what;
     }
-    // Both the screen and the level player beneath go. The end-of-chapter
-    // and end-of-game screens stand in as the level list until they exist.
-    LevelSelectionScene* next = afterFade<LevelSelectionScene>();
-    ASSERT_NE(next, nullptr) << what;
+    // Both the screen and the level player beneath go.
+    runFade();
+    ASSERT_NE(director()->getRunningScene(), nullptr) << what;
+    EXPECT_EQ(director()->getRunningScene()->getName(), c.next) << what;
     EXPECT_EQ(director()->getSceneCount(), 1u) << what;
     EXPECT_FALSE(director()->hasEnded()) << what;
   }

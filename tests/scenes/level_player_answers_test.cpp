@@ -8,6 +8,8 @@
 #include "content/answer_matcher.h"
 #include "level_player_fixture.h"
 #include "platform/engine/widgets.h"
+#include "scenes/game_over_scene.h"
+#include "scenes/pause_menu_scene.h"
 
 namespace {
 
@@ -238,8 +240,12 @@ TEST_F(LevelAnswersTest, LastLifeLostRestartsTheLevelInPlace) {
   EXPECT_FALSE(shown(screen->falseWithRedBlur));
   EXPECT_TRUE(screen->isScheduled(LevelPlayerScene::kLevelClockKey));
   EXPECT_EQ(shownLayers(screen), std::vector<std::string>{"ClickerActivityLayer"});
-  // The clock runs from 600 again.
+  run(1);
+  EXPECT_NE(running<GameOverScene>(), nullptr);
+  // Once the game-over screen pops, the clock runs from 600 again.
+  director()->popScene();
   run(61);
+  EXPECT_EQ(running<LevelPlayerScene>(), screen);
   EXPECT_EQ(text(hud.bonusText), "x 599");
 }
 
@@ -491,12 +497,19 @@ TEST_F(LevelAnswersTest, OneChangeOfScreenAFrame) {
   press(1);  // a pause asked now waits too
   EXPECT_TRUE(screen->sceneChangeAsked);
   run(1);
+  EXPECT_NE(running<GameOverScene>(), nullptr);
+  director()->popScene();  // as its retry does
+  run(1);
   EXPECT_TRUE(screen->takesAnswers());
   press(6);
   press(165);
   EXPECT_FALSE(screen->takesAnswers());
   screen->Answer("A");
   EXPECT_EQ(screen->correctCount, 0.0f);
+  run(1);
+  EXPECT_NE(running<PauseMenuScene>(), nullptr);
+  EXPECT_EQ(director()->getSceneCount(), 2u);  // one pause screen
+  director()->popScene();
   run(1);
   screen->Answer("A");
   EXPECT_EQ(screen->correctCount, 1.0f);

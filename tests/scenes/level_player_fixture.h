@@ -3,6 +3,7 @@
 // on a chosen chapter and level, and questions made on the spot.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,24 @@ class LevelPlayerTest : public ScreensTest {
     launchOn(playerApp());
     if (::testing::Test::HasFatalFailure()) return nullptr;
     return open(chapter, level);
+  }
+
+  // A level player on `chapter` and `level` of the player quiz with a new
+  // screen of type T pushed over it, both set up; the activity's calls and
+  // the audio records start empty. Null when either is missing.
+  template <class T>
+  T* pushOverPlayer(int chapter, int level) {
+    pushedOver = openPlayer(chapter, level);
+    if (pushedOver == nullptr) return nullptr;
+    director()->pushScene(T::createScene());
+    run(1);
+    activity.calls.clear();
+    engine::AudioEngine::clearRecords();
+    return running<T>();
+  }
+  // How often the activity was called by `name` ("onGameResume").
+  int activityCalls(const std::string& name) const {
+    return static_cast<int>(std::count(activity.calls.begin(), activity.calls.end(), name));
   }
 
   // A question owned by the test.
@@ -99,4 +118,5 @@ class LevelPlayerTest : public ScreensTest {
   }
 
   std::vector<std::unique_ptr<LorvaneRuntime::LorvaneQuestion>> questions;
+  LevelPlayerScene* pushedOver = nullptr;  // the level player under pushOverPlayer's screen
 };

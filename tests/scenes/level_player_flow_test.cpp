@@ -6,6 +6,8 @@
 #include "level_player_fixture.h"
 #include "platform/engine/widgets.h"
 #include "scenes/final_note_scene.h"
+#include "scenes/game_over_scene.h"
+#include "scenes/pause_menu_scene.h"
 
 namespace {
 
@@ -64,14 +66,17 @@ TEST_F(LevelFlowTest, TimeOutWithNoLifeLeftEndsInGameOver) {
   progress().lives = 0;
   progress().bonusPoints = 12;
   run(601 * kSecond + 90);
-  EXPECT_EQ(running<LevelPlayerScene>(), screen);  // restarted in place
+  EXPECT_NE(running<GameOverScene>(), nullptr);  // over the level, restarted in place
+  EXPECT_EQ(director()->getSceneCount(), 2u);
   EXPECT_EQ(progress().lives, 3);
   EXPECT_EQ(progress().bonusPoints, 0);
   EXPECT_FALSE(screen->timedOut);
   EXPECT_FALSE(screen->isScheduled(LevelPlayerScene::kTimeOutKey));
   EXPECT_TRUE(screen->isScheduled(LevelPlayerScene::kLevelClockKey));
   EXPECT_EQ(text(screen->menusLayer->bonusText), "x 600");
-  // The retry costs no life: the clock runs again from 600.
+  // The retry costs no life: the clock runs again from 600 once the
+  // game-over screen pops.
+  director()->popScene();
   run(kSecond + 1);
   EXPECT_EQ(text(screen->menusLayer->bonusText), "x 599");
   EXPECT_EQ(progress().lives, 3);
@@ -260,7 +265,7 @@ TEST_F(LevelFlowTest, ButtonsAreBoundToTheirHandlers) {
   EXPECT_TRUE(screen->sceneChangeAsked);
 }
 
-TEST_F(LevelFlowTest, PauseKeysAskForThePauseAndStayInTheLevel) {
+TEST_F(LevelFlowTest, PauseKeysPushThePauseScreenOverTheLevel) {
   LevelPlayerScene* screen = openPlayer(0, 0);
   ASSERT_NE(screen, nullptr);
   for (int code : {1, 6, 165}) {
@@ -268,6 +273,11 @@ TEST_F(LevelFlowTest, PauseKeysAskForThePauseAndStayInTheLevel) {
     press(code);
     EXPECT_TRUE(screen->sceneChangeAsked) << code;
     EXPECT_TRUE(played().empty()) << code;  // no click sound
+    run(1);
+    EXPECT_NE(running<PauseMenuScene>(), nullptr) << code;
+    EXPECT_EQ(director()->getSceneCount(), 2u) << code;
+    EXPECT_FALSE(screen->isActive()) << code;
+    director()->popScene();
     run(1);
     EXPECT_EQ(running<LevelPlayerScene>(), screen) << code;
     EXPECT_FALSE(screen->sceneChangeAsked) << code;

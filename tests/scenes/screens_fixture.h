@@ -3,6 +3,7 @@
 // and read what the audio engine and the browser were asked to do.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/widgets.h"
 #include "scenes/game_application.h"
+#include "scenes/screen_frame.h"
 #include "scenes_fixture.h"
 
 class ScreensTest : public ScenesTest {
@@ -70,6 +72,23 @@ class ScreensTest : public ScenesTest {
     }
     return files;
   }
+  // Index of the only button in `buttons` showing both its focus marks; -1
+  // for none or many.
+  static int markedIndex(std::initializer_list<const engine::ui::Button*> buttons) {
+    int found = -1;
+    int i = 0;
+    for (const engine::ui::Button* button : buttons) {
+      const engine::Node* mark = button->getChildByName(frame::kFocusFrame);
+      const engine::Node* effect = button->getChildByName(frame::kFocusEffect);
+      if (mark != nullptr && effect != nullptr && mark->isVisible() && effect->isVisible()) {
+        if (found != -1) return -1;
+        found = i;
+      }
+      ++i;
+    }
+    return found;
+  }
+
   std::string clickFile() const { return app->audioManager->clickSoundPath; }
   std::string musicFile() const { return app->audioManager->gameMusicPath; }
 
