@@ -114,11 +114,11 @@ QX_Instruction* cloneInstruction(const QX_Instruction* node) {
 }
 
 void script_detail::cloneInto(QX_Instruction* copy, const QX_Instruction* node) {
-  // Recycled nodes hold empty texts: copy only what is there.
+  // Recycled nodes mostly hold the same texts already.
   for (auto field :
        {&QX_Instruction::name, &QX_Instruction::operatorText, &QX_Instruction::typeText,
         &QX_Instruction::spareText1, &QX_Instruction::spareText2}) {
-    if (!(node->*field).empty() || !(copy->*field).empty()) copy->*field = node->*field;
+    if (!sameText(copy->*field, node->*field)) copy->*field = node->*field;
   }
   copy->parseState = node->parseState;
   copy->kind = node->kind;

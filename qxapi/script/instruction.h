@@ -109,8 +109,8 @@ QX_DATA_TYPE getInstructionDataType(const std::string& text);
 QX_Instruction* cloneInstruction(const QX_Instruction* node);
 
 namespace script_detail {
-// cloneInstruction's copy into an existing node (in its constructed state
-// as far as the copied fields go), so value nodes can be recycled.
+// cloneInstruction's copy into an existing node with empty lists (its
+// texts are overwritten), so value nodes can be recycled.
 void cloneInto(QX_Instruction* copy, const QX_Instruction* node);
 }  // namespace script_detail
 

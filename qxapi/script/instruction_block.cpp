@@ -298,6 +298,13 @@ bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bo
     resultValue = kernel != nullptr ? kernel->takeValueNode() : new QX_Instruction;
     script_detail::cloneInto(resultValue, first);
     resultValue->typeText = kTypeWords[code];
+    // A recycled node's table is kept only for an attach of its own type.
+    QX_ServerMethod* maker =
+        parent != nullptr ? getServerClass(parent->getServerFunction(), resultValue->typeText)
+                          : nullptr;
+    if (maker == nullptr || maker->attachCallbacks == nullptr) {
+      clearOperators(resultValue->operators);
+    }
     callPrimitiveBuilder(parent, resultValue);
     if (!isText(first->typeText, "*")) counter = 1;
   } else if (code >= 8 && code <= 12) {

@@ -49,10 +49,11 @@ class QX_KernelCPU {
 
   // Recycling of the nested blocks and value nodes that statements make and
   // drop on every step, so loops run without allocating. A block taken here
-  // starts as QX_InstructionBlock("", this) does; a value node starts in its
-  // constructed state but may still hold a primitive value of its last
-  // maker, which builders overwrite in place. Blocks must not outlive their
-  // kernel.
+  // starts as QX_InstructionBlock("", this) does; a value node has the
+  // flags, lists and links of a constructed one but may still hold the
+  // texts, primitive value and operator table of its last use: the taker
+  // copies texts over it, builds in place and attaches its type. Blocks
+  // must not outlive their kernel.
   QX_InstructionBlock* takeBlock();
   void recycleBlock(QX_InstructionBlock* block);
   QX_Instruction* takeValueNode();

@@ -230,6 +230,14 @@ void nothing(void*, void*, void*) {}
   void QX_##Type##AttachCallbacks(QX_Instruction* node, QX_InstructionBlock* block) {  \
     if (node == nullptr) return;                                                       \
     QX_InstructionOperator& o = node->operators;                                       \
+    if (o.Add.callback == QX_##Type##AddCallback && o.Add.eventData == block &&        \
+        o.ToString.callback == QX_##Type##ToStringCallback &&                          \
+        o.ToString.eventData == block) {                                               \
+      return; /* a recycled value keeps its table */                                   \
+    }                                                                                  \
+    if (o.Add.callback != nullptr && o.Add.callback != QX_##Type##AddCallback) {       \
+      clearOperators(o); /* another type's slots go with it */                             \
+    }                                                                                  \
     o.Add.setEventCallback(QX_##Type##AddCallback, block);                             \
     o.Sub.setEventCallback(QX_##Type##SubCallback, block);                             \
     o.Mul.setEventCallback(QX_##Type##MulCallback, block);                             \
