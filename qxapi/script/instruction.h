@@ -94,6 +94,12 @@ class QX_Instruction {
   QX_InstructionOperator operators;
   QX_InstructionDestroyCallback destroyCallback = nullptr;
   void* destroyData = nullptr;
+  // The last look-up of this reference's name (QX_InstructionBlock's
+  // getObjectByReference): from which block, at which of its states.
+  const void* lookupBlock = nullptr;
+  uint64_t lookupSerial = 0;
+  int64_t lookupCounter = 0;
+  QX_Instruction* lookupResult = nullptr;
 };
 
 // Appends an argument node (typeText "argument", access 0, parseState 5,

@@ -64,6 +64,8 @@ void QX_InstructionBlock::dropResultValue() {
   resultValue = nullptr;
 }
 
+void QX_InstructionBlock::renewSerial() { serial = kernel != nullptr ? kernel->newSerial() : 0; }
+
 void QX_InstructionBlock::reset() {
   while (!blocks.empty()) popInstructionBlock();
   dropResultValue();
@@ -89,6 +91,7 @@ void QX_InstructionBlock::reset() {
   affectationArea = nullptr;
   returnDataType = QX_VOID;
   blockType = QX_DEFAULT_BLOCK;
+  serial = 0;
 }
 
 bool QX_InstructionBlock::loadFromClass(const std::string& path) {
@@ -104,6 +107,7 @@ bool QX_InstructionBlock::loadFromClass(const std::string& path) {
   affectationArea = nullptr;
   counter = 0;
   count = 0;
+  renewSerial();
   classFile = path;
   rootClass = new QX_Instruction;
   std::string name = qxapi::io::getFileFileName(path);
@@ -166,6 +170,7 @@ bool QX_InstructionBlock::init() {
   expressions = nullptr;
   counter = 0;
   count = static_cast<int64_t>(currentMethod->privateMembers.size());
+  renewSerial();
   return true;
 }
 
@@ -258,6 +263,7 @@ void QX_InstructionBlock::adopt(QX_InstructionBlock* child) {
   }
   child->releaseStreams();
   child->parent = this;
+  child->renewSerial();
   child->inputStream = inputStream;
   child->outputStream = outputStream;
   child->manifest = manifest;
@@ -287,6 +293,7 @@ void QX_InstructionBlock::popInstructionBlock() {
 
 bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bool) {
   expressions = list;
+  renewSerial();
   if (list == nullptr) return true;
   counter = 0;
   count = static_cast<int64_t>(list->size());
@@ -376,6 +383,20 @@ QX_Instruction* QX_InstructionBlock::getObjectByName(const std::string& name) {
     }
   }
   return nullptr;
+}
+
+QX_Instruction* QX_InstructionBlock::getObjectByReference(QX_Instruction* reference) {
+  if (reference == nullptr) return nullptr;
+  if (serial != 0 && reference->lookupBlock == this && reference->lookupSerial == serial &&
+      reference->lookupCounter == counter) {
+    return reference->lookupResult;
+  }
+  QX_Instruction* found = getObjectByName(reference->name);
+  reference->lookupBlock = this;
+  reference->lookupSerial = serial;
+  reference->lookupCounter = counter;
+  reference->lookupResult = found;
+  return found;
 }
 
 size_t QX_InstructionBlock::write(const void* buffer, size_t size) {

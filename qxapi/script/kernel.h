@@ -58,6 +58,8 @@ class QX_KernelCPU {
   void recycleBlock(QX_InstructionBlock* block);
   QX_Instruction* takeValueNode();
   void recycleValueNode(QX_Instruction* node);
+  // A block serial never handed out before (never 0).
+  uint64_t newSerial() { return ++lastSerial_; }
 
   std::vector<std::string> spareList1;
   std::vector<std::string> spareList2;
@@ -71,6 +73,7 @@ class QX_KernelCPU {
   std::string workingDirectory_;
   std::string fileRoot_;
   int importDepth_ = 0;
+  uint64_t lastSerial_ = 0;
   // Spares kept at most; more are freed.
   static constexpr size_t kMaxSpares = 64;
   std::vector<QX_InstructionBlock*> spareBlocks_;

@@ -15,9 +15,9 @@ bool madeBy(const QX_Instruction* node, QX_InstructionDestroyCallback maker) {
 }
 
 // The value instruction of the variable a reference names, or null.
-QX_Instruction* referenced(const QX_Instruction* source, void* block) {
+QX_Instruction* referenced(QX_Instruction* source, void* block) {
   if (!isText(source->typeText, "*") || block == nullptr) return nullptr;
-  QX_Instruction* object = static_cast<QX_InstructionBlock*>(block)->getObjectByName(source->name);
+  QX_Instruction* object = static_cast<QX_InstructionBlock*>(block)->getObjectByReference(source);
   return object != nullptr ? object->valueInstruction : nullptr;
 }
 

@@ -30,7 +30,7 @@ void runBelow(QX_ServerMethod* entry, QX_InstructionBlock* block, QX_Instruction
 void treatAffectation(QX_InstructionBlock* block, QX_Instruction* statement) {
   QX_Instruction* variable = nullptr;
   if (isText(statement->typeText, "*")) {
-    variable = block->getObjectByName(statement->name);
+    variable = block->getObjectByReference(statement);
     block->initAffectation(variable);
   } else {
     block->initAffectation(statement);
