@@ -11,7 +11,7 @@ void deleteAll(QX_InstructionList& list) {
 }
 
 // Indexes, not iterators: target and source may be the same list.
-void cloneList(QX_InstructionList& target, const QX_InstructionList& source) {
+inline void cloneList(QX_InstructionList& target, const QX_InstructionList& source) {
   const size_t n = source.size();
   if (n == 0) return;
   target.reserve(target.size() + n);
@@ -113,13 +113,13 @@ QX_Instruction* cloneInstruction(const QX_Instruction* node) {
   return copy;
 }
 
-void script_detail::cloneInto(QX_Instruction* copy, const QX_Instruction* node) {
+void script_detail::cloneInto(QX_Instruction* copy, const QX_Instruction* node, bool withType) {
   // Recycled nodes mostly hold the same texts already.
-  for (auto field :
-       {&QX_Instruction::name, &QX_Instruction::operatorText, &QX_Instruction::typeText,
-        &QX_Instruction::spareText1, &QX_Instruction::spareText2}) {
+  for (auto field : {&QX_Instruction::name, &QX_Instruction::operatorText,
+                     &QX_Instruction::spareText1, &QX_Instruction::spareText2}) {
     if (!sameText(copy->*field, node->*field)) copy->*field = node->*field;
   }
+  if (withType && !sameText(copy->typeText, node->typeText)) copy->typeText = node->typeText;
   copy->parseState = node->parseState;
   copy->kind = node->kind;
   copy->access = node->access;

@@ -116,8 +116,9 @@ QX_Instruction* cloneInstruction(const QX_Instruction* node);
 
 namespace script_detail {
 // cloneInstruction's copy into an existing node with empty lists (its
-// texts are overwritten), so value nodes can be recycled.
-void cloneInto(QX_Instruction* copy, const QX_Instruction* node);
+// texts are overwritten), so value nodes can be recycled. Without
+// `withType` the copy's typeText is left to the caller.
+void cloneInto(QX_Instruction* copy, const QX_Instruction* node, bool withType = true);
 }  // namespace script_detail
 
 // Appends clones of the source's arguments and members to the target's.

@@ -300,25 +300,31 @@ bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bo
   if (blockType != QX_EXPRESSION_BLOCK || list->empty()) return true;
   QX_Instruction* first = list->front();
   const int32_t code = returnDataType;
+  QX_ServerMethod* maker = nullptr;
   if ((code >= 0 && code <= 7) || code == 9) {
     dropResultValue();
     resultValue = kernel != nullptr ? kernel->takeValueNode() : new QX_Instruction;
-    script_detail::cloneInto(resultValue, first);
-    resultValue->typeText = kTypeWords[code];
+    script_detail::cloneInto(resultValue, first, false);
+    if (resultValue->typeText != kTypeWords[code]) resultValue->typeText = kTypeWords[code];
     // A recycled node's table is kept only for an attach of its own type.
-    QX_ServerMethod* maker =
-        parent != nullptr ? getServerClass(parent->getServerFunction(), resultValue->typeText)
-                          : nullptr;
+    maker = parent != nullptr ? getServerClass(parent->getServerFunction(), resultValue->typeText)
+                              : nullptr;
     if (maker == nullptr || maker->attachCallbacks == nullptr) {
       clearOperators(resultValue->operators);
     }
-    callPrimitiveBuilder(parent, resultValue);
+    buildPrimitive(maker, parent, resultValue);
     if (!isText(first->typeText, "*")) counter = 1;
   } else if (code >= 8 && code <= 12) {
     dropResultValue();
   }
-  QX_ServerMethod* cls =
-      resultValue != nullptr ? getServerClass(serverFunctions, resultValue->typeText) : nullptr;
+  // The operands take the result's type, found again unless it is the same.
+  QX_ServerMethod* cls = nullptr;
+  if (resultValue != nullptr) {
+    cls = maker != nullptr && serverFunctions == parent->getServerFunction() &&
+                  sameText(maker->name, resultValue->typeText)
+              ? maker
+              : getServerClass(serverFunctions, resultValue->typeText);
+  }
   if (cls == nullptr) return true;
   for (size_t i = static_cast<size_t>(counter); i < list->size(); ++i) {
     QX_Instruction* node = (*list)[i];

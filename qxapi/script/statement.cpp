@@ -178,8 +178,11 @@ QX_ServerMethod* getServerClass(const QX_ServerMethodList* table, const std::str
 
 void callPrimitiveBuilder(QX_InstructionBlock* block, QX_Instruction* value) {
   if (block == nullptr || value == nullptr) return;
-  QX_ServerMethod* entry = getServerClass(block->getServerFunction(), value->typeText);
-  if (entry == nullptr) return;
+  buildPrimitive(getServerClass(block->getServerFunction(), value->typeText), block, value);
+}
+
+void buildPrimitive(QX_ServerMethod* entry, QX_InstructionBlock* block, QX_Instruction* value) {
+  if (entry == nullptr || block == nullptr || value == nullptr) return;
   setValueMaker(value, entry->destroyCallback, block);
   if (entry->serverCallback != nullptr) entry->serverCallback(entry, block, value, value);
   if (entry->attachCallbacks != nullptr) entry->attachCallbacks(value, block);
