@@ -105,7 +105,7 @@ bool QX_GetOperationsConditionState(const QX_InstructionList& items, QX_Instruct
     QX_Instruction* a = block->getObjectByReference(left);
     QX_Instruction* b = block->getObjectByReference(item);
     if (a == nullptr || b == nullptr || a->valueInstruction == nullptr ||
-        b->valueInstruction == nullptr || a->typeText != b->typeText) {
+        b->valueInstruction == nullptr || !sameText(a->typeText, b->typeText)) {
       return false;
     }
     QX_InstructionOperator& o = a->valueInstruction->operators;

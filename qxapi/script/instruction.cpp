@@ -11,7 +11,7 @@ void deleteAll(QX_InstructionList& list) {
 }
 
 // Indexes, not iterators: target and source may be the same list.
-inline void cloneList(QX_InstructionList& target, const QX_InstructionList& source) {
+void cloneList(QX_InstructionList& target, const QX_InstructionList& source) {
   const size_t n = source.size();
   if (n == 0) return;
   target.reserve(target.size() + n);
@@ -129,10 +129,10 @@ void script_detail::cloneInto(QX_Instruction* copy, const QX_Instruction* node, 
   copy->isFinal = node->isFinal;
   copy->spareFlag = node->spareFlag;
   copy->spareInt = node->spareInt;
-  cloneList(copy->arguments, node->arguments);
-  cloneList(copy->publicMembers, node->publicMembers);
-  cloneList(copy->protectedMembers, node->protectedMembers);
-  cloneList(copy->privateMembers, node->privateMembers);
+  for (auto list : {&QX_Instruction::arguments, &QX_Instruction::publicMembers,
+                    &QX_Instruction::protectedMembers, &QX_Instruction::privateMembers}) {
+    if (!(node->*list).empty()) cloneList(copy->*list, node->*list);
+  }
 }
 
 void populateInstruction(QX_Instruction* target, const QX_Instruction* source) {

@@ -41,7 +41,9 @@ inline bool isText(const std::string& text, const char (&literal)[N]) {
 // Exact comparison of two texts, settling most mismatches on the length and
 // first byte before any call.
 inline bool sameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
+  const size_t n = a.size();
+  return n == b.size() &&
+         (n == 0 || (a[0] == b[0] && (n == 1 || std::memcmp(a.data() + 1, b.data() + 1, n - 1) == 0)));
 }
 
 class QX_Instruction;

@@ -12,8 +12,8 @@
 
 namespace {
 
-const char* const kTypeWords[] = {"int",   "char",   "float", "double", "boolean",
-                                  "short", "String", "long",  "void",   "byte"};
+const std::string kTypeWords[] = {"int",   "char",   "float", "double", "boolean",
+                                   "short", "String", "long",  "void",   "byte"};
 
 QX_ServerMethodList* tableOf(QX_KernelCPU* kernel) {
   return kernel != nullptr ? &kernel->getServerFunction() : nullptr;
@@ -305,7 +305,7 @@ bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bo
     dropResultValue();
     resultValue = kernel != nullptr ? kernel->takeValueNode() : new QX_Instruction;
     script_detail::cloneInto(resultValue, first, false);
-    if (resultValue->typeText != kTypeWords[code]) resultValue->typeText = kTypeWords[code];
+    if (!sameText(resultValue->typeText, kTypeWords[code])) resultValue->typeText = kTypeWords[code];
     // A recycled node's table is kept only for an attach of its own type.
     maker = parent != nullptr ? getServerClass(parent->getServerFunction(), resultValue->typeText)
                               : nullptr;
@@ -350,7 +350,7 @@ bool QX_InstructionBlock::initCondition(QX_InstructionList* list) {
 
 bool QX_InstructionBlock::attachResultValue(QX_Instruction* value) {
   if (value == nullptr) return false;
-  if (affectationArea == nullptr || affectationArea->typeText != value->typeText ||
+  if (affectationArea == nullptr || !sameText(affectationArea->typeText, value->typeText) ||
       value == affectationArea) {
     if (value != affectationArea) discard(value);
     return false;
