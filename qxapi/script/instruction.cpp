@@ -115,11 +115,14 @@ QX_Instruction* cloneInstruction(const QX_Instruction* node) {
 
 void script_detail::cloneInto(QX_Instruction* copy, const QX_Instruction* node, bool withType) {
   // Recycled nodes mostly hold the same texts already.
-  for (auto field : {&QX_Instruction::name, &QX_Instruction::operatorText,
-                     &QX_Instruction::spareText1, &QX_Instruction::spareText2}) {
-    if (!sameText(copy->*field, node->*field)) copy->*field = node->*field;
-  }
-  if (withType && !sameText(copy->typeText, node->typeText)) copy->typeText = node->typeText;
+  const auto copyText = [](std::string& to, const std::string& from) {
+    if (!sameText(to, from)) to = from;
+  };
+  copyText(copy->name, node->name);
+  copyText(copy->operatorText, node->operatorText);
+  if (withType) copyText(copy->typeText, node->typeText);
+  copyText(copy->spareText1, node->spareText1);
+  copyText(copy->spareText2, node->spareText2);
   copy->parseState = node->parseState;
   copy->kind = node->kind;
   copy->access = node->access;
@@ -129,10 +132,10 @@ void script_detail::cloneInto(QX_Instruction* copy, const QX_Instruction* node, 
   copy->isFinal = node->isFinal;
   copy->spareFlag = node->spareFlag;
   copy->spareInt = node->spareInt;
-  for (auto list : {&QX_Instruction::arguments, &QX_Instruction::publicMembers,
-                    &QX_Instruction::protectedMembers, &QX_Instruction::privateMembers}) {
-    if (!(node->*list).empty()) cloneList(copy->*list, node->*list);
-  }
+  if (!node->arguments.empty()) cloneList(copy->arguments, node->arguments);
+  if (!node->publicMembers.empty()) cloneList(copy->publicMembers, node->publicMembers);
+  if (!node->protectedMembers.empty()) cloneList(copy->protectedMembers, node->protectedMembers);
+  if (!node->privateMembers.empty()) cloneList(copy->privateMembers, node->privateMembers);
 }
 
 void populateInstruction(QX_Instruction* target, const QX_Instruction* source) {

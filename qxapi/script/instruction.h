@@ -42,8 +42,13 @@ inline bool isText(const std::string& text, const char (&literal)[N]) {
 // first byte before any call.
 inline bool sameText(const std::string& a, const std::string& b) {
   const size_t n = a.size();
-  return n == b.size() &&
-         (n == 0 || (a[0] == b[0] && (n == 1 || std::memcmp(a.data() + 1, b.data() + 1, n - 1) == 0)));
+  if (n != b.size()) return false;
+  if (n > 16) return a[0] == b[0] && std::memcmp(a.data(), b.data(), n) == 0;
+  // Script words are short: a loop beats the call.
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 class QX_Instruction;

@@ -391,12 +391,8 @@ QX_Instruction* QX_InstructionBlock::getObjectByName(const std::string& name) {
   return nullptr;
 }
 
-QX_Instruction* QX_InstructionBlock::getObjectByReference(QX_Instruction* reference) {
+QX_Instruction* QX_InstructionBlock::lookUpAndRemember(QX_Instruction* reference) {
   if (reference == nullptr) return nullptr;
-  if (serial != 0 && reference->lookupBlock == this && reference->lookupSerial == serial &&
-      reference->lookupCounter == counter) {
-    return reference->lookupResult;
-  }
   QX_Instruction* found = getObjectByName(reference->name);
   reference->lookupBlock = this;
   reference->lookupSerial = serial;

@@ -75,7 +75,13 @@ class QX_InstructionBlock {
   // lists do not change while running, and a block's enclosing blocks
   // stand still while it is nested (their lists are set before it is
   // pushed).
-  QX_Instruction* getObjectByReference(QX_Instruction* reference);
+  QX_Instruction* getObjectByReference(QX_Instruction* reference) {
+    if (reference != nullptr && serial != 0 && reference->lookupBlock == this &&
+        reference->lookupSerial == serial && reference->lookupCounter == counter) {
+      return reference->lookupResult;
+    }
+    return lookUpAndRemember(reference);
+  }
   // Records `node` as the running value. A block owns its result value
   // until the step that pops it hands it to the parent's affectation.
   void setResultValue(QX_Instruction* node);
@@ -148,4 +154,5 @@ class QX_InstructionBlock {
   void releaseStreams();
   void dropResultValue();
   void renewSerial();
+  QX_Instruction* lookUpAndRemember(QX_Instruction* reference);
 };
