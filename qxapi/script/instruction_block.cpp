@@ -203,14 +203,19 @@ QX_Instruction* QX_InstructionBlock::getClassFromPackage(const std::string&) con
 }
 
 QX_Instruction* QX_InstructionBlock::operator++() {
+  // From the innermost block outwards, without recursion: a nested block's
+  // parent is the block holding it (pushes are the only way in).
   QX_InstructionBlock* b = this;
-  while (!b->blocks.empty()) {
-    QX_InstructionBlock* n = b->blocks.back();
-    if (QX_Instruction* node = ++*n) return node;
+  while (!b->blocks.empty()) b = b->blocks.back();
+  for (;;) {
+    if (QX_Instruction* node = b->handOut()) return node;
+    if (b == this) return nullptr;
+    QX_InstructionBlock* n = b;
+    b = n->parent;
     if (n->blockType == QX_LOOP_BLOCK && n->count >= 1 && n->conditions != nullptr &&
         QX_GetOperationsConditionState(*n->conditions, n)) {
       n->counter = 0;
-      if (QX_Instruction* node = ++*n) return node;
+      if (QX_Instruction* node = n->handOut()) return node;
     }
     if (n->resultValue != nullptr && b->affectationArea != nullptr) {
       QX_Instruction* value = n->resultValue;
@@ -220,7 +225,12 @@ QX_Instruction* QX_InstructionBlock::operator++() {
     // The pending affectation ends with the block pushed for it.
     b->affectationArea = nullptr;
     b->popInstructionBlock();
+    while (!b->blocks.empty()) b = b->blocks.back();
   }
+}
+
+QX_Instruction* QX_InstructionBlock::handOut() {
+  QX_InstructionBlock* b = this;
   if (b->counter >= b->count) return nullptr;
   if (b->blockType == QX_EXPRESSION_BLOCK) {
     if (b->expressions == nullptr || b->counter >= static_cast<int64_t>(b->expressions->size())) {

@@ -155,4 +155,6 @@ class QX_InstructionBlock {
   void dropResultValue();
   void renewSerial();
   QX_Instruction* lookUpAndRemember(QX_Instruction* reference);
+  // The next statement of this block's own list (it has no nested blocks).
+  QX_Instruction* handOut();
 };
