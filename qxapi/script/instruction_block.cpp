@@ -45,6 +45,7 @@ QX_InstructionBlock::~QX_InstructionBlock() {
 }
 
 void QX_InstructionBlock::releaseStreams() {
+  if (inputStream == nullptr && outputStream == nullptr) return;
   if (parent == nullptr || inputStream != parent->inputStream) delete inputStream;
   if (parent == nullptr || outputStream != parent->outputStream) delete outputStream;
   inputStream = nullptr;
@@ -60,6 +61,7 @@ void QX_InstructionBlock::discard(QX_Instruction* value) {
 }
 
 void QX_InstructionBlock::dropResultValue() {
+  if (resultValue == nullptr) return;
   discard(resultValue);
   resultValue = nullptr;
 }
@@ -71,7 +73,7 @@ void QX_InstructionBlock::reset() {
   dropResultValue();
   delete rootClass;
   rootClass = nullptr;
-  if (parent == nullptr || manifest != parent->manifest) delete manifest;
+  if (manifest != nullptr && (parent == nullptr || manifest != parent->manifest)) delete manifest;
   manifest = nullptr;
   releaseStreams();
   parent = nullptr;
