@@ -57,7 +57,7 @@ QX_ServerResult QX_IfCallback(QX_ServerMethod*, QX_InstructionBlock* block, QX_I
     if (argument->value != nullptr) {
       truth = truthOf(argument);
     } else if (isText(argument->typeText, "*")) {
-      QX_Instruction* object = block->getObjectByName(argument->name);
+      QX_Instruction* object = block->getObjectByReference(argument);
       if (object != nullptr && object->valueInstruction != nullptr &&
           object->valueInstruction->value != nullptr) {
         truth = truthOf(object->valueInstruction);
@@ -91,21 +91,21 @@ QX_ServerResult QX_WhileCallback(QX_ServerMethod*, QX_InstructionBlock* block, Q
 
 bool QX_GetOperationsConditionState(const QX_InstructionList& items, QX_InstructionBlock* block) {
   if (block == nullptr) return false;
-  for (const QX_Instruction* item : items) {
+  for (QX_Instruction* item : items) {
     if (item->previous == nullptr) {
       if (!item->operatorText.empty()) continue;  // the left side of a comparison
       if (!isText(item->typeText, "*")) return false;
-      QX_Instruction* object = block->getObjectByName(item->name);
+      QX_Instruction* object = block->getObjectByReference(item);
       if (object == nullptr || object->valueInstruction == nullptr) return false;
       QX_Instruction* value = object->valueInstruction;
       return value->operators.ToBoolean.invoke(value);
     }
-    const QX_Instruction* left = item->previous;
+    QX_Instruction* left = item->previous;
     if (!isText(left->typeText, "*") || !isText(item->typeText, "*")) return false;
-    QX_Instruction* a = block->getObjectByName(left->name);
-    QX_Instruction* b = block->getObjectByName(item->name);
+    QX_Instruction* a = block->getObjectByReference(left);
+    QX_Instruction* b = block->getObjectByReference(item);
     if (a == nullptr || b == nullptr || a->valueInstruction == nullptr ||
-        b->valueInstruction == nullptr || a->typeText != b->typeText) {
+        b->valueInstruction == nullptr || !sameText(a->typeText, b->typeText)) {
       return false;
     }
     QX_InstructionOperator& o = a->valueInstruction->operators;

@@ -113,13 +113,16 @@ QX_Instruction* cloneInstruction(const QX_Instruction* node) {
   return copy;
 }
 
-void script_detail::cloneInto(QX_Instruction* copy, const QX_Instruction* node) {
-  // Recycled nodes hold empty texts: copy only what is there.
-  for (auto field :
-       {&QX_Instruction::name, &QX_Instruction::operatorText, &QX_Instruction::typeText,
-        &QX_Instruction::spareText1, &QX_Instruction::spareText2}) {
-    if (!(node->*field).empty() || !(copy->*field).empty()) copy->*field = node->*field;
-  }
+void script_detail::cloneInto(QX_Instruction* copy, const QX_Instruction* node, bool withType) {
+  // Recycled nodes mostly hold the same texts already.
+  const auto copyText = [](std::string& to, const std::string& from) {
+    if (!sameText(to, from)) to = from;
+  };
+  copyText(copy->name, node->name);
+  copyText(copy->operatorText, node->operatorText);
+  if (withType) copyText(copy->typeText, node->typeText);
+  copyText(copy->spareText1, node->spareText1);
+  copyText(copy->spareText2, node->spareText2);
   copy->parseState = node->parseState;
   copy->kind = node->kind;
   copy->access = node->access;
@@ -129,10 +132,10 @@ void script_detail::cloneInto(QX_Instruction* copy, const QX_Instruction* node) 
   copy->isFinal = node->isFinal;
   copy->spareFlag = node->spareFlag;
   copy->spareInt = node->spareInt;
-  cloneList(copy->arguments, node->arguments);
-  cloneList(copy->publicMembers, node->publicMembers);
-  cloneList(copy->protectedMembers, node->protectedMembers);
-  cloneList(copy->privateMembers, node->privateMembers);
+  if (!node->arguments.empty()) cloneList(copy->arguments, node->arguments);
+  if (!node->publicMembers.empty()) cloneList(copy->publicMembers, node->publicMembers);
+  if (!node->protectedMembers.empty()) cloneList(copy->protectedMembers, node->protectedMembers);
+  if (!node->privateMembers.empty()) cloneList(copy->privateMembers, node->privateMembers);
 }
 
 void populateInstruction(QX_Instruction* target, const QX_Instruction* source) {

@@ -41,7 +41,14 @@ inline bool isText(const std::string& text, const char (&literal)[N]) {
 // Exact comparison of two texts, settling most mismatches on the length and
 // first byte before any call.
 inline bool sameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n > 16) return a[0] == b[0] && std::memcmp(a.data(), b.data(), n) == 0;
+  // Script words are short: a loop beats the call.
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 class QX_Instruction;
@@ -94,6 +101,12 @@ class QX_Instruction {
   QX_InstructionOperator operators;
   QX_InstructionDestroyCallback destroyCallback = nullptr;
   void* destroyData = nullptr;
+  // The last look-up of this reference's name (QX_InstructionBlock's
+  // getObjectByReference): from which block, at which of its states.
+  const void* lookupBlock = nullptr;
+  uint64_t lookupSerial = 0;
+  int64_t lookupCounter = 0;
+  QX_Instruction* lookupResult = nullptr;
 };
 
 // Appends an argument node (typeText "argument", access 0, parseState 5,
@@ -109,9 +122,10 @@ QX_DATA_TYPE getInstructionDataType(const std::string& text);
 QX_Instruction* cloneInstruction(const QX_Instruction* node);
 
 namespace script_detail {
-// cloneInstruction's copy into an existing node (in its constructed state
-// as far as the copied fields go), so value nodes can be recycled.
-void cloneInto(QX_Instruction* copy, const QX_Instruction* node);
+// cloneInstruction's copy into an existing node with empty lists (its
+// texts are overwritten), so value nodes can be recycled. Without
+// `withType` the copy's typeText is left to the caller.
+void cloneInto(QX_Instruction* copy, const QX_Instruction* node, bool withType = true);
 }  // namespace script_detail
 
 // Appends clones of the source's arguments and members to the target's.

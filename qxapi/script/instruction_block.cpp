@@ -12,8 +12,8 @@
 
 namespace {
 
-const char* const kTypeWords[] = {"int",   "char",   "float", "double", "boolean",
-                                  "short", "String", "long",  "void",   "byte"};
+const std::string kTypeWords[] = {"int",   "char",   "float", "double", "boolean",
+                                   "short", "String", "long",  "void",   "byte"};
 
 QX_ServerMethodList* tableOf(QX_KernelCPU* kernel) {
   return kernel != nullptr ? &kernel->getServerFunction() : nullptr;
@@ -45,6 +45,7 @@ QX_InstructionBlock::~QX_InstructionBlock() {
 }
 
 void QX_InstructionBlock::releaseStreams() {
+  if (inputStream == nullptr && outputStream == nullptr) return;
   if (parent == nullptr || inputStream != parent->inputStream) delete inputStream;
   if (parent == nullptr || outputStream != parent->outputStream) delete outputStream;
   inputStream = nullptr;
@@ -60,16 +61,19 @@ void QX_InstructionBlock::discard(QX_Instruction* value) {
 }
 
 void QX_InstructionBlock::dropResultValue() {
+  if (resultValue == nullptr) return;
   discard(resultValue);
   resultValue = nullptr;
 }
+
+void QX_InstructionBlock::renewSerial() { serial = kernel != nullptr ? kernel->newSerial() : 0; }
 
 void QX_InstructionBlock::reset() {
   while (!blocks.empty()) popInstructionBlock();
   dropResultValue();
   delete rootClass;
   rootClass = nullptr;
-  if (parent == nullptr || manifest != parent->manifest) delete manifest;
+  if (manifest != nullptr && (parent == nullptr || manifest != parent->manifest)) delete manifest;
   manifest = nullptr;
   releaseStreams();
   parent = nullptr;
@@ -89,6 +93,7 @@ void QX_InstructionBlock::reset() {
   affectationArea = nullptr;
   returnDataType = QX_VOID;
   blockType = QX_DEFAULT_BLOCK;
+  serial = 0;
 }
 
 bool QX_InstructionBlock::loadFromClass(const std::string& path) {
@@ -104,6 +109,7 @@ bool QX_InstructionBlock::loadFromClass(const std::string& path) {
   affectationArea = nullptr;
   counter = 0;
   count = 0;
+  renewSerial();
   classFile = path;
   rootClass = new QX_Instruction;
   std::string name = qxapi::io::getFileFileName(path);
@@ -166,6 +172,7 @@ bool QX_InstructionBlock::init() {
   expressions = nullptr;
   counter = 0;
   count = static_cast<int64_t>(currentMethod->privateMembers.size());
+  renewSerial();
   return true;
 }
 
@@ -198,14 +205,19 @@ QX_Instruction* QX_InstructionBlock::getClassFromPackage(const std::string&) con
 }
 
 QX_Instruction* QX_InstructionBlock::operator++() {
+  // From the innermost block outwards, without recursion: a nested block's
+  // parent is the block holding it (pushes are the only way in).
   QX_InstructionBlock* b = this;
-  while (!b->blocks.empty()) {
-    QX_InstructionBlock* n = b->blocks.back();
-    if (QX_Instruction* node = ++*n) return node;
+  while (!b->blocks.empty()) b = b->blocks.back();
+  for (;;) {
+    if (QX_Instruction* node = b->handOut()) return node;
+    if (b == this) return nullptr;
+    QX_InstructionBlock* n = b;
+    b = n->parent;
     if (n->blockType == QX_LOOP_BLOCK && n->count >= 1 && n->conditions != nullptr &&
         QX_GetOperationsConditionState(*n->conditions, n)) {
       n->counter = 0;
-      if (QX_Instruction* node = ++*n) return node;
+      if (QX_Instruction* node = n->handOut()) return node;
     }
     if (n->resultValue != nullptr && b->affectationArea != nullptr) {
       QX_Instruction* value = n->resultValue;
@@ -215,7 +227,12 @@ QX_Instruction* QX_InstructionBlock::operator++() {
     // The pending affectation ends with the block pushed for it.
     b->affectationArea = nullptr;
     b->popInstructionBlock();
+    while (!b->blocks.empty()) b = b->blocks.back();
   }
+}
+
+QX_Instruction* QX_InstructionBlock::handOut() {
+  QX_InstructionBlock* b = this;
   if (b->counter >= b->count) return nullptr;
   if (b->blockType == QX_EXPRESSION_BLOCK) {
     if (b->expressions == nullptr || b->counter >= static_cast<int64_t>(b->expressions->size())) {
@@ -258,6 +275,7 @@ void QX_InstructionBlock::adopt(QX_InstructionBlock* child) {
   }
   child->releaseStreams();
   child->parent = this;
+  child->renewSerial();
   child->inputStream = inputStream;
   child->outputStream = outputStream;
   child->manifest = manifest;
@@ -287,24 +305,38 @@ void QX_InstructionBlock::popInstructionBlock() {
 
 bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bool) {
   expressions = list;
+  renewSerial();
   if (list == nullptr) return true;
   counter = 0;
   count = static_cast<int64_t>(list->size());
   if (blockType != QX_EXPRESSION_BLOCK || list->empty()) return true;
   QX_Instruction* first = list->front();
   const int32_t code = returnDataType;
+  QX_ServerMethod* maker = nullptr;
   if ((code >= 0 && code <= 7) || code == 9) {
     dropResultValue();
     resultValue = kernel != nullptr ? kernel->takeValueNode() : new QX_Instruction;
-    script_detail::cloneInto(resultValue, first);
-    resultValue->typeText = kTypeWords[code];
-    callPrimitiveBuilder(parent, resultValue);
+    script_detail::cloneInto(resultValue, first, false);
+    if (!sameText(resultValue->typeText, kTypeWords[code])) resultValue->typeText = kTypeWords[code];
+    // A recycled node's table is kept only for an attach of its own type.
+    maker = parent != nullptr ? getServerClass(parent->getServerFunction(), resultValue->typeText)
+                              : nullptr;
+    if (maker == nullptr || maker->attachCallbacks == nullptr) {
+      clearOperators(resultValue->operators);
+    }
+    buildPrimitive(maker, parent, resultValue);
     if (!isText(first->typeText, "*")) counter = 1;
   } else if (code >= 8 && code <= 12) {
     dropResultValue();
   }
-  QX_ServerMethod* cls =
-      resultValue != nullptr ? getServerClass(serverFunctions, resultValue->typeText) : nullptr;
+  // The operands take the result's type, found again unless it is the same.
+  QX_ServerMethod* cls = nullptr;
+  if (resultValue != nullptr) {
+    cls = maker != nullptr && serverFunctions == parent->getServerFunction() &&
+                  sameText(maker->name, resultValue->typeText)
+              ? maker
+              : getServerClass(serverFunctions, resultValue->typeText);
+  }
   if (cls == nullptr) return true;
   for (size_t i = static_cast<size_t>(counter); i < list->size(); ++i) {
     QX_Instruction* node = (*list)[i];
@@ -330,7 +362,7 @@ bool QX_InstructionBlock::initCondition(QX_InstructionList* list) {
 
 bool QX_InstructionBlock::attachResultValue(QX_Instruction* value) {
   if (value == nullptr) return false;
-  if (affectationArea == nullptr || affectationArea->typeText != value->typeText ||
+  if (affectationArea == nullptr || !sameText(affectationArea->typeText, value->typeText) ||
       value == affectationArea) {
     if (value != affectationArea) discard(value);
     return false;
@@ -369,6 +401,16 @@ QX_Instruction* QX_InstructionBlock::getObjectByName(const std::string& name) {
     }
   }
   return nullptr;
+}
+
+QX_Instruction* QX_InstructionBlock::lookUpAndRemember(QX_Instruction* reference) {
+  if (reference == nullptr) return nullptr;
+  QX_Instruction* found = getObjectByName(reference->name);
+  reference->lookupBlock = this;
+  reference->lookupSerial = serial;
+  reference->lookupCounter = counter;
+  reference->lookupResult = found;
+  return found;
 }
 
 size_t QX_InstructionBlock::write(const void* buffer, size_t size) {

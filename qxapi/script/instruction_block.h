@@ -70,6 +70,18 @@ class QX_InstructionBlock {
   // The latest statement already handed out that declares `name` (not a
   // reference), in this block and then in its enclosing blocks; or null.
   QX_Instruction* getObjectByName(const std::string& name);
+  // getObjectByName(reference->name), remembered on the reference node. The
+  // answer holds while this block keeps its serial and counter: statement
+  // lists do not change while running, and a block's enclosing blocks
+  // stand still while it is nested (their lists are set before it is
+  // pushed).
+  QX_Instruction* getObjectByReference(QX_Instruction* reference) {
+    if (reference != nullptr && serial != 0 && reference->lookupBlock == this &&
+        reference->lookupSerial == serial && reference->lookupCounter == counter) {
+      return reference->lookupResult;
+    }
+    return lookUpAndRemember(reference);
+  }
   // Records `node` as the running value. A block owns its result value
   // until the step that pops it hands it to the parent's affectation.
   void setResultValue(QX_Instruction* node);
@@ -129,6 +141,9 @@ class QX_InstructionBlock {
   QX_Instruction* affectationArea = nullptr;
   QX_DATA_TYPE returnDataType = QX_VOID;
   QX_INSTRUCTION_BLOCK_TYPE blockType = QX_DEFAULT_BLOCK;
+  // Names this block's state for look-up caching: a new one from the kernel
+  // whenever the block is pushed or its list changes; 0 caches nothing.
+  uint64_t serial = 0;
 
  private:
   friend class QX_KernelCPU;
@@ -138,4 +153,8 @@ class QX_InstructionBlock {
   void adopt(QX_InstructionBlock* child);
   void releaseStreams();
   void dropResultValue();
+  void renewSerial();
+  QX_Instruction* lookUpAndRemember(QX_Instruction* reference);
+  // The next statement of this block's own list (it has no nested blocks).
+  QX_Instruction* handOut();
 };

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // One holder: a callback of signature `Fn` plus the data handed back to it.
@@ -127,3 +128,9 @@ struct QX_InstructionOperator {
   QX_InstructionFromVoidEvent FromVoid;
   QX_InstructionFromDoubleEvent FromDouble;
 };
+
+// Back to an empty table (every holder is a plain pointer pair).
+inline void clearOperators(QX_InstructionOperator& o) {
+  static const QX_InstructionOperator kEmpty{};
+  std::memcpy(static_cast<void*>(&o), &kEmpty, sizeof kEmpty);
+}

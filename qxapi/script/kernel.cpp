@@ -162,13 +162,11 @@ void QX_KernelCPU::recycleValueNode(QX_Instruction* node) {
     if (node->value != nullptr && maker != nullptr) maker(node->destroyData, node);
     node->value = nullptr;
     node->destroyCallback = nullptr;
+    clearOperators(node->operators);
   }
+  // Texts and a primitive's table stay: the next use copies its texts over
+  // them and attaches its type, which keeps a table of the same type.
   node->destroyData = nullptr;
-  node->name.clear();
-  node->operatorText.clear();
-  node->typeText.clear();
-  node->spareText1.clear();
-  node->spareText2.clear();
   node->parseState = 0;
   node->kind = 0;
   node->access = 3;
@@ -178,9 +176,6 @@ void QX_KernelCPU::recycleValueNode(QX_Instruction* node) {
   node->spareInt = 0;
   node->parent = nullptr;
   node->previous = nullptr;
-  // One copy of an empty table: the holders are plain pointer pairs.
-  static const QX_InstructionOperator kEmptyTable{};
-  std::memcpy(static_cast<void*>(&node->operators), &kEmptyTable, sizeof kEmptyTable);
   spareValues_.push_back(node);
 }
 

@@ -49,14 +49,17 @@ class QX_KernelCPU {
 
   // Recycling of the nested blocks and value nodes that statements make and
   // drop on every step, so loops run without allocating. A block taken here
-  // starts as QX_InstructionBlock("", this) does; a value node starts in its
-  // constructed state but may still hold a primitive value of its last
-  // maker, which builders overwrite in place. Blocks must not outlive their
-  // kernel.
+  // starts as QX_InstructionBlock("", this) does; a value node has the
+  // flags, lists and links of a constructed one but may still hold the
+  // texts, primitive value and operator table of its last use: the taker
+  // copies texts over it, builds in place and attaches its type. Blocks
+  // must not outlive their kernel.
   QX_InstructionBlock* takeBlock();
   void recycleBlock(QX_InstructionBlock* block);
   QX_Instruction* takeValueNode();
   void recycleValueNode(QX_Instruction* node);
+  // A block serial never handed out before (never 0).
+  uint64_t newSerial() { return ++lastSerial_; }
 
   std::vector<std::string> spareList1;
   std::vector<std::string> spareList2;
@@ -70,6 +73,7 @@ class QX_KernelCPU {
   std::string workingDirectory_;
   std::string fileRoot_;
   int importDepth_ = 0;
+  uint64_t lastSerial_ = 0;
   // Spares kept at most; more are freed.
   static constexpr size_t kMaxSpares = 64;
   std::vector<QX_InstructionBlock*> spareBlocks_;

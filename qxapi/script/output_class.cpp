@@ -57,7 +57,7 @@ QX_ServerResult QX_PrintLnCallback(QX_ServerMethod*, QX_InstructionBlock* block,
     for (QX_Instruction* argument : call->arguments) {
       if (isText(argument->typeText, "String")) {
         block->writeString(argument->name);
-      } else if (QX_Instruction* object = block->getObjectByName(argument->name)) {
+      } else if (QX_Instruction* object = block->getObjectByReference(argument)) {
         if (QX_Instruction* value = object->valueInstruction) {
           block->writeString(value->operators.ToString.invoke(value));
         }

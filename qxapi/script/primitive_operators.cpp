@@ -15,9 +15,9 @@ bool madeBy(const QX_Instruction* node, QX_InstructionDestroyCallback maker) {
 }
 
 // The value instruction of the variable a reference names, or null.
-QX_Instruction* referenced(const QX_Instruction* source, void* block) {
+QX_Instruction* referenced(QX_Instruction* source, void* block) {
   if (!isText(source->typeText, "*") || block == nullptr) return nullptr;
-  QX_Instruction* object = static_cast<QX_InstructionBlock*>(block)->getObjectByName(source->name);
+  QX_Instruction* object = static_cast<QX_InstructionBlock*>(block)->getObjectByReference(source);
   return object != nullptr ? object->valueInstruction : nullptr;
 }
 
@@ -230,6 +230,14 @@ void nothing(void*, void*, void*) {}
   void QX_##Type##AttachCallbacks(QX_Instruction* node, QX_InstructionBlock* block) {  \
     if (node == nullptr) return;                                                       \
     QX_InstructionOperator& o = node->operators;                                       \
+    if (o.Add.callback == QX_##Type##AddCallback && o.Add.eventData == block &&        \
+        o.ToString.callback == QX_##Type##ToStringCallback &&                          \
+        o.ToString.eventData == block) {                                               \
+      return; /* a recycled value keeps its table */                                   \
+    }                                                                                  \
+    if (o.Add.callback != nullptr && o.Add.callback != QX_##Type##AddCallback) {       \
+      clearOperators(o); /* another type's slots go with it */                             \
+    }                                                                                  \
     o.Add.setEventCallback(QX_##Type##AddCallback, block);                             \
     o.Sub.setEventCallback(QX_##Type##SubCallback, block);                             \
     o.Mul.setEventCallback(QX_##Type##MulCallback, block);                             \

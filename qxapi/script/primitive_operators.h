@@ -1,6 +1,8 @@
 // The operator tables of the ten primitive types. Each attach function
 // fills slots 0-25 and 27 (boolean also 28) of a freshly built value's
-// table with its family's callbacks and the block as event data. Binary
+// table with its family's callbacks and the block as event data; a table
+// already holding them for that block is left as it is (recycled values
+// keep theirs), one holding another family's is emptied first. Binary
 // operations act only on values made by the target's own type, either the
 // source's value or that of the variable a reference ("*") names; anything
 // else changes nothing. Integer families wrap at their width (signed 8-bit

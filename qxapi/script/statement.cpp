@@ -30,7 +30,7 @@ void runBelow(QX_ServerMethod* entry, QX_InstructionBlock* block, QX_Instruction
 void treatAffectation(QX_InstructionBlock* block, QX_Instruction* statement) {
   QX_Instruction* variable = nullptr;
   if (isText(statement->typeText, "*")) {
-    variable = block->getObjectByName(statement->name);
+    variable = block->getObjectByReference(statement);
     block->initAffectation(variable);
   } else {
     block->initAffectation(statement);
@@ -178,8 +178,11 @@ QX_ServerMethod* getServerClass(const QX_ServerMethodList* table, const std::str
 
 void callPrimitiveBuilder(QX_InstructionBlock* block, QX_Instruction* value) {
   if (block == nullptr || value == nullptr) return;
-  QX_ServerMethod* entry = getServerClass(block->getServerFunction(), value->typeText);
-  if (entry == nullptr) return;
+  buildPrimitive(getServerClass(block->getServerFunction(), value->typeText), block, value);
+}
+
+void buildPrimitive(QX_ServerMethod* entry, QX_InstructionBlock* block, QX_Instruction* value) {
+  if (entry == nullptr || block == nullptr || value == nullptr) return;
   setValueMaker(value, entry->destroyCallback, block);
   if (entry->serverCallback != nullptr) entry->serverCallback(entry, block, value, value);
   if (entry->attachCallbacks != nullptr) entry->attachCallbacks(value, block);

@@ -23,6 +23,8 @@ void treatMethod(QX_InstructionBlock* block, QX_Instruction* self, QX_Instructio
                  QX_CommandStack& names);
 QX_ServerMethod* getServerClass(const QX_ServerMethodList* table, const std::string& name);
 void callPrimitiveBuilder(QX_InstructionBlock* block, QX_Instruction* value);
+// callPrimitiveBuilder with the type's entry already found (null: nothing).
+void buildPrimitive(QX_ServerMethod* entry, QX_InstructionBlock* block, QX_Instruction* value);
 int instanciateObject(QX_InstructionBlock* block, QX_Instruction* object);
 
 // Gives `node` a new maker: a value of another maker is released with that

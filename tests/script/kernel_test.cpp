@@ -6,8 +6,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "qxapi/script/control_flow.h"
 #include "qxapi/script/file_class.h"
@@ -311,6 +313,48 @@ TEST(InstructionBlock, LookupIndexStaysInsideTheList) {
   block.counter = 40;  // counted over another list
   EXPECT_EQ(block.getObjectByName("a"), decl);
   EXPECT_EQ(block.getObjectByName("b"), nullptr);
+}
+
+TEST(InstructionBlock, RememberedLookupsFollowTheBlockState) {
+  std::vector<std::unique_ptr<QX_Instruction>> nodes;
+  auto assignment = [&nodes](const char* name) {
+    nodes.push_back(std::make_unique<QX_Instruction>());
+    nodes.back()->name = name;
+    nodes.back()->typeText = "int";
+    nodes.back()->operatorText = "=";
+    return nodes.back().get();
+  };
+  QX_Instruction* a1 = assignment("a");
+  QX_Instruction* a2 = assignment("a");
+  QX_InstructionList outer = {a1, a2};
+  QX_InstructionList inner = {assignment("b")};
+  QX_Instruction reference;
+  reference.name = "a";
+  reference.typeText = "*";
+
+  QX_KernelCPU kernel;
+  QX_InstructionBlock root("", &kernel);
+  root.initFromInstructionVector(&outer, false);
+  root.counter = 1;
+  EXPECT_EQ(root.getObjectByReference(&reference), a1);
+  root.counter = 2;
+  EXPECT_EQ(root.getObjectByReference(&reference), a2);
+  root.counter = 1;
+  EXPECT_EQ(root.getObjectByReference(&reference), a1);
+  // From a nested block the enclosing one answers; a block pushed again
+  // (the same recycled one) asks afresh.
+  for (QX_Instruction* expected : {a1, a2}) {
+    root.counter = expected == a1 ? 1 : 2;
+    QX_InstructionBlock* nested = kernel.takeBlock();
+    root.pushInstructionBlock(nested);
+    nested->initFromInstructionVector(&inner, false);
+    nested->counter = 1;
+    EXPECT_EQ(nested->getObjectByReference(&reference), expected);
+    EXPECT_EQ(nested->getObjectByReference(&reference), expected);
+    root.popInstructionBlock();
+  }
+  root.initFromInstructionVector(&inner, false);
+  EXPECT_EQ(root.getObjectByReference(&reference), nullptr);
 }
 
 TEST(InstructionBlock, ExpressionOverAReferenceHandsItOutFirst) {

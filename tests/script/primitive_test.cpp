@@ -369,6 +369,15 @@ TEST(PrimitiveOperators, AttachFillsTheFamilySlotsOnly) {
   EXPECT_EQ(n.operators.FromDouble.callback, nullptr);
   QX_BooleanAttachCallbacks(&n, &block);
   EXPECT_EQ(n.operators.ToBoolean.callback, &QX_BooleanToBooleanCallback);
+  // Another family's table goes whole; a new block becomes the event data.
+  QX_IntAttachCallbacks(&n, &block);
+  EXPECT_EQ(n.operators.ToBoolean.callback, nullptr);
+  EXPECT_EQ(n.operators.Add.callback, &QX_IntAddCallback);
+  QX_InstructionBlock other("", nullptr);
+  QX_IntAttachCallbacks(&n, &other);
+  EXPECT_EQ(n.operators.Add.eventData, &other);
+  EXPECT_EQ(n.operators.ZeroRightRotation.eventData, &other);
+  QX_BooleanAttachCallbacks(&n, &block);
   int seen = 0;
   n.operators.Increment.setEventCallback(
       [](void*, void*, void* data) { *static_cast<int*>(data) += 1; }, &block);
