@@ -35,6 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case app::ScriptCommand::Kind::kShow:
         break;
+      case app::ScriptCommand::Kind::kClick:
+        // By name, or by a point inside the design area.
+        check(!c.text.empty() || (c.x >= 0 && c.x <= 1136 && c.y >= 0 && c.y <= 640));
+        break;
     }
   }
   return 0;
