@@ -269,3 +269,40 @@ TEST_F(GameEndSceneTest, TheEndAndGameOverScreensStartTheGameMusic) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each destructor stops the actions of its loading node, which may outlive
+// the screen when something else holds it.
+TEST_F(GameEndSceneTest, DestructorsStopTheLoadingNode) {
+  launch();
+  struct Case {
+    const char* what;
+    engine::Layer* (*create)();
+    engine::Node* (*loading)(engine::Layer*);
+  };
+  const Case cases[] = {
+      {"GameEndScene", [] { return static_cast<engine::Layer*>(GameEndScene::create()); },
+       [](engine::Layer* l) { return static_cast<GameEndScene*>(l)->loadingNode; }},
+      {"GameOverScene", [] { return static_cast<engine::Layer*>(GameOverScene::create()); },
+       [](engine::Layer* l) { return static_cast<GameOverScene*>(l)->loadingAdAnimation; }},
+      {"PauseMenuScene", [] { return static_cast<engine::Layer*>(PauseMenuScene::create()); },
+       [](engine::Layer* l) { return static_cast<PauseMenuScene*>(l)->loadingAdAnimation; }},
+  };
+  for (const Case& c : cases) {
+    engine::Layer* screen = c.create();
+    ASSERT_NE(screen, nullptr) << c.what;
+    screen->retain();
+    engine::Node* loading = c.loading(screen);
+    ASSERT_NE(loading, nullptr) << c.what;
+    loading->retain();
+    loading->runAction(frame::createRockingAction());
+    run(1);  // the autorelease pool lets go of the screen
+    ASSERT_EQ(loading->getNumberOfRunningActions(), 1u) << c.what;
+    screen->release();
+    EXPECT_EQ(loading->getNumberOfRunningActions(), 0u) << c.what;
+    loading->release();
+  }
+}
+
+}  // namespace
