@@ -401,6 +401,10 @@ TEST_F(QuizgameRun, ALevelPlayedToItsEndOpensTheNextByTheRewardedAd) {
   EXPECT_TRUE(shows(list, "screen LevelSelectionScene")) << list;
   EXPECT_TRUE(shows(list, "    text levelInfos at 568,70 \"Grass\"")) << list;
   EXPECT_TRUE(shows(list, "    button nextButton at 820,70 enabled")) << list;
+  // The level list's own start state: its init disables the chapter
+  // buttons only for a quiz of one chapter, so on chapter 0 of two the
+  // previous-chapters button shows enabled.
+  EXPECT_TRUE(shows(list, "    button viewPreviewChaptersButton at 60,330 enabled")) << list;
 
   const std::string prefs = app_test::readFile(writable + "/preferences.txt");
   for (const char* key : {"b tinyquiz_chapter#1_article#2=false", "s tinyquiz_focusArticle=1",

@@ -185,6 +185,92 @@ TEST_F(FinalNoteTest, ConstructionMakesTheFinishedLevelTheFocus) {
   EXPECT_FLOAT_EQ(screen->questionCount, 5.0f);
 }
 
+TEST_F(FinalNoteTest, TheLayoutHoldsEveryNamedNodeInItsStartState) {
+  FinalNoteScene* screen = finishWell(0, 0);
+  ASSERT_NE(screen, nullptr);
+  const FinalNoteMenusLayer& panel = *screen->menusLayer;
+  const UnlockLevelLayer& dialog = *screen->unlockLevelLayer;
+  const UnlockLevelLayerConfirm& confirm = *screen->unlockLevelLayerConfirm;
+  const engine::Node* nodes[] = {
+      panel.appTitleText,   panel.starOff_1,          panel.starOn_1,  panel.starOff_2,
+      panel.starOn_2,       panel.starOff_3,          panel.starOn_3,  panel.resultStatus,
+      panel.complimentText, panel.scoreValueText,     panel.scoreText, panel.wobbitCotationComment,
+      panel.wobbitWaiting,  panel.loadingAdAnimation, dialog.root,     dialog.messageText,
+      confirm.root,         confirm.messageText,
+  };
+  for (const engine::Node* node : nodes) EXPECT_NE(node, nullptr);
+  for (const char* name : {"Background", "greatBoard"}) {
+    EXPECT_NE(frame::child(screen->rootNode, name), nullptr) << name;
+  }
+  for (const engine::Node* root : {dialog.root, confirm.root}) {
+    for (const char* name : {"unlockLevelBackground", "wobbitIcon_1"}) {
+      EXPECT_NE(frame::child(root, name), nullptr) << name;
+    }
+  }
+  EXPECT_NE(frame::child(dialog.playAdButton, "adsImage"), nullptr);
+  EXPECT_NE(frame::child(confirm.root, "RightImage_61"), nullptr);
+  // Every button carries the focus pair.
+  for (const FinalNoteFocus* part :
+       {static_cast<const FinalNoteFocus*>(&panel), static_cast<const FinalNoteFocus*>(&dialog),
+        static_cast<const FinalNoteFocus*>(&confirm)}) {
+    for (const Button* button : part->buttons) {
+      ASSERT_NE(button, nullptr);
+      EXPECT_NE(frame::child(button, frame::kFocusFrame), nullptr) << button->getName();
+      EXPECT_NE(frame::child(button, frame::kFocusEffect), nullptr) << button->getName();
+    }
+  }
+  // Both dialogs and the ad wait start hidden; skip starts enabled until
+  // the dialog opens.
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_FALSE(confirm.isVisible());
+  EXPECT_FALSE(panel.loadingAdAnimation->isVisible());
+  EXPECT_TRUE(dialog.skipButton->isEnabled());
+}
+
+// The score and the way on's chapter are read from the progress record,
+// the rest from the copies taken at construction.
+TEST_F(FinalNoteTest, TheScoreAndTheWayOnsChapterComeFromTheRecord) {
+  for (auto* chapter : content()->chapters) {
+    for (auto* a : chapter->articles) a->locked = 0;
+  }
+  progress().chapterIndex = 0;
+  progress().levelIndex = 1;
+  director()->replaceScene(LevelPlayerScene::createScene());
+  run(1);
+  progress().lastScore = 42;
+  progress().lastCorrectCount = 5;
+  progress().lastMistakeCount = 0;
+  progress().lastQuestionCount = 5;
+  director()->pushScene(FinalNoteScene::createScene());
+  run(1);
+  FinalNoteScene* screen = running<FinalNoteScene>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->menusLayer->scoreValueText->getString(), "42");
+  // The record moves to chapter 1 under the screen: the way on goes from
+  // chapter 1 with the level copied (1), not from the copies' chapter 0.
+  progress().chapterIndex = 1;
+  progress().levelIndex = 0;
+  ASSERT_TRUE(screen->menusLayer->nextButton->click());
+  ASSERT_TRUE(screen->unlockLevelLayer->skipButton->click());
+  EXPECT_EQ(progress().chapterIndex, 1);
+  EXPECT_EQ(progress().levelIndex, 2);
+}
+
+// An open dialog does not swallow touches: the panel's buttons under it
+// act as they are bound.
+TEST_F(FinalNoteTest, PanelButtonsUnderAnOpenDialogStillAct) {
+  FinalNoteScene* screen = finishWell(0, 0);
+  ASSERT_NE(screen, nullptr);
+  requestAd(screen);
+  TreatRequestGoToNextLevel();
+  ASSERT_TRUE(screen->unlockLevelLayerConfirm->isVisible());
+  ASSERT_TRUE(screen->menusLayer->replayButton->click());
+  EXPECT_TRUE(screen->leaving);
+  runFade();
+  EXPECT_NE(running<LevelPlayerScene>(), nullptr);
+  EXPECT_EQ(director()->getSceneCount(), 1u);
+}
+
 // ---- ways on
 
 TEST_F(FinalNoteTest, TheWayOnFromEachKindOfLevel) {
@@ -210,8 +296,9 @@ TEST_F(FinalNoteTest, TheWayOnFromEachKindOfLevel) {
     }
     FinalNoteScene* screen = finishWell(c.chapter, c.level);
     ASSERT_NE(screen, nullptr) << what;
-    ASSERT_TRUE(screen->menusLayer->nextButton->click()) << what;
     engine::AudioEngine::clearRecords();
+    ASSERT_TRUE(screen->menusLayer->nextButton->click()) << what;
+    EXPECT_TRUE(played().empty()) << what;  // only the way on itself clicks
     const std::time_t before = std::time(nullptr);
     ASSERT_TRUE(screen->unlockLevelLayer->skipButton->click()) << what;
     EXPECT_EQ(played(), std::vector<std::string>{clickFile()}) << what;
@@ -389,8 +476,12 @@ TEST_F(FinalNoteTest, TheRewardAppliesOnceAndTheGoOnRequestConfirms) {
   EXPECT_FALSE(dialog.skipButton->isEnabled());
   EXPECT_TRUE(screen->menusLayer->loadingAdAnimation->isVisible());
 
+  // Loaded and showed change nothing.
   TreatOnUnlockLevelAdLoaded();
   TreatOnUnlockLevelAdShowed();
+  EXPECT_TRUE(screen->busy);
+  EXPECT_FALSE(dialog.playAdButton->isEnabled());
+  EXPECT_EQ(article(0, 1)->locked, 1);
   TreatOnUnlockLevelEarnedReward(7, "ANY");
   EXPECT_TRUE(dialog.playAdButton->isEnabled());
   EXPECT_TRUE(dialog.xButton->isEnabled());
@@ -412,7 +503,10 @@ TEST_F(FinalNoteTest, TheRewardAppliesOnceAndTheGoOnRequestConfirms) {
   EXPECT_TRUE(screen->busy);
   EXPECT_TRUE(screen->menusLayer->loadingAdAnimation->isVisible());
 
-  TreatOnUnlockLevelAdDismissed();
+  TreatOnUnlockLevelAdDismissed();  // nothing: the go-on request brings the confirmation
+  EXPECT_TRUE(screen->busy);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(screen->unlockLevelLayerConfirm->isVisible());
   TreatRequestGoToNextLevel();  // the reward in it is not applied again
   EXPECT_EQ(activity.writes().size(), writes);
   EXPECT_FALSE(screen->busy);
@@ -483,6 +577,9 @@ TEST_F(FinalNoteTest, AFailedAdGivesTheDialogBack) {
         frame::child(frame::child(frame::child(screen->rootNode, "Background"), "LayerLevel_1"),
                      "MountainsSprite_1");
     ASSERT_NE(mountains, nullptr);
+    const float start = mountains->getPositionX();
+    run(30);  // the scenery moves until the ad is asked for
+    EXPECT_NE(mountains->getPositionX(), start);
     requestAd(screen);
     const float x = mountains->getPositionX();
     c.event();
@@ -507,6 +604,7 @@ TEST_F(FinalNoteTest, AFailedAdGivesTheDialogBack) {
 TEST_F(FinalNoteTest, AfterARewardWithoutTheGoOnSkipStillLeads) {
   FinalNoteScene* screen = finishWell(0, 0);
   ASSERT_NE(screen, nullptr);
+  engine::AudioEngine::clearRecords();
   requestAd(screen);
   TreatOnUnlockLevelEarnedReward(1, "UNLOCK_NEXT_LEVEL");
   // Busy: back neither closes the dialog nor leaves; the close button does.
@@ -520,6 +618,8 @@ TEST_F(FinalNoteTest, AfterARewardWithoutTheGoOnSkipStillLeads) {
   ASSERT_TRUE(screen->menusLayer->nextButton->click());
   EXPECT_TRUE(screen->unlockLevelLayer->skipButton->isEnabled());
   ASSERT_TRUE(screen->unlockLevelLayer->skipButton->click());
+  // Opening, asking, closing and reopening made no sound; the way on did.
+  EXPECT_EQ(played(), std::vector<std::string>{clickFile()});
   EXPECT_NE(afterFade<LevelSelectionScene>(), nullptr);
 }
 
@@ -546,6 +646,13 @@ TEST_F(FinalNoteTest, TheRegistryEntryNeverOutlivesTheScreen) {
   ASSERT_NE(screen, nullptr);
   requestAd(screen);
   ASSERT_EQ(FINAL_NOTE_SCENE, screen);
+  // An activity that never answers leaves the dialog waiting.
+  run(60 * 30);
+  EXPECT_EQ(running<FinalNoteScene>(), screen);
+  EXPECT_TRUE(screen->busy);
+  EXPECT_TRUE(screen->menusLayer->loadingAdAnimation->isVisible());
+  EXPECT_FALSE(screen->unlockLevelLayer->playAdButton->isEnabled());
+  EXPECT_EQ(FINAL_NOTE_SCENE, screen);
   director()->replaceScene(LevelSelectionScene::createScene());
   run(2);
   EXPECT_EQ(FINAL_NOTE_SCENE, nullptr);
@@ -643,6 +750,13 @@ TEST_F(FinalNoteTest, DialogFocusByKeysAndAReopenedDialogKeepsIt) {
   }
   EXPECT_EQ(confirm.focusIndex, 0);
   EXPECT_TRUE(confirm.receiveKeyEnterRelease());
+  // Enter on a disabled OK does nothing; enabled, it goes on.
+  confirm.okButton->setEnabled(false);
+  press(kEnter);
+  EXPECT_FALSE(screen->leaving);
+  confirm.okButton->setEnabled(true);
+  press(kEnter);
+  EXPECT_TRUE(screen->leaving);
 }
 
 TEST_F(FinalNoteTest, EnterOnTheSkipButtonGoesOnWhenItIsOpen) {
@@ -652,6 +766,12 @@ TEST_F(FinalNoteTest, EnterOnTheSkipButtonGoesOnWhenItIsOpen) {
   press(kEnter);
   press(kRight);
   EXPECT_EQ(screen->unlockLevelLayer->focusIndex, 2);
+  // Enter acts only on an enabled focused button.
+  screen->unlockLevelLayer->skipButton->setEnabled(false);
+  press(kEnter);
+  EXPECT_FALSE(screen->leaving);
+  EXPECT_EQ(progress().levelIndex, 0);
+  screen->unlockLevelLayer->skipButton->setEnabled(true);
   press(kEnter);
   EXPECT_TRUE(screen->leaving);
   EXPECT_EQ(progress().levelIndex, 1);
@@ -668,12 +788,16 @@ TEST_F(FinalNoteTest, DesignValuesReskinAndEmptyOnesKeepTheLayout) {
   EXPECT_EQ(plain->menusLayer->starOff_1->getTextureFile(), "Sprites/Menu/star_off.png");
   EXPECT_EQ(frame::child<engine::ui::ImageView>(plain->rootNode, "greatBoard")->getTextureFile(),
             "Sprites/Menu/board.png");
+  EXPECT_EQ(frame::child<engine::Sprite>(plain->unlockLevelLayer->xButton, frame::kFocusFrame)
+                ->getTextureFile(),
+            "Sprites/Menu/focus.png");
 
   design.sprites.greatBoard = "Design/Sprites/board.png";
   design.sprites.unfilledStar = "Design/Sprites/star_off.png";
   design.sprites.videoAdLittle = "Design/Sprites/favicon.png";
   design.wobbit.rightImage = "Design/Mascot/owl_right.png";
   design.sprites.buttonDefaultFocus = "Design/Sprites/squared.png";
+  design.sprites.squaredButtonFocus = "Design/Sprites/lock.png";
   FinalNoteScene* dressed = finishWell(0, 0);
   ASSERT_NE(dressed, nullptr);
   const std::string assets = content()->manifest->packagePath + "/Assets/";
@@ -687,14 +811,21 @@ TEST_F(FinalNoteTest, DesignValuesReskinAndEmptyOnesKeepTheLayout) {
   EXPECT_EQ(frame::child<engine::Sprite>(dressed->unlockLevelLayerConfirm->root, "RightImage_61")
                 ->getTextureFile(),
             assets + "Design/Mascot/owl_right.png");
-  // The alternative focus pair dresses the dialogs' big buttons, not the
-  // close button.
-  EXPECT_EQ(frame::child<engine::Sprite>(dressed->unlockLevelLayer->skipButton, frame::kFocusFrame)
-                ->getTextureFile(),
-            assets + "Design/Sprites/squared.png");
-  EXPECT_EQ(frame::child<engine::Sprite>(dressed->unlockLevelLayer->xButton, frame::kFocusFrame)
-                ->getTextureFile(),
-            "Sprites/Menu/focus.png");
+  // The default focus pair dresses the dialogs' big buttons; the squared
+  // pair the close button and the panel's buttons.
+  auto focusFile = [](const Button* button) {
+    return frame::child<engine::Sprite>(button, frame::kFocusFrame)->getTextureFile();
+  };
+  for (const Button* button :
+       {dressed->unlockLevelLayer->playAdButton, dressed->unlockLevelLayer->skipButton,
+        dressed->unlockLevelLayerConfirm->okButton}) {
+    EXPECT_EQ(focusFile(button), assets + "Design/Sprites/squared.png") << button->getName();
+  }
+  for (const Button* button :
+       {dressed->unlockLevelLayer->xButton, dressed->menusLayer->homeButton,
+        dressed->menusLayer->replayButton, dressed->menusLayer->nextButton}) {
+    EXPECT_EQ(focusFile(button), assets + "Design/Sprites/lock.png") << button->getName();
+  }
 }
 
 TEST_F(FinalNoteTest, TheAdWaitAnimationTakesFramesFromZero) {

@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include "content/audio_manager.h"
 #include "content/design.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/scheduler.h"
 #include "platform/engine/sprite.h"
 #include "scenes/game_over_scene.h"
 #include "scenes/home_scene.h"
 #include "scenes/pause_menu_scene.h"
 #include "scenes/screen_frame.h"
+#include "scenes/stage_end_scene.h"
 #include "screens_fixture.h"
 
 namespace {
@@ -50,6 +53,11 @@ TEST_F(GameEndSceneTest, StartsOnContinueWithTheLoadingAnimationHidden) {
   EXPECT_EQ(screen->loadingNode->getChildrenCount(), 2u);
   EXPECT_FALSE(screen->busy);
   EXPECT_NE(screen->twitterButton, nullptr);
+  // The loading frames are 01 to 05; the update is never scheduled.
+  const frame::FrameList frames = screen->getAnimation(frame::kLoadingFrameFormat, 5);
+  ASSERT_EQ(frames.size(), 5u);
+  EXPECT_EQ(frames.frames().front()->getName(), "loading_frame_01.png");
+  EXPECT_FALSE(director()->getScheduler()->isUpdateScheduled(screen));
 }
 
 TEST_F(GameEndSceneTest, LinksOpenWithTheClickAndTouchMovesTheFocus) {
@@ -221,6 +229,80 @@ TEST_F(GameEndSceneTest, ALoadingSheetWithoutFramesGivesNoSprites) {
   EXPECT_EQ(over->loadingAdAnimation->getChildrenCount(), 0u);
   EXPECT_EQ(pause->loadingAdAnimation->getChildrenCount(), 0u);
   EXPECT_TRUE(end->getAnimation(frame::kLoadingFrameFormat, 5).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The end-of-chapter, end-of-game and game-over screens start the game
+// music when it is not running (and only then); the pause screen does not.
+TEST_F(GameEndSceneTest, TheEndAndGameOverScreensStartTheGameMusic) {
+  launch();
+  LorvaneEngine::LorvaneAudioManager* audio = app->audioManager;
+  ASSERT_TRUE(audio->isMusicActive);
+  struct Case {
+    const char* what;
+    engine::Layer* (*create)();
+    bool starts;
+  };
+  const Case cases[] = {
+      {"StageEndScene", [] { return static_cast<engine::Layer*>(StageEndScene::create()); }, true},
+      {"GameEndScene", [] { return static_cast<engine::Layer*>(GameEndScene::create()); }, true},
+      {"GameOverScene", [] { return static_cast<engine::Layer*>(GameOverScene::create()); }, true},
+      {"PauseMenuScene", [] { return static_cast<engine::Layer*>(PauseMenuScene::create()); },
+       false},
+  };
+  for (const Case& c : cases) {
+    audio->gameMusicId = engine::AudioEngine::kInvalidAudioId;
+    engine::AudioEngine::clearRecords();
+    ASSERT_NE(c.create(), nullptr) << c.what;
+    EXPECT_EQ(audio->gameMusicId != engine::AudioEngine::kInvalidAudioId, c.starts) << c.what;
+    EXPECT_EQ(played(), c.starts ? std::vector<std::string>{audio->gameMusicPath}
+                                 : std::vector<std::string>{})
+        << c.what;
+    // Running already, it is not started again.
+    engine::AudioEngine::clearRecords();
+    ASSERT_NE(c.create(), nullptr) << c.what;
+    EXPECT_TRUE(played().empty()) << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Each destructor stops the actions of its loading node, which may outlive
+// the screen when something else holds it.
+TEST_F(GameEndSceneTest, DestructorsStopTheLoadingNode) {
+  launch();
+  struct Case {
+    const char* what;
+    engine::Layer* (*create)();
+    engine::Node* (*loading)(engine::Layer*);
+  };
+  const Case cases[] = {
+      {"GameEndScene", [] { return static_cast<engine::Layer*>(GameEndScene::create()); },
+       [](engine::Layer* l) { return static_cast<GameEndScene*>(l)->loadingNode; }},
+      {"GameOverScene", [] { return static_cast<engine::Layer*>(GameOverScene::create()); },
+       [](engine::Layer* l) { return static_cast<GameOverScene*>(l)->loadingAdAnimation; }},
+      {"PauseMenuScene", [] { return static_cast<engine::Layer*>(PauseMenuScene::create()); },
+       [](engine::Layer* l) { return static_cast<PauseMenuScene*>(l)->loadingAdAnimation; }},
+  };
+  for (const Case& c : cases) {
+    engine::Layer* screen = c.create();
+    ASSERT_NE(screen, nullptr) << c.what;
+    screen->retain();
+    engine::Node* loading = c.loading(screen);
+    ASSERT_NE(loading, nullptr) << c.what;
+    loading->retain();
+    loading->runAction(frame::createRockingAction());
+    run(1);  // the autorelease pool lets go of the screen
+    ASSERT_EQ(loading->getNumberOfRunningActions(), 1u) << c.what;
+    screen->release();
+    EXPECT_EQ(loading->getNumberOfRunningActions(), 0u) << c.what;
+    loading->release();
+  }
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ TEST_F(GameOverSceneTest, RainFallsInFrontOfTheLayoutAndRetryHasTheFocus) {
   EXPECT_EQ(marked(screen), P::kRetryPosition);
   EXPECT_FALSE(screen->loadingAdAnimation->isVisible());
   EXPECT_EQ(screen->loadingAdAnimation->getChildrenCount(), 2u);
+  EXPECT_EQ(screen->getAnimation(frame::kLoadingFrameFormat, 5).size(), 5u);  // 01 to 05
   EXPECT_FALSE(screen->busy);
   EXPECT_EQ(MobilePlatform::getCurrentGameOverScene(), nullptr);
   EXPECT_FALSE(player->isActive());  // held still beneath

@@ -99,6 +99,7 @@ TEST_F(PauseMenuSceneTest, RainFallsInFrontAndResumeRocksWithTheFocus) {
   EXPECT_EQ(marked(screen), P::kResumePosition);
   EXPECT_FALSE(screen->loadingAdAnimation->isVisible());
   EXPECT_EQ(screen->loadingAdAnimation->getChildrenCount(), 2u);
+  EXPECT_EQ(screen->getAnimation(frame::kLoadingFrameFormat, 5).size(), 5u);  // 01 to 05
   EXPECT_FALSE(player->isActive());
   EXPECT_TRUE(rocking(screen->resumeButton));
   run(40);
@@ -210,6 +211,23 @@ TEST_F(PauseMenuSceneTest, TheFirstOutcomePopsAtOnceAndALaterOneFindsNoScreen) {
   }
 }
 
+// Only a waiting screen is registered, so through the routers an outcome
+// reaches nothing; called directly, the outcome pops without testing busy,
+// as written.
+TEST_F(PauseMenuSceneTest, AnOutcomeWithNoResumeWaitingPopsOnlyWhenCalledDirectly) {
+  PauseMenuScene* screen = paused();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(MobilePlatform::getCurrentPauseMenuScene(), nullptr);
+  for (const Outcome& outcome : kOutcomes) outcome();
+  run(1 + kFadeFrames);
+  EXPECT_EQ(running<PauseMenuScene>(), screen);
+  EXPECT_FALSE(screen->leaving);
+  screen->onGameResumeAdDismissed();
+  EXPECT_TRUE(screen->leaving);
+  run(1);
+  expectEnds(Ends::kInTheLevel);
+}
+
 // Paused by its key, the level stands still under the pause screen; the
 // resume ad's outcome pops it and the level clock and the question timer go
 // on from where they stood.
@@ -298,6 +316,14 @@ TEST_F(PauseMenuSceneTest, RetryAndTheLevelListLeaveBothScreensByEveryWay) {
     EXPECT_EQ(marked(screen), c.focus);
     EXPECT_TRUE(screen->loadingAdAnimation->isVisible());
     EXPECT_TRUE(played().empty());
+    if (resumeRequests() == 0) {
+      // Neither takes busy nor disables a button.
+      EXPECT_FALSE(screen->busy);
+      for (const Button* b :
+           {screen->gotoMenuButton, screen->resumeButton, screen->restartButton}) {
+        EXPECT_TRUE(b->isEnabled());
+      }
+    }
     EXPECT_EQ(MobilePlatform::getCurrentPauseMenuScene(), nullptr);
     for (const Outcome& late : kOutcomes) late();
     EXPECT_EQ(app->dataCollection->chapterIndex, 1);

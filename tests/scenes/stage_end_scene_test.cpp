@@ -7,6 +7,7 @@
 
 #include "content/design.h"
 #include "platform/engine/particles.h"
+#include "platform/engine/scheduler.h"
 #include "platform/engine/sprite.h"
 #include "scenes/game_end_scene.h"
 #include "scenes/level_selection_scene.h"
@@ -43,6 +44,8 @@ TEST_F(StageEndSceneTest, SnowFallsBehindTheLayout) {
   EXPECT_NE(screen->continueButton, nullptr);
   EXPECT_NE(screen->tvSelectNode, nullptr);
   EXPECT_TRUE(screen->isKeyboardEnabled());
+  // The update is scheduled, and does nothing.
+  EXPECT_TRUE(director()->getScheduler()->isUpdateScheduled(screen));
 }
 
 TEST_F(StageEndSceneTest, ContinueLeadsOnByTheChapterLeftInTheProgressRecord) {
@@ -59,6 +62,9 @@ TEST_F(StageEndSceneTest, ContinueLeadsOnByTheChapterLeftInTheProgressRecord) {
       {"enter", 0, "GameEndScene", 0},
       {"back", -1, "LevelSelectionScene", -1},
       {"back", 0, "LevelSelectionScene", -1},  // back never ends the game
+      // GoToGameCompleteScene has no caller; called, it fades to the end
+      // of the game without touching the record.
+      {"complete", -1, "GameEndScene", -1},
   };
   for (const Case& c : cases) {
     const std::string what = std::string(c.how) + " " + std::to_string(c.chapterOffset);
@@ -68,6 +74,8 @@ TEST_F(StageEndSceneTest, ContinueLeadsOnByTheChapterLeftInTheProgressRecord) {
     engine::AudioEngine::clearRecords();
     if (std::string(c.how) == "touch") {
       EXPECT_TRUE(screen->continueButton->click()) << what;
+    } else if (std::string(c.how) == "complete") {
+      screen->GoToGameCompleteScene(nullptr);
     } else {
       press(std::string(c.how) == "enter" ? 164 : 6);
     }
