@@ -18,6 +18,10 @@
 
 #include "qxapi/foundation/markup_node.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qxapi::markup_detail {
 
 // Reads with the C library. Every read answers a byte value 0..255, or -1
@@ -106,20 +110,58 @@ struct TextIn {
 };
 
 // A set of bytes a scan stops at; memory inputs that end at NUL stop there.
+// With SSE2 the set is also kept as one 16-byte lane per byte, for scans
+// that compare sixteen bytes at a time.
 struct StopSet {
+  static constexpr int kMaxBytes = 8;
   bool stop[256] = {};
+  alignas(16) unsigned char lanes[kMaxBytes][16] = {};
+  int count = 0;
   constexpr StopSet(const char* bytes, bool nul) {
-    for (const char* b = bytes; *b != 0; ++b) stop[static_cast<unsigned char>(*b)] = true;
-    stop[0] = nul;
+    for (const char* b = bytes; *b != 0; ++b) add(static_cast<unsigned char>(*b));
+    if (nul) add(0);
+  }
+
+ private:
+  constexpr void add(unsigned char b) {
+    stop[b] = true;
+    for (unsigned char& lane : lanes[count]) lane = b;
+    ++count;
   }
 };
 
+#if defined(__SSE2__)
+// A bit per byte of the sixteen at `p`: set where the byte is in `set`.
+// Inlined where the set is a constant, so that its lanes are too.
+__attribute__((always_inline)) inline unsigned stopMask(const unsigned char* p,
+                                                        const StopSet& set) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i hit = _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(set.lanes[0])));
+  for (int i = 1; i < set.count; ++i) {
+    hit = _mm_or_si128(
+        hit, _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(set.lanes[i]))));
+  }
+  return static_cast<unsigned>(_mm_movemask_epi8(hit));
+}
+#endif
+
 // Bytes ahead of a memory input before the first one in `set` (or the end).
 template <class In>
-size_t scan(const In& in, const StopSet& set) {
+__attribute__((always_inline)) inline size_t scan(const In& in, const StopSet& set) {
   const unsigned char* p = in.ahead();
   const size_t limit = in.aheadLimit();
   size_t n = 0;
+#if defined(__SSE2__)
+  // Sixteen at a time where the input's limit says all sixteen are there
+  // (a text given with its length, a block read from a file); a text that
+  // only ends at its NUL is never read past it.
+  if (limit != SIZE_MAX) {
+    for (; n + 16 <= limit; n += 16) {
+      const unsigned mask = stopMask(p + n, set);
+      if (mask != 0) return n + static_cast<size_t>(__builtin_ctz(mask));
+    }
+  }
+#endif
   // Four at a time; each byte is looked at only after the one before it
   // let the scan go on, so nothing past a terminating NUL is read.
   for (; n + 4 <= limit; n += 4) {
@@ -140,6 +182,13 @@ int nextNonBlank(In& in) {
     const unsigned char* p = in.ahead();
     const size_t limit = in.aheadLimit();
     size_t n = 0;
+#if defined(__SSE2__)
+    static constexpr StopSet kBlanks{" \t\n\r", false};
+    if (limit != SIZE_MAX && limit >= 16) {
+      const unsigned others = ~stopMask(p, kBlanks) & 0xffffu;
+      n = others != 0 ? static_cast<size_t>(__builtin_ctz(others)) : 16;
+    }
+#endif
     while (n < limit && (p[n] == ' ' || p[n] == '\t' || p[n] == '\n' || p[n] == '\r')) ++n;
     in.skip(n);
   }

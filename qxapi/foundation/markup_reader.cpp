@@ -49,8 +49,9 @@ template <class In>
 constexpr StopSet kTagEndStops{">", In::kNulEnds};
 
 // Appends the run of bytes ahead that `set` lets through; answers its length.
+// Inlined so that each call site's scan has its set's lanes as constants.
 template <class In>
-size_t takeRun(In& in, const StopSet& set, std::string& out) {
+__attribute__((always_inline)) inline size_t takeRun(In& in, const StopSet& set, std::string& out) {
   const size_t n = scan(in, set);
   if (n > 0) {
     out.append(reinterpret_cast<const char*>(in.ahead()), n);
