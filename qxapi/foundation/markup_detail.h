@@ -174,24 +174,29 @@ __attribute__((always_inline)) inline size_t scan(const In& in, const StopSet& s
   return n;
 }
 
-// Skips blanks (tab, line feed, carriage return, space) and answers the
-// next byte read, as `c = get(); while (isBlank(c)) c = get();` does.
+// Blanks (tab, line feed, carriage return, space) ahead of a memory input.
+template <class In>
+size_t blankRun(const In& in) {
+  const unsigned char* p = in.ahead();
+  const size_t limit = in.aheadLimit();
+  size_t n = 0;
+#if defined(__SSE2__)
+  static constexpr StopSet kBlanks{" \t\n\r", false};
+  if (limit != SIZE_MAX && limit >= 16) {
+    const unsigned others = ~stopMask(p, kBlanks) & 0xffffu;
+    if (others != 0) return static_cast<size_t>(__builtin_ctz(others));
+    n = 16;
+  }
+#endif
+  while (n < limit && (p[n] == ' ' || p[n] == '\t' || p[n] == '\n' || p[n] == '\r')) ++n;
+  return n;
+}
+
+// Skips blanks and answers the next byte read, as
+// `c = get(); while (isBlank(c)) c = get();` does.
 template <class In>
 int nextNonBlank(In& in) {
-  if constexpr (In::kMemory) {
-    const unsigned char* p = in.ahead();
-    const size_t limit = in.aheadLimit();
-    size_t n = 0;
-#if defined(__SSE2__)
-    static constexpr StopSet kBlanks{" \t\n\r", false};
-    if (limit != SIZE_MAX && limit >= 16) {
-      const unsigned others = ~stopMask(p, kBlanks) & 0xffffu;
-      n = others != 0 ? static_cast<size_t>(__builtin_ctz(others)) : 16;
-    }
-#endif
-    while (n < limit && (p[n] == ' ' || p[n] == '\t' || p[n] == '\n' || p[n] == '\r')) ++n;
-    in.skip(n);
-  }
+  if constexpr (In::kMemory) in.skip(blankRun(in));
   int c = in.get();
   while (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = in.get();
   return c;

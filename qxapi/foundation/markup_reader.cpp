@@ -17,7 +17,17 @@ namespace {
 // space among them sees no more than this one did and needs no look-ahead,
 // so a tag holding many spaces is not scanned once per space.
 template <class In>
+constexpr StopSet kFollowStops{">\"'=", In::kNulEnds};
+
+template <class In>
 bool attributesFollow(In& in, long* plain) {
+  if constexpr (In::kMemory) {
+    const size_t n = scan(in, kFollowStops<In>);
+    const bool atEnd = n == in.aheadLimit() || (In::kNulEnds && in.ahead()[n] == 0);
+    const bool found = !atEnd && in.ahead()[n] != '>';
+    *plain = found ? 0 : static_cast<long>(atEnd ? n : n + 1);
+    return found;
+  }
   in.mark();
   bool found = false;
   long seen = 0;
@@ -315,6 +325,14 @@ namespace {
 template <class In>
 void readAttributeName(In& in, bool& emptyElement, std::string& name) {
   int prev = 0;
+  if constexpr (In::kMemory) {
+    // The blanks in front of the name are dropped like any other blank.
+    const size_t blanks = blankRun(in);
+    if (blanks > 0) {
+      prev = in.ahead()[blanks - 1];
+      in.skip(blanks);
+    }
+  }
   for (;;) {
     if constexpr (In::kMemory) {
       if (takeRun(in, kAttributeNameStops<In>, name) > 0) {
