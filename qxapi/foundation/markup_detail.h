@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -79,11 +80,19 @@ struct TextIn {
 
   // `limit` bounds a text given with a length; no byte at or past it is read.
   TextIn(const char* input, int at, int limit = INT_MAX) : text(input), cursor(at), end(limit) {}
+  // A text given with a length, ended at its first NUL inside the length:
+  // every byte before the end can then be read, sixteen at a time.
+  static TextIn measured(const char* input, size_t length) {
+    TextIn in{input, 0, static_cast<int>(strnlen(input, length))};
+    in.wholeLimit = true;
+    return in;
+  }
 
   const char* text;
   int cursor;
   int end;
   int markAt = 0;
+  bool wholeLimit = false;  // all bytes up to `end` are there to read
 
   int get() {
     if (cursor >= end) return -1;
@@ -105,6 +114,9 @@ struct TextIn {
   size_t aheadLimit() const {
     return end == INT_MAX ? SIZE_MAX : static_cast<size_t>(end - cursor);
   }
+  // Bytes ahead that can be read in any order (0 when only the NUL says
+  // where the text ends).
+  size_t readableAhead() const { return wholeLimit ? static_cast<size_t>(end - cursor) : 0; }
   void skip(size_t n) { cursor += static_cast<int>(n); }
   bool readError() const { return false; }
 };
@@ -152,14 +164,13 @@ __attribute__((always_inline)) inline size_t scan(const In& in, const StopSet& s
   const size_t limit = in.aheadLimit();
   size_t n = 0;
 #if defined(__SSE2__)
-  // Sixteen at a time where the input's limit says all sixteen are there
-  // (a text given with its length, a block read from a file); a text that
-  // only ends at its NUL is never read past it.
-  if (limit != SIZE_MAX) {
-    for (; n + 16 <= limit; n += 16) {
-      const unsigned mask = stopMask(p + n, set);
-      if (mask != 0) return n + static_cast<size_t>(__builtin_ctz(mask));
-    }
+  // Sixteen at a time where the input says all sixteen are there (a text
+  // measured to its end, a block read from a file); a text that only ends
+  // at its NUL is never read past it.
+  const size_t whole = in.readableAhead();
+  for (; n + 16 <= whole; n += 16) {
+    const unsigned mask = stopMask(p + n, set);
+    if (mask != 0) return n + static_cast<size_t>(__builtin_ctz(mask));
   }
 #endif
   // Four at a time; each byte is looked at only after the one before it
@@ -182,7 +193,7 @@ size_t blankRun(const In& in) {
   size_t n = 0;
 #if defined(__SSE2__)
   static constexpr StopSet kBlanks{" \t\n\r", false};
-  if (limit != SIZE_MAX && limit >= 16) {
+  if (in.readableAhead() >= 16) {
     const unsigned others = ~stopMask(p, kBlanks) & 0xffffu;
     if (others != 0) return static_cast<size_t>(__builtin_ctz(others));
     n = 16;
@@ -247,6 +258,7 @@ struct StreamIn {
     return reinterpret_cast<const unsigned char*>(buffer.data()) + at;
   }
   size_t aheadLimit() const { return buffer.size() - at; }
+  size_t readableAhead() const { return aheadLimit(); }
   void skip(size_t n) { at += n; }
 
   bool refill() {
