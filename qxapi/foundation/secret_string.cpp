@@ -68,30 +68,25 @@ inline __m128i lowBytes(const uint32_t* in, const uint32_t* t) {
 // Decoding narrows 32-bit codes to bytes, which the compiler does poorly on
 // its own: the low bytes of the differences are packed 16 at a time, kept
 // in registers.
+inline void decode16(const uint32_t* in, char* out, const uint32_t* t) {
+  const __m128i a = lowBytes(in, t);
+  const __m128i b = lowBytes(in + 4, t + 4);
+  const __m128i c = lowBytes(in + 8, t + 8);
+  const __m128i d = lowBytes(in + 12, t + 12);
+  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+}
+
 template <>
 void codeChunk(const uint32_t* __restrict in, char* __restrict out, const uint32_t* __restrict t) {
-  for (size_t j = 0; j < kChunk; j += 16) {
-    const __m128i a = lowBytes(in + j, t + j);
-    const __m128i b = lowBytes(in + j + 4, t + j + 4);
-    const __m128i c = lowBytes(in + j + 8, t + j + 8);
-    const __m128i d = lowBytes(in + j + 12, t + j + 12);
-    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), bytes);
-  }
+  for (size_t j = 0; j < kChunk; j += 16) decode16(in + j, out + j, t + j);
 }
 
 // Short texts are most of what is decoded: 16, 8 and 4 at a time too.
 template <>
 void codeTail(const uint32_t* in, char* out, const uint32_t* t, size_t n) {
   size_t j = 0;
-  for (; j + 16 <= n; j += 16) {
-    const __m128i a = lowBytes(in + j, t + j);
-    const __m128i b = lowBytes(in + j + 4, t + j + 4);
-    const __m128i c = lowBytes(in + j + 8, t + j + 8);
-    const __m128i d = lowBytes(in + j + 12, t + j + 12);
-    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), bytes);
-  }
+  for (; j + 16 <= n; j += 16) decode16(in + j, out + j, t + j);
   if (j + 8 <= n) {
     const __m128i words = _mm_packs_epi32(lowBytes(in + j, t + j), lowBytes(in + j + 4, t + j + 4));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(words, words));
