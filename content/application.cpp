@@ -360,24 +360,54 @@ void LorvaneApplication::LoadStringTable(tinyxml2::XMLDocument* doc) {
   indexStringTable();
 }
 
+namespace {
+
+uint64_t nameHash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+}  // namespace
+
 void LorvaneApplication::indexStringTable() {
-  stringIndex_.clear();
-  stringIndex_.reserve(stringTable.size());
-  for (size_t i = 0; i < stringTable.size(); ++i) {
-    stringIndex_.emplace(stringTable[i]->name, i);  // the first pair of a name stays
+  size_t slots = 16;
+  while (slots < 2 * stringTable.size()) slots *= 2;
+  stringIndex_.assign(slots, IndexSlot{});
+  const size_t mask = slots - 1;
+  // More pairs than an index can number are left to the look-up's miss.
+  const size_t pairs = std::min<size_t>(stringTable.size(), UINT32_MAX - 1);
+  for (size_t i = 0; i < pairs; ++i) {
+    const std::string& name = stringTable[i]->name;
+    const uint64_t h = nameHash(name);
+    const auto tag = static_cast<uint32_t>(h >> 32);
+    for (size_t s = h & mask;; s = (s + 1) & mask) {
+      IndexSlot& slot = stringIndex_[s];
+      if (slot.pair == 0) {
+        slot = IndexSlot{tag, static_cast<uint32_t>(i + 1)};
+        break;
+      }
+      // The first pair of a name stays.
+      if (slot.tag == tag && stringTable[slot.pair - 1]->name == name) break;
+    }
   }
   indexedPairs_ = stringTable.size();
 }
 
-const LorvaneStringPair* LorvaneApplication::findString(const std::string& key) {
-  if (indexedPairs_ != stringTable.size()) indexStringTable();
+const LorvaneStringPair* LorvaneApplication::findString(std::string_view key) {
+  if (indexedPairs_ != stringTable.size() || stringIndex_.empty()) indexStringTable();
+  const uint64_t h = nameHash(key);
+  const auto tag = static_cast<uint32_t>(h >> 32);
   for (int attempt = 0; attempt < 2; ++attempt) {
-    auto it = stringIndex_.find(key);
-    if (it == stringIndex_.end()) return nullptr;
-    if (it->second < stringTable.size() && stringTable[it->second]->name == key) {
-      return stringTable[it->second];
+    const size_t mask = stringIndex_.size() - 1;
+    bool renamed = false;
+    for (size_t s = h & mask;; s = (s + 1) & mask) {
+      const IndexSlot& slot = stringIndex_[s];
+      if (slot.pair == 0) break;
+      if (slot.tag != tag) continue;
+      const LorvaneStringPair* pair = stringTable[slot.pair - 1];
+      if (pair->name == key) return pair;
+      // Another name with the same tag, or a pair replaced behind the index.
+      renamed = true;
     }
-    indexStringTable();  // pairs were replaced behind the index
+    if (!renamed) return nullptr;
+    indexStringTable();  // the key may be a replaced pair's: index the table as it is
   }
   return nullptr;
 }
@@ -464,8 +494,8 @@ void LorvaneApplication::ApplyStringFromTableWithFullKey(const std::string& valu
   static const char kPrefix[] = "@string/";
   constexpr size_t kPrefixLength = sizeof(kPrefix) - 1;
   if (value.size() <= kPrefixLength || value.compare(0, kPrefixLength, kPrefix) != 0) return;
-  lookupKey_.assign(value, kPrefixLength, std::string::npos);
-  if (const LorvaneStringPair* pair = findString(lookupKey_)) target = pair->value;
+  const std::string_view key = std::string_view(value).substr(kPrefixLength);
+  if (const LorvaneStringPair* pair = findString(key)) target = pair->value;
 }
 
 std::string LorvaneApplication::getStringFromTable(std::string key) {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "content/application_manifest.h"
@@ -203,12 +203,19 @@ class LorvaneApplication {
  private:
   void applyStringTableToTree();
   // The first pair named `key`, or null.
-  const LorvaneStringPair* findString(const std::string& key);
+  const LorvaneStringPair* findString(std::string_view key);
   void indexStringTable();
 
-  std::unordered_map<std::string, size_t> stringIndex_;  // key -> first pair
+  // Open addressing over the pairs, a power of two of slots at most half
+  // full: each slot holds the high half of a name's hash and 1 + the index
+  // of the first pair of that name (0: empty). The names stay in the pairs,
+  // so indexing copies no string and a look-up compares with the live name.
+  struct IndexSlot {
+    uint32_t tag = 0;
+    uint32_t pair = 0;
+  };
+  std::vector<IndexSlot> stringIndex_;
   size_t indexedPairs_ = 0;
-  std::string lookupKey_;  // reused, so a lookup allocates nothing
 };
 
 // Nothing creates it.

@@ -13,10 +13,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 
 #include "qxapi/foundation/markup_node.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qxapi::markup_detail {
 
@@ -75,11 +80,19 @@ struct TextIn {
 
   // `limit` bounds a text given with a length; no byte at or past it is read.
   TextIn(const char* input, int at, int limit = INT_MAX) : text(input), cursor(at), end(limit) {}
+  // A text given with a length, ended at its first NUL inside the length:
+  // every byte before the end can then be read, sixteen at a time.
+  static TextIn measured(const char* input, size_t length) {
+    TextIn in{input, 0, static_cast<int>(strnlen(input, length))};
+    in.wholeLimit = true;
+    return in;
+  }
 
   const char* text;
   int cursor;
   int end;
   int markAt = 0;
+  bool wholeLimit = false;  // all bytes up to `end` are there to read
 
   int get() {
     if (cursor >= end) return -1;
@@ -101,25 +114,65 @@ struct TextIn {
   size_t aheadLimit() const {
     return end == INT_MAX ? SIZE_MAX : static_cast<size_t>(end - cursor);
   }
+  // Bytes ahead that can be read in any order (0 when only the NUL says
+  // where the text ends).
+  size_t readableAhead() const { return wholeLimit ? static_cast<size_t>(end - cursor) : 0; }
   void skip(size_t n) { cursor += static_cast<int>(n); }
   bool readError() const { return false; }
 };
 
 // A set of bytes a scan stops at; memory inputs that end at NUL stop there.
+// With SSE2 the set is also kept as one 16-byte lane per byte, for scans
+// that compare sixteen bytes at a time.
 struct StopSet {
+  static constexpr int kMaxBytes = 8;
   bool stop[256] = {};
+  alignas(16) unsigned char lanes[kMaxBytes][16] = {};
+  int count = 0;
   constexpr StopSet(const char* bytes, bool nul) {
-    for (const char* b = bytes; *b != 0; ++b) stop[static_cast<unsigned char>(*b)] = true;
-    stop[0] = nul;
+    for (const char* b = bytes; *b != 0; ++b) add(static_cast<unsigned char>(*b));
+    if (nul) add(0);
+  }
+
+ private:
+  constexpr void add(unsigned char b) {
+    stop[b] = true;
+    for (unsigned char& lane : lanes[count]) lane = b;
+    ++count;
   }
 };
 
+#if defined(__SSE2__)
+// A bit per byte of the sixteen at `p`: set where the byte is in `set`.
+// Inlined where the set is a constant, so that its lanes are too.
+__attribute__((always_inline)) inline unsigned stopMask(const unsigned char* p,
+                                                        const StopSet& set) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i hit = _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(set.lanes[0])));
+  for (int i = 1; i < set.count; ++i) {
+    hit = _mm_or_si128(
+        hit, _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(set.lanes[i]))));
+  }
+  return static_cast<unsigned>(_mm_movemask_epi8(hit));
+}
+#endif
+
 // Bytes ahead of a memory input before the first one in `set` (or the end).
 template <class In>
-size_t scan(const In& in, const StopSet& set) {
+__attribute__((always_inline)) inline size_t scan(const In& in, const StopSet& set) {
   const unsigned char* p = in.ahead();
   const size_t limit = in.aheadLimit();
   size_t n = 0;
+#if defined(__SSE2__)
+  // Sixteen at a time where the input says all sixteen are there (a text
+  // measured to its end, a block read from a file); a text that only ends
+  // at its NUL is never read past it.
+  const size_t whole = in.readableAhead();
+  for (; n + 16 <= whole; n += 16) {
+    const unsigned mask = stopMask(p + n, set);
+    if (mask != 0) return n + static_cast<size_t>(__builtin_ctz(mask));
+  }
+#endif
   // Four at a time; each byte is looked at only after the one before it
   // let the scan go on, so nothing past a terminating NUL is read.
   for (; n + 4 <= limit; n += 4) {
@@ -132,17 +185,29 @@ size_t scan(const In& in, const StopSet& set) {
   return n;
 }
 
-// Skips blanks (tab, line feed, carriage return, space) and answers the
-// next byte read, as `c = get(); while (isBlank(c)) c = get();` does.
+// Blanks (tab, line feed, carriage return, space) ahead of a memory input.
+template <class In>
+size_t blankRun(const In& in) {
+  const unsigned char* p = in.ahead();
+  const size_t limit = in.aheadLimit();
+  size_t n = 0;
+#if defined(__SSE2__)
+  static constexpr StopSet kBlanks{" \t\n\r", false};
+  if (in.readableAhead() >= 16) {
+    const unsigned others = ~stopMask(p, kBlanks) & 0xffffu;
+    if (others != 0) return static_cast<size_t>(__builtin_ctz(others));
+    n = 16;
+  }
+#endif
+  while (n < limit && (p[n] == ' ' || p[n] == '\t' || p[n] == '\n' || p[n] == '\r')) ++n;
+  return n;
+}
+
+// Skips blanks and answers the next byte read, as
+// `c = get(); while (isBlank(c)) c = get();` does.
 template <class In>
 int nextNonBlank(In& in) {
-  if constexpr (In::kMemory) {
-    const unsigned char* p = in.ahead();
-    const size_t limit = in.aheadLimit();
-    size_t n = 0;
-    while (n < limit && (p[n] == ' ' || p[n] == '\t' || p[n] == '\n' || p[n] == '\r')) ++n;
-    in.skip(n);
-  }
+  if constexpr (In::kMemory) in.skip(blankRun(in));
   int c = in.get();
   while (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = in.get();
   return c;
@@ -193,6 +258,7 @@ struct StreamIn {
     return reinterpret_cast<const unsigned char*>(buffer.data()) + at;
   }
   size_t aheadLimit() const { return buffer.size() - at; }
+  size_t readableAhead() const { return aheadLimit(); }
   void skip(size_t n) { at += n; }
 
   bool refill() {

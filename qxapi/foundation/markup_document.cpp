@@ -190,8 +190,8 @@ int QX_XMLDocument::load(const std::string& path) {
 
 int QX_XMLDocument::load(const char* text, size_t length) {
   if (text == nullptr || length > kMaxTextLength) return 0;
-  // Read in place: the limit stands for the length, the reader stops at a NUL.
-  TextIn in{text, 0, static_cast<int>(length)};
+  // Read in place, up to the length or a NUL before it.
+  TextIn in = TextIn::measured(text, length);
   return loadFrom(in);
 }
 
@@ -211,8 +211,8 @@ QX_Node* QX_XMLDocument::init(FILE* file) {
 
 QX_Node* QX_XMLDocument::init(const char* text, size_t length) {
   if (text == nullptr || length > kMaxTextLength) return nullptr;
-  // Read in place: the limit stands for the length, the reader stops at a NUL.
-  TextIn in{text, 0, static_cast<int>(length)};
+  // Read in place, up to the length or a NUL before it.
+  TextIn in = TextIn::measured(text, length);
   ReadState state;
   return readDocument(in, state);
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "qxapi/foundation/markup_detail.h"
 
@@ -16,7 +17,17 @@ namespace {
 // space among them sees no more than this one did and needs no look-ahead,
 // so a tag holding many spaces is not scanned once per space.
 template <class In>
+constexpr StopSet kFollowStops{">\"'=", In::kNulEnds};
+
+template <class In>
 bool attributesFollow(In& in, long* plain) {
+  if constexpr (In::kMemory) {
+    const size_t n = scan(in, kFollowStops<In>);
+    const bool atEnd = n == in.aheadLimit() || (In::kNulEnds && in.ahead()[n] == 0);
+    const bool found = !atEnd && in.ahead()[n] != '>';
+    *plain = found ? 0 : static_cast<long>(atEnd ? n : n + 1);
+    return found;
+  }
   in.mark();
   bool found = false;
   long seen = 0;
@@ -49,8 +60,9 @@ template <class In>
 constexpr StopSet kTagEndStops{">", In::kNulEnds};
 
 // Appends the run of bytes ahead that `set` lets through; answers its length.
+// Inlined so that each call site's scan has its set's lanes as constants.
 template <class In>
-size_t takeRun(In& in, const StopSet& set, std::string& out) {
+__attribute__((always_inline)) inline size_t takeRun(In& in, const StopSet& set, std::string& out) {
   const size_t n = scan(in, set);
   if (n > 0) {
     out.append(reinterpret_cast<const char*>(in.ahead()), n);
@@ -144,6 +156,10 @@ class Gathered {
   size_t held_ = 0;
 };
 
+// Reads an element's content into `text` (content() below).
+template <class In>
+void readContent(In& in, bool& hasChildren, std::string& text);
+
 }  // namespace
 
 template <class In>
@@ -226,7 +242,8 @@ QX_Node* takeNode(In& in, bool& isComment, ReadState& state) {
   if (!node->name.empty() && node->name[0] == '!') return node;
 
   bool hasChildren = false;
-  node->content = content(in, hasChildren);
+  node->content.clear();
+  readContent(in, hasChildren, node->content);
   if (!hasChildren) return node;
   node->hasChildren = true;
   if (state.nodeDepth >= kMaxNodeDepth) {
@@ -301,10 +318,21 @@ bool isEndOfNode(In& in, const std::string& name) {
   return false;
 }
 
+namespace {
+
+// The attribute readers append into a string the caller gives, so that
+// takeAttributes reads straight into the attribute it keeps.
 template <class In>
-std::string attributeName(In& in, bool& emptyElement) {
-  std::string name;
+void readAttributeName(In& in, bool& emptyElement, std::string& name) {
   int prev = 0;
+  if constexpr (In::kMemory) {
+    // The blanks in front of the name are dropped like any other blank.
+    const size_t blanks = blankRun(in);
+    if (blanks > 0) {
+      prev = in.ahead()[blanks - 1];
+      in.skip(blanks);
+    }
+  }
   for (;;) {
     if constexpr (In::kMemory) {
       if (takeRun(in, kAttributeNameStops<In>, name) > 0) {
@@ -320,14 +348,12 @@ std::string attributeName(In& in, bool& emptyElement) {
     if (!isBlank(c) && c != 0) name += static_cast<char>(c);
     prev = c;
   }
-  return name;
 }
 
 template <class In>
-std::string attributeValue(In& in, bool& emptyElement, int delimiter) {
-  std::string value;
+void readAttributeValue(In& in, bool& emptyElement, int delimiter, std::string& value) {
   int c = in.get();
-  if (c == '>') return value;
+  if (c == '>') return;
   int prev = 0;
   for (; c >= 0; c = in.get()) {
     if constexpr (In::kMemory) {
@@ -356,6 +382,21 @@ std::string attributeValue(In& in, bool& emptyElement, int delimiter) {
     if (c != '\t' && c != '\n') value += static_cast<char>(c);
     prev = c;
   }
+}
+
+}  // namespace
+
+template <class In>
+std::string attributeName(In& in, bool& emptyElement) {
+  std::string name;
+  readAttributeName(in, emptyElement, name);
+  return name;
+}
+
+template <class In>
+std::string attributeValue(In& in, bool& emptyElement, int delimiter) {
+  std::string value;
+  readAttributeValue(in, emptyElement, delimiter, value);
   return value;
 }
 
@@ -363,21 +404,23 @@ template <class In>
 void takeAttributes(In& in, QX_AttributeList& list, bool& emptyElement) {
   Gathered<QX_Attribute> attributes(list);
   for (;;) {
-    std::string name = attributeName(in, emptyElement);
-    if (name.empty() || emptyElement) break;
+    std::unique_ptr<QX_Attribute> attribute(new QX_Attribute);
+    readAttributeName(in, emptyElement, attribute->name);
+    if (attribute->name.empty() || emptyElement) break;
     int delimiter = in.get();
     while (delimiter >= 0 && delimiter != '"' && delimiter != '\'' && delimiter != '>') {
       delimiter = in.get();
     }
-    std::string value = attributeValue(in, emptyElement, delimiter);
+    readAttributeValue(in, emptyElement, delimiter, attribute->value);
     if (emptyElement) break;
-    attributes.add(new QX_Attribute{std::move(name), std::move(value), std::string()});
+    attributes.add(attribute.release());
   }
 }
 
+namespace {
+
 template <class In>
-std::string content(In& in, bool& hasChildren) {
-  std::string text;
+void readContent(In& in, bool& hasChildren, std::string& text) {
   for (;;) {
     if constexpr (In::kMemory) takeRun(in, kContentStops<In>, text);
     int c = in.get();
@@ -403,6 +446,14 @@ std::string content(In& in, bool& hasChildren) {
     if (c != '\t' && c != '\n' && c != '\r') text += static_cast<char>(c);
   }
   if (text.find_first_not_of(' ') == std::string::npos) text.clear();
+}
+
+}  // namespace
+
+template <class In>
+std::string content(In& in, bool& hasChildren) {
+  std::string text;
+  readContent(in, hasChildren, text);
   return text;
 }
 

@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <numeric>
 #include <ostream>
@@ -50,23 +51,54 @@ void codeChunk(const In* __restrict in, Out* __restrict out, const uint32_t* __r
   for (size_t j = 0; j < kChunk; ++j) codeOne(in + j, out + j, t + j);
 }
 
+// The n < kChunk positions after the last whole chunk.
+template <typename In, typename Out>
+void codeTail(const In* in, Out* out, const uint32_t* t, size_t n) {
+  for (size_t j = 0; j < n; ++j) codeOne(in + j, out + j, t + j);
+}
+
 #if defined(__SSE2__)
+// Low bytes of four codes less their terms, in 32-bit lanes.
+inline __m128i lowBytes(const uint32_t* in, const uint32_t* t) {
+  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+  return _mm_and_si128(_mm_sub_epi32(c, v), _mm_set1_epi32(0xFF));
+}
+
 // Decoding narrows 32-bit codes to bytes, which the compiler does poorly on
-// its own: the low bytes of the differences are packed 16 at a time.
+// its own: the low bytes of the differences are packed 16 at a time, kept
+// in registers.
+inline void decode16(const uint32_t* in, char* out, const uint32_t* t) {
+  const __m128i a = lowBytes(in, t);
+  const __m128i b = lowBytes(in + 4, t + 4);
+  const __m128i c = lowBytes(in + 8, t + 8);
+  const __m128i d = lowBytes(in + 12, t + 12);
+  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+}
+
 template <>
 void codeChunk(const uint32_t* __restrict in, char* __restrict out, const uint32_t* __restrict t) {
-  const __m128i low = _mm_set1_epi32(0xFF);
-  for (size_t j = 0; j < kChunk; j += 16) {
-    __m128i d[4];
-    for (int k = 0; k < 4; ++k) {
-      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j + 4 * k));
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + j + 4 * k));
-      d[k] = _mm_and_si128(_mm_sub_epi32(c, v), low);
-    }
-    const __m128i bytes =
-        _mm_packus_epi16(_mm_packs_epi32(d[0], d[1]), _mm_packs_epi32(d[2], d[3]));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), bytes);
+  for (size_t j = 0; j < kChunk; j += 16) decode16(in + j, out + j, t + j);
+}
+
+// Short texts are most of what is decoded: 16, 8 and 4 at a time too.
+template <>
+void codeTail(const uint32_t* in, char* out, const uint32_t* t, size_t n) {
+  size_t j = 0;
+  for (; j + 16 <= n; j += 16) decode16(in + j, out + j, t + j);
+  if (j + 8 <= n) {
+    const __m128i words = _mm_packs_epi32(lowBytes(in + j, t + j), lowBytes(in + j + 4, t + j + 4));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(words, words));
+    j += 8;
   }
+  if (j + 4 <= n) {
+    const __m128i words = _mm_packs_epi32(lowBytes(in + j, t + j), _mm_setzero_si128());
+    const int32_t four = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+    std::memcpy(out + j, &four, 4);
+    j += 4;
+  }
+  for (; j < n; ++j) codeOne(in + j, out + j, t + j);
 }
 #endif
 
@@ -80,14 +112,15 @@ struct TermTable {
   std::vector<uint32_t> terms;
 };
 
-const TermTable* termsFor(const QX_CertKey& key) {
+// The slot used last, in a plain pointer: the common case costs no
+// thread-local initialisation check and no call.
+thread_local const TermTable* lastTerms = nullptr;
+
+const TermTable* findTerms(const QX_CertKey& key) {
   constexpr size_t kSlots = 4;
   const uint64_t values = key.getOscillation().version();
   const uint64_t signs = key.getOscillator().version();
-  // The slot used last, in a plain pointer: the common case costs no
-  // thread-local initialisation check.
-  thread_local const TermTable* last = nullptr;
-  if (last != nullptr && last->values == values && last->signs == signs) return last;
+  const TermTable*& last = lastTerms;
   thread_local TermTable slots[kSlots];
   thread_local size_t nextSlot = 0;
   for (const TermTable& slot : slots) {
@@ -107,6 +140,15 @@ const TermTable* termsFor(const QX_CertKey& key) {
   return last = &slot;
 }
 
+inline const TermTable* termsFor(const QX_CertKey& key) {
+  const TermTable* last = lastTerms;
+  if (last != nullptr && last->values == key.getOscillation().version() &&
+      last->signs == key.getOscillator().version()) {
+    return last;
+  }
+  return findTerms(key);
+}
+
 // Codes (or decodes, from uint32 codes to chars) positions start ...
 // start + n - 1 from `in` to `out`, both indexed from 0.
 template <typename In, typename Out>
@@ -120,7 +162,7 @@ void transform(const QX_CertKey& key, size_t start, size_t n, const In* in, Out*
       const size_t run = std::min(n - i, window - q);
       size_t j = 0;
       for (; j + kChunk <= run; j += kChunk) codeChunk(in + i + j, out + i + j, terms + q + j);
-      for (; j < run; ++j) codeOne(in + i + j, out + i + j, terms + q + j);
+      codeTail(in + i + j, out + i + j, terms + q + j, run - j);
       i += run;
       if (i == n) return;
       q = (q + run) % table->period;
@@ -138,15 +180,34 @@ void transform(const QX_CertKey& key, size_t start, size_t n, const In* in, Out*
 
 bool usableKey(const QX_CertKey* key) { return key && key->usable(); }
 
+// Texts up to this long are decoded on the stack and copied once, rather
+// than into a string first filled with zeros.
+constexpr size_t kShort = 256;
+static_assert(kShort <= kTermOverhang, "a short text fits one term window from position 0");
+
+// Decodes n <= kShort codes from position 0 (the term window is longer).
+inline void decodeShort(const QX_CertKey& key, const uint32_t* in, size_t n, char* out) {
+  if (const TermTable* table = termsFor(key)) {
+    codeTail(in, out, table->terms.data(), n);
+  } else {
+    transform(key, 0, n, in, out);
+  }
+}
+
 // Decodes into `out`; false when there are codes but no usable key.
 bool decode(const std::vector<int32_t>& codes, const QX_CertKey* key, std::string* out) {
   out->clear();
   if (codes.empty()) return true;
   if (!usableKey(key)) return false;
-  out->resize(codes.size());
   const uint32_t* in = reinterpret_cast<const uint32_t*>(codes.data());
-  char* dst = out->data();
-  transform(*key, 0, codes.size(), in, dst);
+  if (codes.size() <= kShort) {
+    char text[kShort];
+    decodeShort(*key, in, codes.size(), text);
+    out->assign(text, codes.size());
+    return true;
+  }
+  out->resize(codes.size());
+  transform(*key, 0, codes.size(), in, out->data());
   return true;
 }
 
@@ -177,8 +238,16 @@ int QX_SecretString::append(std::string_view s) {
 }
 
 std::string QX_SecretString::getString() const {
-  std::string out;
-  if (!decode(codes_, key_, &out)) out.clear();
+  const size_t n = codes_.size();
+  if (n == 0 || !usableKey(key_)) return std::string();
+  const uint32_t* in = reinterpret_cast<const uint32_t*>(codes_.data());
+  if (n <= kShort) {
+    char text[kShort];
+    decodeShort(*key_, in, n, text);
+    return std::string(text, n);
+  }
+  std::string out(n, '\0');
+  transform(*key_, 0, n, in, out.data());
   return out;
 }
 
