@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +49,15 @@ struct Scratch {
     return ::stat(file(name).c_str(), &info) == 0;
   }
 };
+
+size_t openDescriptors() {
+  size_t n = 0;
+  DIR* dir = opendir("/proc/self/fd");
+  if (dir == nullptr) return 0;
+  while (readdir(dir) != nullptr) ++n;
+  closedir(dir);
+  return n;
+}
 
 struct RunResult {
   std::string output;
@@ -126,12 +138,16 @@ TEST(ScriptRun, FileRunsInALoopCloseEachHandleOnce) {
       << "public class Again { public static int main() { int i = 0; int n = 50;\n"
          "while (i < n) { File f = new File(\"again.txt\", \"a\"); f.writeString(\"x\");\n"
          "i = i + 1; } } }\n";
+  const size_t before = openDescriptors();
   {
     QX_KernelCPU kernel;
     kernel.addIncludeCodePath(dir);
     kernel.setFileRoot(scratch.path);
     EXPECT_EQ(runClass(kernel, "Again").result, 1);
+    // Only the last run's handle is still open while the kernel lives.
+    EXPECT_LE(openDescriptors(), before + 1);
   }
+  EXPECT_EQ(openDescriptors(), before);
   EXPECT_EQ(scratch.read("again.txt"), std::string(50, 'x'));
 }
 
@@ -169,6 +185,20 @@ TEST(ClassLoading, Table) {
     kernel.loadFromPackage(c.name);
     EXPECT_EQ(kernel.getClasses().size(), c.blocks) << c.include << " " << c.name;
   }
+}
+
+TEST(ClassLoading, ImportChainStopsAtTheDepthLimit) {
+  Scratch scratch;
+  for (int i = 0; i < 40; ++i) {
+    std::ofstream(scratch.file("C" + std::to_string(i) + ".java"))
+        << "import C" << i + 1 << ";\npublic class C" << i
+        << " { public static int main() { } }\n";
+  }
+  QX_KernelCPU kernel;
+  kernel.addIncludeCodePath(scratch.path);
+  kernel.loadFromPackage("C0");
+  ASSERT_EQ(kernel.getClasses().size(), static_cast<size_t>(kMaxImportDepth));
+  EXPECT_EQ(kernel.getClasses().back()->getClassName(), "C31");
 }
 
 TEST(ClassLoading, LoadsOnceAndFindsClasses) {
@@ -230,6 +260,13 @@ TEST(InstructionBlock, LoadFromClassAndInit) {
   EXPECT_EQ(block.getPackageName(), "basic");
   EXPECT_EQ(block.count, 12);
   ASSERT_TRUE(block.init());  // again: old streams go
+  // Nesting past the reader's limit leaves text unread.
+  Scratch scratch;
+  std::string deep = "public class Deep { public static int main() { int a = 1;\n";
+  for (int i = 0; i < 300; ++i) deep += "if (a) {\n";
+  for (int i = 0; i < 300; ++i) deep += "}\n";
+  std::ofstream(scratch.file("Deep.java")) << deep << "} }\n";
+  EXPECT_FALSE(block.loadFromClass(scratch.file("Deep.java")));
   QX_InstructionBlock noMain("", nullptr);
   ASSERT_TRUE(noMain.loadFromClass(kFixtures + "/basic/NoMain.java"));
   EXPECT_FALSE(noMain.init());
@@ -301,6 +338,52 @@ TEST(InstructionBlock, PendingAffectationEndsWhenItsBlockPops) {
   kernel.addIncludeCodePath(scratch.path);
   RunResult run = runClass(kernel, "Pending");
   EXPECT_EQ(run.output, "z 5 x 0\n");
+}
+
+TEST(InstructionBlock, ResultValueIsOwnedByTheBlock) {
+  // ASan: a replaced result value and the last one are freed with the block.
+  QX_InstructionBlock block("", nullptr);
+  auto* first = new QX_Instruction;
+  block.setResultValue(first);
+  EXPECT_EQ(block.getResultValue(), first);
+  block.setResultValue(first);  // the same node again stays
+  EXPECT_EQ(block.getResultValue(), first);
+  auto* second = new QX_Instruction;
+  block.setResultValue(second);
+  EXPECT_EQ(block.getResultValue(), second);
+}
+
+TEST(InstructionBlock, SparesAreKeptUpToALimit) {
+  QX_KernelCPU kernel;
+  std::vector<QX_InstructionBlock*> blocks;
+  std::vector<QX_Instruction*> values;
+  for (int i = 0; i < 70; ++i) {
+    blocks.push_back(kernel.takeBlock());
+    values.push_back(kernel.takeValueNode());
+  }
+  const std::set<QX_InstructionBlock*> keptBlocks(blocks.begin(), blocks.begin() + 64);
+  const std::set<QX_Instruction*> keptValues(values.begin(), values.begin() + 64);
+  for (int i = 0; i < 70; ++i) {
+    kernel.recycleBlock(blocks[i]);
+    kernel.recycleValueNode(values[i]);
+  }
+  blocks.clear();
+  values.clear();
+  for (int i = 0; i < 65; ++i) {
+    blocks.push_back(kernel.takeBlock());
+    values.push_back(kernel.takeValueNode());
+    if (i < 64) {
+      EXPECT_EQ(keptBlocks.count(blocks.back()), 1u);
+      EXPECT_EQ(keptValues.count(values.back()), 1u);
+    }
+  }
+  // The spares are used up: the next ones are new.
+  EXPECT_EQ(keptBlocks.count(blocks.back()), 0u);
+  EXPECT_EQ(keptValues.count(values.back()), 0u);
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    kernel.recycleBlock(blocks[i]);
+    kernel.recycleValueNode(values[i]);
+  }
 }
 
 TEST(InstructionBlock, LookupIndexStaysInsideTheList) {
@@ -412,6 +495,40 @@ TEST(Statements, ConditionEdges) {
   }
 }
 
+void notAMaker(void*, QX_Instruction*) {}
+
+TEST(Statements, IfTruthByMaker) {
+  QX_KernelCPU kernel;
+  QX_InstructionBlock block("", &kernel);
+  int32_t lowByteZero = 0x100;
+  int32_t one = 1;
+  std::string empty;
+  std::string full = "a";
+  std::string nul(1, '\0');
+  const struct {
+    void* value;
+    QX_InstructionDestroyCallback maker;
+    bool holds;
+  } kCases[] = {
+      {&lowByteZero, QX_IntDestroyCallback, false}, {&one, QX_IntDestroyCallback, true},
+      {&empty, QX_StringDestroyCallback, false},    {&nul, QX_StringDestroyCallback, false},
+      {&full, QX_StringDestroyCallback, true},      {&one, QX_FileDestroyCallback, true},
+      {&one, nullptr, false},                       {&one, notAMaker, false},
+  };
+  for (const auto& c : kCases) {
+    QX_Instruction call;
+    auto* argument = new QX_Instruction;
+    argument->value = c.value;
+    argument->destroyCallback = c.maker;
+    call.arguments.push_back(argument);
+    QX_IfCallback(nullptr, &block, nullptr, &call);
+    EXPECT_EQ(!block.blocks.empty(), c.holds) << &c - kCases;
+    block.popInstructionBlock();
+    argument->value = nullptr;  // the test owns the storage
+    argument->destroyCallback = nullptr;
+  }
+}
+
 TEST(Statements, ReleasesOldValuesBeforeANewMaker) {
   QX_KernelCPU kernel;
   QX_InstructionBlock block("", &kernel);
@@ -420,6 +537,12 @@ TEST(Statements, ReleasesOldValuesBeforeANewMaker) {
   node.name = "text";
   callPrimitiveBuilder(&block, &node);
   EXPECT_EQ(node.destroyCallback, &QX_StringDestroyCallback);
+  // Built again, the String is overwritten in place.
+  const void* built = node.value;
+  node.name = "again";
+  callPrimitiveBuilder(&block, &node);
+  EXPECT_EQ(node.value, built);
+  EXPECT_EQ(*static_cast<const std::string*>(node.value), "again");
   // A constructor that opens nothing: the String goes first, no fclose of it.
   node.name = "File";
   callObjectBuilder(&block, &node);
@@ -443,6 +566,18 @@ TEST(FileClass, OpenModesAndPlaces) {
     FILE* f = openScriptFile("m.txt", m.mode, scratch.path);
     EXPECT_EQ(f != nullptr, m.opens) << m.mode;
     if (f != nullptr) std::fclose(f);
+  }
+  // Only "w" truncates, and only a regular file.
+  const struct {
+    const char* mode;
+    const char* left;
+  } kKeeps[] = {{"r", "data"}, {"r+", "data"}, {"a", "data"}, {"ab+", "data"}, {"w", ""}};
+  for (const auto& k : kKeeps) {
+    std::ofstream(scratch.file("k.txt")) << "data";
+    FILE* kept = openScriptFile("k.txt", k.mode, scratch.path);
+    ASSERT_NE(kept, nullptr) << k.mode;
+    std::fclose(kept);
+    EXPECT_EQ(scratch.read("k.txt"), k.left) << k.mode;
   }
   // Backslashes are separators; outside the root nothing opens.
   ::mkdir(scratch.file("sub").c_str(), 0755);
