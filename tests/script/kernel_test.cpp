@@ -495,6 +495,60 @@ TEST(Statements, ConditionEdges) {
   }
 }
 
+TEST(Statements, CreationBindsAnObjectNamedAfterTheClass) {
+  Scratch scratch;
+  QX_KernelCPU kernel;
+  kernel.addIncludeCodePath(kFixtures);
+  kernel.setFileRoot(scratch.path);
+  kernel.loadFromPackage("basic.NoMain");
+  const QX_Instruction* cls = kernel.getClass("NoMain");
+  ASSERT_NE(cls, nullptr);
+  const size_t members =
+      cls->publicMembers.size() + cls->protectedMembers.size() + cls->privateMembers.size();
+  ASSERT_GT(members, 0u);
+  QX_InstructionBlock root("", &kernel);
+  // The loaded class's members go to the object, on every run, never onto
+  // the statement.
+  auto created = script_test::readJava("new NoMain();");
+  ASSERT_EQ(created.size(), 1u);
+  for (int run = 0; run < 2; ++run) {
+    treatCommand(&root, created[0].get());
+    const QX_Instruction* object = root.getResultValue();
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->name, "NoMain");
+    EXPECT_EQ(object->typeText, "NoMain");
+    EXPECT_EQ(object->publicMembers.size() + object->protectedMembers.size() +
+                  object->privateMembers.size(),
+              members);
+    EXPECT_TRUE(created[0]->publicMembers.empty());
+    EXPECT_TRUE(created[0]->privateMembers.empty());
+  }
+  // The handle the constructor opened moves from the statement to the object.
+  auto file = script_test::readJava("new File(\"made.txt\", \"w\");");
+  ASSERT_EQ(file.size(), 1u);
+  treatCommand(&root, file[0].get());
+  const QX_Instruction* object = root.getResultValue();
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->name, "File");
+  EXPECT_NE(object->value, nullptr);
+  EXPECT_EQ(object->destroyCallback, &QX_FileDestroyCallback);
+  EXPECT_EQ(file[0]->value, nullptr);
+  EXPECT_EQ(file[0]->destroyCallback, nullptr);
+  EXPECT_TRUE(scratch.exists("made.txt"));
+}
+
+TEST(Statements, EntriesWithoutACallbackRunNothing) {
+  // "out" has children but no callback of its own; called as a method it runs nothing.
+  QX_KernelCPU kernel;
+  QX_InstructionBlock block("", &kernel);
+  QX_Instruction call;
+  call.name = "System.out";
+  QX_CommandStack names = getCommandStack(&call);
+  treatMethod(&block, nullptr, &call, names);
+  EXPECT_EQ(call.value, nullptr);
+  EXPECT_TRUE(block.blocks.empty());
+}
+
 void notAMaker(void*, QX_Instruction*) {}
 
 TEST(Statements, IfTruthByMaker) {
