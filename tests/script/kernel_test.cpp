@@ -6,9 +6,12 @@
 
 #include <dirent.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,6 +22,20 @@
 #include "qxapi/script/primitive_builders.h"
 #include "qxapi/script/statement.h"
 #include "script_test_util.h"
+
+// Counts allocations so a test can show a loop's steady state makes none.
+namespace {
+std::atomic<size_t> gAllocations{0};
+}  // namespace
+
+// Kept out of line so the compiler does not pair an inlined free with new.
+__attribute__((noinline)) void* operator new(size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -165,6 +182,22 @@ TEST(ScriptRun, EndlessLoopStopsAtTheStepLimit) {
   EXPECT_EQ(runInstructionBlock(root, 5000), 0);  // still running, still bounded
 }
 
+TEST(ScriptRun, CountingLoopAllocatesNothingOnceWarm) {
+  Scratch scratch;
+  std::ofstream(scratch.file("Count.java"))
+      << "public class Count { public static int main() { int i = 0; int n = 1000000;\n"
+         "while (i < n) { i = i + 1; } } }\n";
+  QX_KernelCPU kernel;
+  kernel.addIncludeCodePath(scratch.path);
+  kernel.loadFromPackage("Count");
+  ASSERT_EQ(kernel.getClasses().size(), 1u);
+  QX_InstructionBlock* root = kernel.getClasses()[0];
+  ASSERT_EQ(runInstructionBlock(root, 1000), 0);  // warm: spares filled
+  const size_t before = gAllocations.load();
+  ASSERT_EQ(runInstructionBlock(root, 3000), 0);
+  EXPECT_EQ(gAllocations.load() - before, 0u);
+}
+
 TEST(ClassLoading, Table) {
   const struct {
     const char* include;
@@ -255,7 +288,9 @@ TEST(InstructionBlock, LoadFromClassAndInit) {
   EXPECT_FALSE(block.loadFromClass(kFixtures + "/basic/Stray.java"));  // text left after '}'
   ASSERT_TRUE(block.loadFromClass(kFixtures + "/basic/Loops.java"));
   EXPECT_EQ(block.getClassName(), "Loops");
+  block.pushInstructionBlock(new QX_InstructionBlock("", nullptr));
   ASSERT_TRUE(block.loadFromClass(kFixtures + "/basic/Operators.java"));  // again: old tree goes
+  EXPECT_TRUE(block.blocks.empty());
   ASSERT_TRUE(block.init());
   EXPECT_EQ(block.getPackageName(), "basic");
   EXPECT_EQ(block.count, 12);
@@ -271,6 +306,18 @@ TEST(InstructionBlock, LoadFromClassAndInit) {
   ASSERT_TRUE(noMain.loadFromClass(kFixtures + "/basic/NoMain.java"));
   EXPECT_FALSE(noMain.init());
   EXPECT_NE(noMain.getMainClass(), nullptr);
+}
+
+TEST(InstructionBlock, PushFreesTheBlocksOwnDocumentAndStreams) {
+  // ASan: the pushed block's own document and streams are freed, once.
+  QX_InstructionBlock outer(nullptr);
+  auto* inner = new QX_InstructionBlock(nullptr);
+  ASSERT_TRUE(inner->loadFromClass(kFixtures + "/basic/Operators.java"));
+  ASSERT_TRUE(inner->init());
+  ASSERT_NE(inner->outputStream, nullptr);
+  outer.pushInstructionBlock(inner);
+  EXPECT_EQ(inner->manifest, outer.manifest);
+  EXPECT_EQ(inner->outputStream, outer.outputStream);
 }
 
 TEST(InstructionBlock, ManifestAndSmallOperations) {
