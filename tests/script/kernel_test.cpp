@@ -19,6 +19,7 @@
 
 #include "qxapi/script/control_flow.h"
 #include "qxapi/script/file_class.h"
+#include "qxapi/script/output_class.h"
 #include "qxapi/script/primitive_builders.h"
 #include "qxapi/script/statement.h"
 #include "script_test_util.h"
@@ -131,6 +132,28 @@ TEST(ScriptRun, OutputCallsAndTheirEdges) {
   EXPECT_TRUE(scratch.exists("created.txt"));
 }
 
+TEST(ScriptRun, TwoArgumentOutputFunctionsWriteNothing) {
+  QX_KernelCPU kernel;
+  kernel.addIncludeCodePath(kFixtures);
+  RunResult run = runClass(kernel, "basic.Operators", 0);
+  ASSERT_EQ(run.result, 0);
+  QX_InstructionBlock* root = kernel.getClasses()[0];
+  std::string output;
+  root->setOnWriteTextRequest(capture, &output);
+  QX_Instruction node;
+  node.name = "text";
+  using TwoArguments = QX_ServerResult (*)(QX_InstructionBlock*, QX_Instruction*);
+  const TwoArguments kSet[] = {
+      QX_EnsureOpenCallback, QX_flushCallback,   QX_closeCallback,   QX_checkErrorCallback,
+      QX_setErrorCallback,   QX_clearErrorCallback, QX_writeCallback, QX_newLineCallback,
+      QX_printCallback,      QX_printlnCallback, QX_printfCallback,  QX_formatCallback,
+      QX_appendCallback};
+  for (TwoArguments f : kSet) f(root, &node);
+  EXPECT_EQ(output, "");
+  QX_NewLineCallback(nullptr, root, nullptr, nullptr);  // the table's own one writes
+  EXPECT_EQ(output, "\n");
+}
+
 TEST(ScriptRun, FileWritesReadBackAfterTheKernelIsGone) {
   Scratch scratch;
   std::string output;
@@ -143,7 +166,7 @@ TEST(ScriptRun, FileWritesReadBackAfterTheKernelIsGone) {
     EXPECT_EQ(run.result, 1);
   }
   EXPECT_EQ(output, "written\n");
-  EXPECT_EQ(scratch.read("out.txt"), "abcf");
+  EXPECT_EQ(scratch.read("out.txt"), "abcfg");  // close does nothing
   EXPECT_FALSE(scratch.exists("odd.txt"));
 }
 
@@ -694,6 +717,13 @@ TEST(FileClass, OpenModesAndPlaces) {
   EXPECT_EQ(openScriptFile("fifo", "r", scratch.path), nullptr);
   EXPECT_EQ(openScriptFile("fifo", "w", scratch.path), nullptr);
   EXPECT_EQ(openScriptFile("/dev/null", "w", ""), nullptr);
+  // The containment is textual: a link already inside the root is followed.
+  Scratch outside;
+  std::ofstream(outside.file("target.txt")) << "out";
+  ASSERT_EQ(::symlink(outside.file("target.txt").c_str(), scratch.file("link.txt").c_str()), 0);
+  f = openScriptFile("link.txt", "r", scratch.path);
+  EXPECT_NE(f, nullptr);
+  if (f != nullptr) std::fclose(f);
   // Without a root a plain path opens as given.
   f = openScriptFile(scratch.file("plain.txt"), "w", "");
   ASSERT_NE(f, nullptr);
