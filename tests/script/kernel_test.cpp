@@ -205,6 +205,25 @@ TEST(ScriptRun, EndlessLoopStopsAtTheStepLimit) {
   EXPECT_EQ(runInstructionBlock(root, 5000), 0);  // still running, still bounded
 }
 
+TEST(ScriptRun, StepLimitStopsAfterThatManyStatements) {
+  Scratch scratch;
+  std::ofstream(scratch.file("Steps.java"))
+      << "public class Steps { public static int main() { System.out.println(\"a\");\n"
+         "System.out.println(\"b\"); System.out.println(\"c\"); System.out.println(\"d\"); } }\n";
+  for (int64_t limit : {0, 1, 3}) {
+    QX_KernelCPU kernel;
+    kernel.addIncludeCodePath(scratch.path);
+    RunResult run = runClass(kernel, "Steps", limit);
+    EXPECT_EQ(run.result, 0) << limit;
+    EXPECT_EQ(run.output, std::string("a\nb\nc\n").substr(0, 2 * limit)) << limit;
+  }
+  QX_KernelCPU kernel;
+  kernel.addIncludeCodePath(scratch.path);
+  RunResult run = runClass(kernel, "Steps", 4);
+  EXPECT_EQ(run.result, 1);
+  EXPECT_EQ(run.output, "a\nb\nc\nd\n");
+}
+
 TEST(ScriptRun, CountingLoopAllocatesNothingOnceWarm) {
   Scratch scratch;
   std::ofstream(scratch.file("Count.java"))
