@@ -40,6 +40,9 @@ const Case kFileShapes[] = {
     {"'x' ;", "char:x k1 s5 end"},
     {"\"hi there\" ;", "String:hi there k1 s5 end"},
     {"\"hi\";", "String:hi k0 s5 end"},
+    // An empty literal leaves no pending word: its ';' ends nothing and the
+    // right-hand side runs on into the next statement.
+    {"String s = \"\"; int x;", "String:s op= k5 s5 end =[String:int k1 s5 end]"},
     {"label: x;", ": oplabel k0 s0 | *:x k0 s5 end"},
     {"# note\nint x;", "int:x k0 s5 end"},
     {"@Override\nint x;", "int:x k0 s5 end"},

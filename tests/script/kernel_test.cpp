@@ -4,18 +4,39 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <new>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "qxapi/script/control_flow.h"
 #include "qxapi/script/file_class.h"
+#include "qxapi/script/output_class.h"
 #include "qxapi/script/primitive_builders.h"
 #include "qxapi/script/statement.h"
 #include "script_test_util.h"
+
+// Counts allocations so a test can show a loop's steady state makes none.
+namespace {
+std::atomic<size_t> gAllocations{0};
+}  // namespace
+
+// Kept out of line so the compiler does not pair an inlined free with new.
+__attribute__((noinline)) void* operator new(size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -46,6 +67,15 @@ struct Scratch {
     return ::stat(file(name).c_str(), &info) == 0;
   }
 };
+
+size_t openDescriptors() {
+  size_t n = 0;
+  DIR* dir = opendir("/proc/self/fd");
+  if (dir == nullptr) return 0;
+  while (readdir(dir) != nullptr) ++n;
+  closedir(dir);
+  return n;
+}
 
 struct RunResult {
   std::string output;
@@ -102,6 +132,28 @@ TEST(ScriptRun, OutputCallsAndTheirEdges) {
   EXPECT_TRUE(scratch.exists("created.txt"));
 }
 
+TEST(ScriptRun, TwoArgumentOutputFunctionsWriteNothing) {
+  QX_KernelCPU kernel;
+  kernel.addIncludeCodePath(kFixtures);
+  RunResult run = runClass(kernel, "basic.Operators", 0);
+  ASSERT_EQ(run.result, 0);
+  QX_InstructionBlock* root = kernel.getClasses()[0];
+  std::string output;
+  root->setOnWriteTextRequest(capture, &output);
+  QX_Instruction node;
+  node.name = "text";
+  using TwoArguments = QX_ServerResult (*)(QX_InstructionBlock*, QX_Instruction*);
+  const TwoArguments kSet[] = {
+      QX_EnsureOpenCallback, QX_flushCallback,   QX_closeCallback,   QX_checkErrorCallback,
+      QX_setErrorCallback,   QX_clearErrorCallback, QX_writeCallback, QX_newLineCallback,
+      QX_printCallback,      QX_printlnCallback, QX_printfCallback,  QX_formatCallback,
+      QX_appendCallback};
+  for (TwoArguments f : kSet) f(root, &node);
+  EXPECT_EQ(output, "");
+  QX_NewLineCallback(nullptr, root, nullptr, nullptr);  // the table's own one writes
+  EXPECT_EQ(output, "\n");
+}
+
 TEST(ScriptRun, FileWritesReadBackAfterTheKernelIsGone) {
   Scratch scratch;
   std::string output;
@@ -114,7 +166,7 @@ TEST(ScriptRun, FileWritesReadBackAfterTheKernelIsGone) {
     EXPECT_EQ(run.result, 1);
   }
   EXPECT_EQ(output, "written\n");
-  EXPECT_EQ(scratch.read("out.txt"), "abcf");
+  EXPECT_EQ(scratch.read("out.txt"), "abcfg");  // close does nothing
   EXPECT_FALSE(scratch.exists("odd.txt"));
 }
 
@@ -126,12 +178,16 @@ TEST(ScriptRun, FileRunsInALoopCloseEachHandleOnce) {
       << "public class Again { public static int main() { int i = 0; int n = 50;\n"
          "while (i < n) { File f = new File(\"again.txt\", \"a\"); f.writeString(\"x\");\n"
          "i = i + 1; } } }\n";
+  const size_t before = openDescriptors();
   {
     QX_KernelCPU kernel;
     kernel.addIncludeCodePath(dir);
     kernel.setFileRoot(scratch.path);
     EXPECT_EQ(runClass(kernel, "Again").result, 1);
+    // Only the last run's handle is still open while the kernel lives.
+    EXPECT_LE(openDescriptors(), before + 1);
   }
+  EXPECT_EQ(openDescriptors(), before);
   EXPECT_EQ(scratch.read("again.txt"), std::string(50, 'x'));
 }
 
@@ -147,6 +203,41 @@ TEST(ScriptRun, EndlessLoopStopsAtTheStepLimit) {
   for (QX_InstructionBlock* b = root; !b->blocks.empty(); b = b->blocks.back()) ++depth;
   EXPECT_LE(depth, 2u);
   EXPECT_EQ(runInstructionBlock(root, 5000), 0);  // still running, still bounded
+}
+
+TEST(ScriptRun, StepLimitStopsAfterThatManyStatements) {
+  Scratch scratch;
+  std::ofstream(scratch.file("Steps.java"))
+      << "public class Steps { public static int main() { System.out.println(\"a\");\n"
+         "System.out.println(\"b\"); System.out.println(\"c\"); System.out.println(\"d\"); } }\n";
+  for (int64_t limit : {0, 1, 3}) {
+    QX_KernelCPU kernel;
+    kernel.addIncludeCodePath(scratch.path);
+    RunResult run = runClass(kernel, "Steps", limit);
+    EXPECT_EQ(run.result, 0) << limit;
+    EXPECT_EQ(run.output, std::string("a\nb\nc\n").substr(0, 2 * limit)) << limit;
+  }
+  QX_KernelCPU kernel;
+  kernel.addIncludeCodePath(scratch.path);
+  RunResult run = runClass(kernel, "Steps", 4);
+  EXPECT_EQ(run.result, 1);
+  EXPECT_EQ(run.output, "a\nb\nc\nd\n");
+}
+
+TEST(ScriptRun, CountingLoopAllocatesNothingOnceWarm) {
+  Scratch scratch;
+  std::ofstream(scratch.file("Count.java"))
+      << "public class Count { public static int main() { int i = 0; int n = 1000000;\n"
+         "while (i < n) { i = i + 1; } } }\n";
+  QX_KernelCPU kernel;
+  kernel.addIncludeCodePath(scratch.path);
+  kernel.loadFromPackage("Count");
+  ASSERT_EQ(kernel.getClasses().size(), 1u);
+  QX_InstructionBlock* root = kernel.getClasses()[0];
+  ASSERT_EQ(runInstructionBlock(root, 1000), 0);  // warm: spares filled
+  const size_t before = gAllocations.load();
+  ASSERT_EQ(runInstructionBlock(root, 3000), 0);
+  EXPECT_EQ(gAllocations.load() - before, 0u);
 }
 
 TEST(ClassLoading, Table) {
@@ -169,6 +260,20 @@ TEST(ClassLoading, Table) {
     kernel.loadFromPackage(c.name);
     EXPECT_EQ(kernel.getClasses().size(), c.blocks) << c.include << " " << c.name;
   }
+}
+
+TEST(ClassLoading, ImportChainStopsAtTheDepthLimit) {
+  Scratch scratch;
+  for (int i = 0; i < 40; ++i) {
+    std::ofstream(scratch.file("C" + std::to_string(i) + ".java"))
+        << "import C" << i + 1 << ";\npublic class C" << i
+        << " { public static int main() { } }\n";
+  }
+  QX_KernelCPU kernel;
+  kernel.addIncludeCodePath(scratch.path);
+  kernel.loadFromPackage("C0");
+  ASSERT_EQ(kernel.getClasses().size(), static_cast<size_t>(kMaxImportDepth));
+  EXPECT_EQ(kernel.getClasses().back()->getClassName(), "C31");
 }
 
 TEST(ClassLoading, LoadsOnceAndFindsClasses) {
@@ -225,15 +330,36 @@ TEST(InstructionBlock, LoadFromClassAndInit) {
   EXPECT_FALSE(block.loadFromClass(kFixtures + "/basic/Stray.java"));  // text left after '}'
   ASSERT_TRUE(block.loadFromClass(kFixtures + "/basic/Loops.java"));
   EXPECT_EQ(block.getClassName(), "Loops");
+  block.pushInstructionBlock(new QX_InstructionBlock("", nullptr));
   ASSERT_TRUE(block.loadFromClass(kFixtures + "/basic/Operators.java"));  // again: old tree goes
+  EXPECT_TRUE(block.blocks.empty());
   ASSERT_TRUE(block.init());
   EXPECT_EQ(block.getPackageName(), "basic");
   EXPECT_EQ(block.count, 12);
   ASSERT_TRUE(block.init());  // again: old streams go
+  // Nesting past the reader's limit leaves text unread.
+  Scratch scratch;
+  std::string deep = "public class Deep { public static int main() { int a = 1;\n";
+  for (int i = 0; i < 300; ++i) deep += "if (a) {\n";
+  for (int i = 0; i < 300; ++i) deep += "}\n";
+  std::ofstream(scratch.file("Deep.java")) << deep << "} }\n";
+  EXPECT_FALSE(block.loadFromClass(scratch.file("Deep.java")));
   QX_InstructionBlock noMain("", nullptr);
   ASSERT_TRUE(noMain.loadFromClass(kFixtures + "/basic/NoMain.java"));
   EXPECT_FALSE(noMain.init());
   EXPECT_NE(noMain.getMainClass(), nullptr);
+}
+
+TEST(InstructionBlock, PushFreesTheBlocksOwnDocumentAndStreams) {
+  // ASan: the pushed block's own document and streams are freed, once.
+  QX_InstructionBlock outer(nullptr);
+  auto* inner = new QX_InstructionBlock(nullptr);
+  ASSERT_TRUE(inner->loadFromClass(kFixtures + "/basic/Operators.java"));
+  ASSERT_TRUE(inner->init());
+  ASSERT_NE(inner->outputStream, nullptr);
+  outer.pushInstructionBlock(inner);
+  EXPECT_EQ(inner->manifest, outer.manifest);
+  EXPECT_EQ(inner->outputStream, outer.outputStream);
 }
 
 TEST(InstructionBlock, ManifestAndSmallOperations) {
@@ -301,6 +427,52 @@ TEST(InstructionBlock, PendingAffectationEndsWhenItsBlockPops) {
   kernel.addIncludeCodePath(scratch.path);
   RunResult run = runClass(kernel, "Pending");
   EXPECT_EQ(run.output, "z 5 x 0\n");
+}
+
+TEST(InstructionBlock, ResultValueIsOwnedByTheBlock) {
+  // ASan: a replaced result value and the last one are freed with the block.
+  QX_InstructionBlock block("", nullptr);
+  auto* first = new QX_Instruction;
+  block.setResultValue(first);
+  EXPECT_EQ(block.getResultValue(), first);
+  block.setResultValue(first);  // the same node again stays
+  EXPECT_EQ(block.getResultValue(), first);
+  auto* second = new QX_Instruction;
+  block.setResultValue(second);
+  EXPECT_EQ(block.getResultValue(), second);
+}
+
+TEST(InstructionBlock, SparesAreKeptUpToALimit) {
+  QX_KernelCPU kernel;
+  std::vector<QX_InstructionBlock*> blocks;
+  std::vector<QX_Instruction*> values;
+  for (int i = 0; i < 70; ++i) {
+    blocks.push_back(kernel.takeBlock());
+    values.push_back(kernel.takeValueNode());
+  }
+  const std::set<QX_InstructionBlock*> keptBlocks(blocks.begin(), blocks.begin() + 64);
+  const std::set<QX_Instruction*> keptValues(values.begin(), values.begin() + 64);
+  for (int i = 0; i < 70; ++i) {
+    kernel.recycleBlock(blocks[i]);
+    kernel.recycleValueNode(values[i]);
+  }
+  blocks.clear();
+  values.clear();
+  for (int i = 0; i < 65; ++i) {
+    blocks.push_back(kernel.takeBlock());
+    values.push_back(kernel.takeValueNode());
+    if (i < 64) {
+      EXPECT_EQ(keptBlocks.count(blocks.back()), 1u);
+      EXPECT_EQ(keptValues.count(values.back()), 1u);
+    }
+  }
+  // The spares are used up: the next ones are new.
+  EXPECT_EQ(keptBlocks.count(blocks.back()), 0u);
+  EXPECT_EQ(keptValues.count(values.back()), 0u);
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    kernel.recycleBlock(blocks[i]);
+    kernel.recycleValueNode(values[i]);
+  }
 }
 
 TEST(InstructionBlock, LookupIndexStaysInsideTheList) {
@@ -412,6 +584,94 @@ TEST(Statements, ConditionEdges) {
   }
 }
 
+TEST(Statements, CreationBindsAnObjectNamedAfterTheClass) {
+  Scratch scratch;
+  QX_KernelCPU kernel;
+  kernel.addIncludeCodePath(kFixtures);
+  kernel.setFileRoot(scratch.path);
+  kernel.loadFromPackage("basic.NoMain");
+  const QX_Instruction* cls = kernel.getClass("NoMain");
+  ASSERT_NE(cls, nullptr);
+  const size_t members =
+      cls->publicMembers.size() + cls->protectedMembers.size() + cls->privateMembers.size();
+  ASSERT_GT(members, 0u);
+  QX_InstructionBlock root("", &kernel);
+  // The loaded class's members go to the object, on every run, never onto
+  // the statement.
+  auto created = script_test::readJava("new NoMain();");
+  ASSERT_EQ(created.size(), 1u);
+  for (int run = 0; run < 2; ++run) {
+    treatCommand(&root, created[0].get());
+    const QX_Instruction* object = root.getResultValue();
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->name, "NoMain");
+    EXPECT_EQ(object->typeText, "NoMain");
+    EXPECT_EQ(object->publicMembers.size() + object->protectedMembers.size() +
+                  object->privateMembers.size(),
+              members);
+    EXPECT_TRUE(created[0]->publicMembers.empty());
+    EXPECT_TRUE(created[0]->privateMembers.empty());
+  }
+  // The handle the constructor opened moves from the statement to the object.
+  auto file = script_test::readJava("new File(\"made.txt\", \"w\");");
+  ASSERT_EQ(file.size(), 1u);
+  treatCommand(&root, file[0].get());
+  const QX_Instruction* object = root.getResultValue();
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->name, "File");
+  EXPECT_NE(object->value, nullptr);
+  EXPECT_EQ(object->destroyCallback, &QX_FileDestroyCallback);
+  EXPECT_EQ(file[0]->value, nullptr);
+  EXPECT_EQ(file[0]->destroyCallback, nullptr);
+  EXPECT_TRUE(scratch.exists("made.txt"));
+}
+
+TEST(Statements, EntriesWithoutACallbackRunNothing) {
+  // "out" has children but no callback of its own; called as a method it runs nothing.
+  QX_KernelCPU kernel;
+  QX_InstructionBlock block("", &kernel);
+  QX_Instruction call;
+  call.name = "System.out";
+  QX_CommandStack names = getCommandStack(&call);
+  treatMethod(&block, nullptr, &call, names);
+  EXPECT_EQ(call.value, nullptr);
+  EXPECT_TRUE(block.blocks.empty());
+}
+
+void notAMaker(void*, QX_Instruction*) {}
+
+TEST(Statements, IfTruthByMaker) {
+  QX_KernelCPU kernel;
+  QX_InstructionBlock block("", &kernel);
+  int32_t lowByteZero = 0x100;
+  int32_t one = 1;
+  std::string empty;
+  std::string full = "a";
+  std::string nul(1, '\0');
+  const struct {
+    void* value;
+    QX_InstructionDestroyCallback maker;
+    bool holds;
+  } kCases[] = {
+      {&lowByteZero, QX_IntDestroyCallback, false}, {&one, QX_IntDestroyCallback, true},
+      {&empty, QX_StringDestroyCallback, false},    {&nul, QX_StringDestroyCallback, false},
+      {&full, QX_StringDestroyCallback, true},      {&one, QX_FileDestroyCallback, true},
+      {&one, nullptr, false},                       {&one, notAMaker, false},
+  };
+  for (const auto& c : kCases) {
+    QX_Instruction call;
+    auto* argument = new QX_Instruction;
+    argument->value = c.value;
+    argument->destroyCallback = c.maker;
+    call.arguments.push_back(argument);
+    QX_IfCallback(nullptr, &block, nullptr, &call);
+    EXPECT_EQ(!block.blocks.empty(), c.holds) << &c - kCases;
+    block.popInstructionBlock();
+    argument->value = nullptr;  // the test owns the storage
+    argument->destroyCallback = nullptr;
+  }
+}
+
 TEST(Statements, ReleasesOldValuesBeforeANewMaker) {
   QX_KernelCPU kernel;
   QX_InstructionBlock block("", &kernel);
@@ -420,6 +680,12 @@ TEST(Statements, ReleasesOldValuesBeforeANewMaker) {
   node.name = "text";
   callPrimitiveBuilder(&block, &node);
   EXPECT_EQ(node.destroyCallback, &QX_StringDestroyCallback);
+  // Built again, the String is overwritten in place.
+  const void* built = node.value;
+  node.name = "again";
+  callPrimitiveBuilder(&block, &node);
+  EXPECT_EQ(node.value, built);
+  EXPECT_EQ(*static_cast<const std::string*>(node.value), "again");
   // A constructor that opens nothing: the String goes first, no fclose of it.
   node.name = "File";
   callObjectBuilder(&block, &node);
@@ -444,6 +710,18 @@ TEST(FileClass, OpenModesAndPlaces) {
     EXPECT_EQ(f != nullptr, m.opens) << m.mode;
     if (f != nullptr) std::fclose(f);
   }
+  // Only "w" truncates, and only a regular file.
+  const struct {
+    const char* mode;
+    const char* left;
+  } kKeeps[] = {{"r", "data"}, {"r+", "data"}, {"a", "data"}, {"ab+", "data"}, {"w", ""}};
+  for (const auto& k : kKeeps) {
+    std::ofstream(scratch.file("k.txt")) << "data";
+    FILE* kept = openScriptFile("k.txt", k.mode, scratch.path);
+    ASSERT_NE(kept, nullptr) << k.mode;
+    std::fclose(kept);
+    EXPECT_EQ(scratch.read("k.txt"), k.left) << k.mode;
+  }
   // Backslashes are separators; outside the root nothing opens.
   ::mkdir(scratch.file("sub").c_str(), 0755);
   FILE* f = openScriptFile("sub\\n.txt", "w", scratch.path);
@@ -458,6 +736,13 @@ TEST(FileClass, OpenModesAndPlaces) {
   EXPECT_EQ(openScriptFile("fifo", "r", scratch.path), nullptr);
   EXPECT_EQ(openScriptFile("fifo", "w", scratch.path), nullptr);
   EXPECT_EQ(openScriptFile("/dev/null", "w", ""), nullptr);
+  // The containment is textual: a link already inside the root is followed.
+  Scratch outside;
+  std::ofstream(outside.file("target.txt")) << "out";
+  ASSERT_EQ(::symlink(outside.file("target.txt").c_str(), scratch.file("link.txt").c_str()), 0);
+  f = openScriptFile("link.txt", "r", scratch.path);
+  EXPECT_NE(f, nullptr);
+  if (f != nullptr) std::fclose(f);
   // Without a root a plain path opens as given.
   f = openScriptFile(scratch.file("plain.txt"), "w", "");
   ASSERT_NE(f, nullptr);
