@@ -283,6 +283,30 @@ TEST(Application, LoadStringTableReplacesThePairs) {
   EXPECT_EQ(app.stringTable[1]->value, "");
 }
 
+// The counts a document announces only size its lists up to a bound.
+TEST(Application, AnnouncedCountsDoNotSizeTheLists) {
+  tinyxml2::XMLDocument doc;
+  ASSERT_EQ(doc.Parse("<a><src><chapter articleLength='2147483647'>"
+                      "<article questionLength='2147483647'>"
+                      "<question answerLength='2147483647'><answer>x</answer></question>"
+                      "</article></chapter></src></a>"),
+            tinyxml2::XML_SUCCESS);
+  LorvaneApplication app;
+  app.Load(&doc);
+  ASSERT_EQ(app.chapters.size(), 1u);
+  const LorvaneRuntime::LorvaneChapter& chapter = *app.chapters[0];
+  EXPECT_EQ(chapter.articleLength, 2147483647);
+  ASSERT_EQ(chapter.articles.size(), 1u);
+  EXPECT_LE(chapter.articles.capacity(), 1024u);
+  const LorvaneArticle& article = *chapter.articles[0];
+  ASSERT_EQ(article.questions.size(), 1u);
+  EXPECT_LE(article.questions.capacity(), 1024u);
+  const LorvaneQuestion& q = *article.questions[0];
+  ASSERT_EQ(q.answers.size(), 1u);
+  EXPECT_LE(q.answers.capacity(), 1024u);
+  EXPECT_EQ(q.answers[0]->text, "x");
+}
+
 TEST(Application, UnsafeRootIdIsIgnored) {
   LorvaneApplication app;
   app.manifest->id = "from.manifest";

@@ -212,6 +212,9 @@ TEST(BufferArray, CriptRestoresAnySize) {
       // Again on the same cut, and through a record.
       ASSERT_EQ(b.cript(), 1) << n;
       std::vector<char> bytes = record(b);
+      if (n == 0) {
+        EXPECT_EQ(bytes.size(), 16u);
+      }
       FILE* f = fileWith(bytes);
       QX_BufferArray read;
       ASSERT_EQ(read << f, 1) << n;

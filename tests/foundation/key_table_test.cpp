@@ -328,6 +328,8 @@ TEST(KeyTable, AddKeyFailsAtTheTopId) {
   fclose(f);
   EXPECT_EQ(t.addKey("next", "", ""), -1);
   EXPECT_EQ(ids(t), (std::vector<int32_t>{INT32_MAX}));
+  // getNewId still wraps as the 32-bit field does; addKey refuses that id.
+  EXPECT_EQ(t.getNewId(), INT32_MIN);
   t.addKey("x", "", "");
   EXPECT_EQ(t.getArch().size(), 1u);
 

@@ -394,21 +394,49 @@ TEST(MarkupDocument, DocumentDeeperThanTheBoundFailsAndKeepsThePreviousTree) {
   nested += "<sibling/></r>";
   std::string unclosed;
   for (int i = 0; i < 50000; ++i) unclosed += "<d>";
+  // The kept document either had no prologue or one unlike the deep text's.
+  const std::string previous[] = {"<old/>",
+                                  "<?xml version='1.1' encoding='ISO8859-1' standalone='no'?><old/>"};
   for (const std::string& text :
        {nested, "<?xml encoding='UTF-8'?>" + nested, unclosed, unclosed + "<z/>"}) {
-    QX_XMLDocument document;
-    ASSERT_EQ(document.load("<old/>", 6), 1);
-    const std::string before = describe(document.getRootNode());
-    EXPECT_EQ(document.load(text.c_str(), text.size()), 0);
-    EXPECT_EQ(describe(document.getRootNode()), before);
-    EXPECT_FALSE(document.containPrologue());
+    for (const std::string& old : previous) {
+      QX_XMLDocument document;
+      ASSERT_EQ(document.load(old.c_str(), old.size()), 1);
+      const std::string before = describe(document.getRootNode());
+      const std::string version = document.getVersion();
+      const int encoding = document.getEncoding();
+      const bool standalone = document.isStandalone();
+      const bool prologue = document.containPrologue();
+      auto expectKept = [&] {
+        EXPECT_EQ(describe(document.getRootNode()), before);
+        EXPECT_EQ(document.getVersion(), version);
+        EXPECT_EQ(document.getEncoding(), encoding);
+        EXPECT_EQ(document.isStandalone(), standalone);
+        EXPECT_EQ(document.containPrologue(), prologue);
+      };
+      EXPECT_EQ(document.load(text.c_str(), text.size()), 0);
+      expectKept();
 
-    const std::string path = ::testing::TempDir() + "deep_document.xml";
-    { std::ofstream(path, std::ios::binary) << text; }
-    EXPECT_EQ(document.load(path), 0);
-    EXPECT_EQ(describe(document.getRootNode()), before);
-    std::remove(path.c_str());
+      const std::string path = ::testing::TempDir() + "deep_document.xml";
+      { std::ofstream(path, std::ios::binary) << text; }
+      EXPECT_EQ(document.load(path), 0);
+      expectKept();
+      std::remove(path.c_str());
+    }
   }
+
+  // init keeps what it read: the cut branch goes under the existing root,
+  // without the sibling after the cut.
+  QX_XMLDocument appended("top", false);
+  const std::string prologued = "<?xml encoding='UTF-8'?>" + nested;
+  EXPECT_EQ(appended.init(prologued.c_str(), prologued.size()), nullptr);
+  const QX_Node* top = appended.getRootNode();
+  ASSERT_EQ(top->name, "top");
+  ASSERT_EQ(top->children.size(), 1u);
+  EXPECT_EQ(top->children[0]->name, "r");
+  EXPECT_TRUE(top->children[0]->unterminated);
+  ASSERT_EQ(top->children[0]->children.size(), 1u);
+  EXPECT_EQ(top->children[0]->children[0]->name, "d");
 
   // Within the bound the sibling after a deep branch is kept.
   std::string fine = "<r>";

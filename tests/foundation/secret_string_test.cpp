@@ -164,6 +164,18 @@ TEST(SecretString, KeyChangedAfterUseCodesWithItsNewTables) {
   QX_CertKey moved = std::move(key);
   EXPECT_EQ(QX_SecretString(&moved, text).getString(), text);
   EXPECT_EQ(QX_SecretString(&key, text).size(), 0);  // left empty: refuses
+
+  // The version the kept work is filed under: a copy keeps it, a change or
+  // a move away from the table gives a new one.
+  QX_Oscillation table(values, 2);
+  const uint64_t version = table.version();
+  QX_Oscillation copy = table;
+  EXPECT_EQ(copy.version(), version);
+  QX_Oscillation taken = std::move(copy);
+  EXPECT_EQ(taken.version(), version);
+  EXPECT_NE(copy.version(), version);  // NOLINT(bugprone-use-after-move): left empty
+  table.sizeTo(2);
+  EXPECT_NE(table.version(), version);
 }
 
 TEST(SecretString, Comparison) {
