@@ -41,6 +41,42 @@ bool groupsFit(const std::string& pattern) {
   return true;
 }
 
+// Back-reference numbers and repeat counts are read by the standard
+// compiler into a long without an overflow check; no meaningful pattern
+// needs more digits than this (counts past the matcher's state limit fail
+// anyway).
+constexpr size_t kMaxPatternNumberDigits = 6;
+
+size_t digitRun(const std::string& s, size_t from) {
+  size_t n = 0;
+  while (from + n < s.size() && s[from + n] >= '0' && s[from + n] <= '9') ++n;
+  return n;
+}
+
+// True when every number the compiler reads as a value (after a backslash,
+// inside a repeat count) has at most kMaxPatternNumberDigits digits.
+bool numbersFit(const std::string& pattern) {
+  bool inClass = false;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '\\') {
+      if (digitRun(pattern, i + 1) > kMaxPatternNumberDigits) return false;
+      ++i;
+    } else if (inClass) {
+      inClass = c != ']';
+    } else if (c == '[') {
+      inClass = true;
+    } else if (c == '{') {
+      size_t j = i + 1;
+      while (j < pattern.size() && (pattern[j] == ',' || (pattern[j] >= '0' && pattern[j] <= '9'))) {
+        if (digitRun(pattern, j) > kMaxPatternNumberDigits) return false;
+        ++j;
+      }
+    }
+  }
+  return true;
+}
+
 // Content patterns are outside input, and the default matcher backtracks:
 // "(a*)*b" against some dozens of letters would run for hours. Where the
 // library offers it, the matcher that walks all paths at once is used, whose
@@ -140,7 +176,7 @@ std::string AnswerRegexBuilder::GetRegularExpression() { return regularExpressio
 bool MatchTypedAnswer(const std::string& expected, const std::string& typed, bool caseRespect) {
   if (typed.empty() || typed.size() > kMaxTypedAnswerBytes) return false;
   if (caseRespect) return typed == expected;
-  if (expected.size() > kMaxPatternBytes || !groupsFit(expected)) {
+  if (expected.size() > kMaxPatternBytes || !groupsFit(expected) || !numbersFit(expected)) {
     return equalsIgnoringCase(typed, expected);
   }
   try {

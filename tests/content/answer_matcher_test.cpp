@@ -162,6 +162,21 @@ TEST(MatchTypedAnswer, OversizedPatternIsComparedAsPlainText) {
   EXPECT_FALSE(MatchTypedAnswer("a" + optionals + "b?", "a", false));
 }
 
+// Numbers the standard compiler reads as values overflow it past a long's
+// digits: such patterns are compared as plain text (and UBSan stays quiet).
+TEST(MatchTypedAnswer, OverlongNumbersInPatternsAreComparedAsPlainText) {
+  const std::string backReference = "\\\\\\" + std::string(40, '2') + "\\+";
+  EXPECT_FALSE(MatchTypedAnswer(backReference, "2", false));
+  EXPECT_TRUE(MatchTypedAnswer(backReference, backReference, false));
+  const std::string count = "a{" + std::string(30, '9') + "}";
+  EXPECT_FALSE(MatchTypedAnswer(count, "aaa", false));
+  EXPECT_FALSE(MatchTypedAnswer("a{1," + std::string(30, '9') + "}", "aaa", false));
+  // Short counts and long literal numbers still work as patterns.
+  EXPECT_TRUE(MatchTypedAnswer("a{2,3}", "AAA", false));
+  EXPECT_TRUE(MatchTypedAnswer("3\\.14159265358979", "3.14159265358979", false));
+  EXPECT_TRUE(MatchTypedAnswer("[0-9]{10}", "0123456789", false));
+}
+
 TEST(MatchTypedAnswer, NestedRepetitionsAreMatchedWithoutBacktracking) {
   // Each of these would backtrack for hours over a typed text of this size.
   const std::string as(64, 'a');
