@@ -13,7 +13,16 @@
 namespace LorvaneRuntime {
 namespace {
 
-bool is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+// Equality with a name the reader knows; stops at the first difference, so a
+// run of comparisons costs about one byte each.
+inline bool is(const char* a, const char* b) {
+  while (*a == *b) {
+    if (*a == '\0') return true;
+    ++a;
+    ++b;
+  }
+  return false;
+}
 
 struct Code {
   const char* text;
@@ -65,6 +74,245 @@ void reserveFromCount(std::vector<T*>& list, int32_t count) {
 
 }  // namespace
 
+// ---- tree reader ---------------------------------------------------------
+
+// Reads chapters, levels, questions and answers. With `strings` set (the
+// application's own load), every text the "@string/" substitution covers is
+// resolved as it is read, so it is copied once and the tree is not walked a
+// second time; without it (an element read on its own), texts stay as written.
+struct TreeReader {
+  LorvaneApplication* strings = nullptr;
+
+  // The raw text `raw`, or the table's text it names.
+  void text(std::string& field, const char* raw) const {
+    if (strings != nullptr) {
+      if (const LorvaneStringPair* pair = strings->referencedString(raw)) {
+        field = pair->value;
+        return;
+      }
+    }
+    field = raw;
+  }
+  void text(std::string& field, std::string raw) const {
+    if (strings != nullptr) {
+      if (const LorvaneStringPair* pair = strings->referencedString(raw.c_str())) {
+        field = pair->value;
+        return;
+      }
+    }
+    field = std::move(raw);
+  }
+
+  // Answers whether the answer's text as written is empty (a reference may
+  // resolve to an empty text; the first-answer rule looks at the written one).
+  bool answer(LorvaneAnswer& a, tinyxml2::XMLElement* element) const {
+    if (element == nullptr) return true;
+    a.LoadAnswerAttributes(element);
+    return a.group == 1 ? answerGroupValue(a, element) : answerValue(a, element);
+  }
+
+  bool answerGroupValue(LorvaneAnswer& a, tinyxml2::XMLElement* element) const {
+    if (element->FirstChild() == nullptr) return a.text.empty();
+    std::vector<std::string> words;
+    for (tinyxml2::XMLElement* v = element->FirstChildElement("value"); v != nullptr;
+         v = v->NextSiblingElement("value")) {
+      words.emplace_back(rules::textOf(v));
+    }
+    if (words.empty()) {
+      const char* raw = rules::textOf(element);
+      text(a.text, raw);
+      return *raw == '\0';
+    }
+    LorvaneArtificialIntelligence::AnswerRegexBuilder builder;
+    builder.BuildFromWordGroup(std::move(words));
+    std::string pattern = builder.GetRegularExpression();
+    const bool empty = pattern.empty();
+    text(a.text, std::move(pattern));
+    return empty;
+  }
+
+  bool answerValue(LorvaneAnswer& a, tinyxml2::XMLElement* element) const {
+    using LorvaneArtificialIntelligence::AnswerRegexBuilder;
+    if (element->FirstChild() == nullptr) return a.text.empty();
+    std::string pattern;
+    bool required = false;
+    bool optional = false;
+    for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+      const char* name = child->Name();
+      if (is(name, "requiredValue")) {
+        required = true;
+        pattern += "[\\s]*";
+        pattern += AnswerRegexBuilder::QuoteWords(rules::textOf(child));
+      } else if (is(name, "optionalValue")) {
+        optional = true;
+        pattern += "[\\s]*(";
+        pattern += AnswerRegexBuilder::QuoteWords(rules::textOf(child));
+        pattern += "?)?";
+      }
+    }
+    if (required && optional) {
+      pattern += "[\\s]*";
+      a.text = std::move(pattern);
+      return false;
+    }
+    const char* raw = rules::textOf(element);
+    text(a.text, raw);
+    return *raw == '\0';
+  }
+
+  void question(LorvaneQuestion& q, tinyxml2::XMLElement* element) const {
+    if (element == nullptr) return;
+    // Whether the first answer's text as written is empty.
+    bool firstEmpty = questionAttributes(q, element);
+    reserveFromCount(q.answers, q.answerLength);
+    for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+      const char* name = child->Name();
+      if (is(name, "answer")) {
+        auto* added = new LorvaneAnswer();
+        const bool addedEmpty = answer(*added, child);
+        q.answers.push_back(added);
+        if (q.answers.size() == 1) firstEmpty = addedEmpty;
+        // Under mistakes management the first correct answer also fills an
+        // empty first answer, once per question.
+        LorvaneAnswer* first = q.answers.front();
+        if (q.mistakesManagement == 1 && firstEmpty && added->attribute == 1) {
+          if (first != added) first->text = added->text;
+          first->attribute = 1;
+          first->group = added->group;
+          q.mistakesManagement = 0;
+        }
+      } else if (is(name, "question")) {
+        text(q.questionText, rules::textOf(child));
+      } else if (is(name, "label")) {
+        text(q.label, rules::textOf(child));
+      } else if (is(name, "trueAnswer")) {
+        q.trueAnswer = rules::readInt(rules::textOf(child));
+      } else if (is(name, "image")) {
+        q.LoadIllustrationAttributes(child);
+      } else if (is(name, "timer")) {
+        q.LoadTimerAttributes(child);
+      }
+    }
+  }
+
+  // Answers whether the first answer's text as written is empty (true when
+  // there is none yet).
+  bool questionAttributes(LorvaneQuestion& q, tinyxml2::XMLElement* element) const {
+    bool firstEmpty = q.answers.empty() || q.answers.front()->text.empty();
+    for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
+      const char* key = a->Name();
+      const char* value = a->Value();
+      if (is(key, "type")) {
+        readCode(value, kQuestionTypes, &q.type);
+      } else if (is(key, "answerContentType")) {
+        readCode(value, kAnswerContentTypes, &q.answerContentType);
+      } else if (is(key, "view")) {
+        if (is(value, "wide")) q.wide = 1;
+      } else if (is(key, "answerLength")) {
+        q.answerLength = rules::readInt(value);
+      } else if (is(key, "caseRespect")) {
+        q.caseRespect = rules::readFlag(value) ? 1 : 0;
+      } else if (is(key, "mistakesManagement")) {
+        q.mistakesManagement = rules::readFlag(value) ? 1 : 0;
+      } else if (is(key, "src")) {
+        assignPackageSuffix(&q.src, value);
+      } else if (is(key, "gratification")) {
+        q.gratification = value;
+      } else if (is(key, "value")) {
+        if (q.answers.empty()) firstEmpty = *value == '\0';
+        auto* added = new LorvaneAnswer();
+        text(added->text, value);
+        q.answers.push_back(added);
+      }
+    }
+    return firstEmpty;
+  }
+
+  void article(LorvaneArticle& level, tinyxml2::XMLElement* element) const {
+    if (element == nullptr) return;
+    articleAttributes(level, element);
+    reserveFromCount(level.questions, level.questionLength);
+    for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+      const char* name = child->Name();
+      if (is(name, "question") || is(name, "activity")) {
+        auto* q = new LorvaneQuestion();
+        question(*q, child);
+        level.questions.push_back(q);
+      }
+    }
+  }
+
+  void articleAttributes(LorvaneArticle& level, tinyxml2::XMLElement* element) const {
+    for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
+      const char* key = a->Name();
+      if (is(key, "chapterId")) {
+        level.chapterId = rules::readInt(a->Value());
+      } else if (is(key, "id")) {
+        level.id = rules::readInt(a->Value());
+      } else if (is(key, "name")) {
+        text(level.name, a->Value());
+      } else if (is(key, "questionLength")) {
+        level.questionLength = rules::readInt(a->Value());
+      }
+    }
+  }
+
+  void chapter(LorvaneChapter& c, tinyxml2::XMLElement* element) const {
+    if (element == nullptr) return;
+    chapterAttributes(c, element);
+    reserveFromCount(c.articles, c.articleLength);
+    for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+      if (!is(child->Name(), "article")) continue;
+      auto* level = new LorvaneArticle();
+      article(*level, child);
+      c.articles.push_back(level);
+      // Only the first level of the first chapter starts open.
+      if (c.id > 1 || level->id > 1) level->locked = 1;
+    }
+  }
+
+  void chapterAttributes(LorvaneChapter& c, tinyxml2::XMLElement* element) const {
+    for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
+      const char* key = a->Name();
+      if (is(key, "id")) {
+        c.id = rules::readInt(a->Value());
+      } else if (is(key, "name")) {
+        text(c.name, a->Value());
+      } else if (is(key, "articleLength")) {
+        c.articleLength = rules::readInt(a->Value());
+      }
+    }
+  }
+
+  void source(LorvaneApplication& app, tinyxml2::XMLElement* src) const {
+    if (src == nullptr) return;
+    for (tinyxml2::XMLElement* child = src->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+      if (!is(child->Name(), "chapter")) continue;
+      auto* c = new LorvaneChapter();
+      chapter(*c, child);
+      app.chapters.push_back(c);
+    }
+  }
+
+  void nodeContent(LorvaneApplication& app, tinyxml2::XMLElement* root) const {
+    if (root == nullptr) return;
+    for (tinyxml2::XMLElement* child = root->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+      const char* name = child->Name();
+      if (is(name, "manifest")) {
+        if (const char* dataType = child->Attribute("dataType")) app.manifest->dataType = dataType;
+      } else if (is(name, "src")) {
+        source(app, child);
+      }
+    }
+  }
+};
+
 // ---- string pair, answer -------------------------------------------------
 
 LorvaneStringPair::LorvaneStringPair(std::string name, std::string value)
@@ -75,66 +323,25 @@ LorvaneAnswer::LorvaneAnswer(std::string text) : text(std::move(text)) {}
 LorvaneAnswer::LorvaneAnswer(std::string text, bool attribute)
     : text(std::move(text)), attribute(attribute ? 1 : 0) {}
 
-void LorvaneAnswer::Load(tinyxml2::XMLElement* element) {
-  if (element == nullptr) return;
-  LoadAnswerAttributes(element);
-  if (group == 1) {
-    ParseAnswerGroupValue(element);
-  } else {
-    ParseAnswerValue(element);
-  }
-}
+void LorvaneAnswer::Load(tinyxml2::XMLElement* element) { TreeReader{}.answer(*this, element); }
 
 void LorvaneAnswer::LoadAnswerAttributes(tinyxml2::XMLElement* element) {
   for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
-    if (is(a->Name(), "attribute")) {
+    const char* name = a->Name();
+    if (is(name, "attribute")) {
       attribute = rules::readFlag(a->Value()) ? 1 : 0;
-    } else if (is(a->Name(), "group")) {
+    } else if (is(name, "group")) {
       group = rules::readFlag(a->Value()) ? 1 : 0;
     }
   }
 }
 
 void LorvaneAnswer::ParseAnswerGroupValue(tinyxml2::XMLElement* element) {
-  if (element->FirstChild() == nullptr) return;
-  std::vector<std::string> words;
-  for (tinyxml2::XMLElement* v = element->FirstChildElement("value"); v != nullptr;
-       v = v->NextSiblingElement("value")) {
-    words.push_back(rules::elementText(v));
-  }
-  if (words.empty()) {
-    text = rules::elementText(element);
-    return;
-  }
-  LorvaneArtificialIntelligence::AnswerRegexBuilder builder;
-  builder.BuildFromWordGroup(words);
-  text = builder.GetRegularExpression();
+  TreeReader{}.answerGroupValue(*this, element);
 }
 
 void LorvaneAnswer::ParseAnswerValue(tinyxml2::XMLElement* element) {
-  using LorvaneArtificialIntelligence::AnswerRegexBuilder;
-  if (element->FirstChild() == nullptr) return;
-  text.clear();
-  bool required = false;
-  bool optional = false;
-  for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
-       child = child->NextSiblingElement()) {
-    if (is(child->Name(), "requiredValue")) {
-      required = true;
-      text += "[\\s]*";
-      text += AnswerRegexBuilder::QuoteWords(rules::elementText(child));
-    } else if (is(child->Name(), "optionalValue")) {
-      optional = true;
-      text += "[\\s]*(";
-      text += AnswerRegexBuilder::QuoteWords(rules::elementText(child));
-      text += "?)?";
-    }
-  }
-  if (required && optional) {
-    text += "[\\s]*";
-  } else {
-    text = rules::elementText(element);
-  }
+  TreeReader{}.answerValue(*this, element);
 }
 
 // ---- question ------------------------------------------------------------
@@ -159,64 +366,10 @@ LorvaneQuestion::~LorvaneQuestion() {
   for (LorvaneAnswer* answer : answers) delete answer;
 }
 
-void LorvaneQuestion::Load(tinyxml2::XMLElement* element) {
-  if (element == nullptr) return;
-  LoadQuestionAttributes(element);
-  reserveFromCount(answers, answerLength);
-  for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
-       child = child->NextSiblingElement()) {
-    const char* name = child->Name();
-    if (is(name, "answer")) {
-      auto* answer = new LorvaneAnswer();
-      answer->Load(child);
-      answers.push_back(answer);
-      // Under mistakes management the first correct answer also fills an
-      // empty first answer, once per question.
-      LorvaneAnswer* first = answers.front();
-      if (mistakesManagement == 1 && first->text.empty() && answer->attribute == 1) {
-        if (first != answer) first->text = answer->text;
-        first->attribute = 1;
-        first->group = answer->group;
-        mistakesManagement = 0;
-      }
-    } else if (is(name, "question")) {
-      questionText = rules::elementText(child);
-    } else if (is(name, "label")) {
-      label = rules::elementText(child);
-    } else if (is(name, "trueAnswer")) {
-      trueAnswer = rules::readInt(rules::elementText(child).c_str());
-    } else if (is(name, "image")) {
-      LoadIllustrationAttributes(child);
-    } else if (is(name, "timer")) {
-      LoadTimerAttributes(child);
-    }
-  }
-}
+void LorvaneQuestion::Load(tinyxml2::XMLElement* element) { TreeReader{}.question(*this, element); }
 
 void LorvaneQuestion::LoadQuestionAttributes(tinyxml2::XMLElement* element) {
-  for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
-    const char* key = a->Name();
-    const char* value = a->Value();
-    if (is(key, "type")) {
-      readCode(value, kQuestionTypes, &type);
-    } else if (is(key, "answerContentType")) {
-      readCode(value, kAnswerContentTypes, &answerContentType);
-    } else if (is(key, "view")) {
-      if (is(value, "wide")) wide = 1;
-    } else if (is(key, "answerLength")) {
-      answerLength = rules::readInt(value);
-    } else if (is(key, "caseRespect")) {
-      caseRespect = rules::readFlag(value) ? 1 : 0;
-    } else if (is(key, "mistakesManagement")) {
-      mistakesManagement = rules::readFlag(value) ? 1 : 0;
-    } else if (is(key, "src")) {
-      assignPackageSuffix(&src, value);
-    } else if (is(key, "gratification")) {
-      gratification = value;
-    } else if (is(key, "value")) {
-      answers.push_back(new LorvaneAnswer(value));
-    }
-  }
+  TreeReader{}.questionAttributes(*this, element);
 }
 
 void LorvaneQuestion::LoadIllustrationAttributes(tinyxml2::XMLElement* element) {
@@ -231,8 +384,17 @@ void LorvaneQuestion::LoadIllustrationAttributes(tinyxml2::XMLElement* element) 
 
 void LorvaneQuestion::LoadTimerAttributes(tinyxml2::XMLElement* element) {
   // Both attributes are read before converting, so their order does not matter.
-  if (const char* interval = element->Attribute("interval")) timer = rules::readFloat(interval);
-  const char* unit = element->Attribute("unit");
+  const char* interval = nullptr;
+  const char* unit = nullptr;
+  for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
+    const char* name = a->Name();
+    if (interval == nullptr && is(name, "interval")) {
+      interval = a->Value();
+    } else if (unit == nullptr && is(name, "unit")) {
+      unit = a->Value();
+    }
+  }
+  if (interval != nullptr) timer = rules::readFloat(interval);
   if (unit == nullptr) return;
   if (is(unit, "milliseconds")) {
     timer /= 1000.0f;
@@ -254,33 +416,10 @@ LorvaneArticle::~LorvaneArticle() {
   for (LorvaneQuestion* question : questions) delete question;
 }
 
-void LorvaneArticle::Load(tinyxml2::XMLElement* element) {
-  if (element == nullptr) return;
-  LoadArticleAttributes(element);
-  reserveFromCount(questions, questionLength);
-  for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
-       child = child->NextSiblingElement()) {
-    if (is(child->Name(), "question") || is(child->Name(), "activity")) {
-      auto* question = new LorvaneQuestion();
-      question->Load(child);
-      questions.push_back(question);
-    }
-  }
-}
+void LorvaneArticle::Load(tinyxml2::XMLElement* element) { TreeReader{}.article(*this, element); }
 
 void LorvaneArticle::LoadArticleAttributes(tinyxml2::XMLElement* element) {
-  for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
-    const char* key = a->Name();
-    if (is(key, "chapterId")) {
-      chapterId = rules::readInt(a->Value());
-    } else if (is(key, "id")) {
-      id = rules::readInt(a->Value());
-    } else if (is(key, "name")) {
-      name = a->Value();
-    } else if (is(key, "questionLength")) {
-      questionLength = rules::readInt(a->Value());
-    }
-  }
+  TreeReader{}.articleAttributes(*this, element);
 }
 
 void LorvaneArticle::resetQuestionsIterator() {
@@ -307,31 +446,10 @@ LorvaneChapter::~LorvaneChapter() {
   for (LorvaneArticle* article : articles) delete article;
 }
 
-void LorvaneChapter::Load(tinyxml2::XMLElement* element) {
-  if (element == nullptr) return;
-  LoadChapterAttributes(element);
-  reserveFromCount(articles, articleLength);
-  for (tinyxml2::XMLElement* child = element->FirstChildElement("article"); child != nullptr;
-       child = child->NextSiblingElement("article")) {
-    auto* article = new LorvaneArticle();
-    article->Load(child);
-    articles.push_back(article);
-    // Only the first level of the first chapter starts open.
-    if (id > 1 || article->id > 1) article->locked = 1;
-  }
-}
+void LorvaneChapter::Load(tinyxml2::XMLElement* element) { TreeReader{}.chapter(*this, element); }
 
 void LorvaneChapter::LoadChapterAttributes(tinyxml2::XMLElement* element) {
-  for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
-    const char* key = a->Name();
-    if (is(key, "id")) {
-      id = rules::readInt(a->Value());
-    } else if (is(key, "name")) {
-      name = a->Value();
-    } else if (is(key, "articleLength")) {
-      articleLength = rules::readInt(a->Value());
-    }
-  }
+  TreeReader{}.chapterAttributes(*this, element);
 }
 
 // ---- application ---------------------------------------------------------
@@ -370,6 +488,8 @@ void LorvaneApplication::indexStringTable() {
   size_t slots = 16;
   while (slots < 2 * stringTable.size()) slots *= 2;
   stringIndex_.assign(slots, IndexSlot{});
+  firstNameHash_.assign(stringTable.size(), 0);
+  nextPair_ = 0;
   const size_t mask = slots - 1;
   // More pairs than an index can number are left to the look-up's miss.
   const size_t pairs = std::min<size_t>(stringTable.size(), UINT32_MAX - 1);
@@ -381,6 +501,7 @@ void LorvaneApplication::indexStringTable() {
       IndexSlot& slot = stringIndex_[s];
       if (slot.pair == 0) {
         slot = IndexSlot{tag, static_cast<uint32_t>(i + 1)};
+        firstNameHash_[i] = h;
         break;
       }
       // The first pair of a name stays.
@@ -393,6 +514,13 @@ void LorvaneApplication::indexStringTable() {
 const LorvaneStringPair* LorvaneApplication::findString(std::string_view key) {
   if (indexedPairs_ != stringTable.size() || stringIndex_.empty()) indexStringTable();
   const uint64_t h = nameHash(key);
+  // Content names its texts mostly in the table's own order: the pair after
+  // the last one found is tried before the index, whose slots are scattered.
+  // Its name must still be the one it was indexed under, first of that name.
+  if (nextPair_ < firstNameHash_.size() && firstNameHash_[nextPair_] == h && h != 0 &&
+      stringTable[nextPair_]->name == key) {
+    return stringTable[nextPair_++];
+  }
   const auto tag = static_cast<uint32_t>(h >> 32);
   for (int attempt = 0; attempt < 2; ++attempt) {
     const size_t mask = stringIndex_.size() - 1;
@@ -402,7 +530,10 @@ const LorvaneStringPair* LorvaneApplication::findString(std::string_view key) {
       if (slot.pair == 0) break;
       if (slot.tag != tag) continue;
       const LorvaneStringPair* pair = stringTable[slot.pair - 1];
-      if (pair->name == key) return pair;
+      if (pair->name == key) {
+        nextPair_ = slot.pair;
+        return pair;
+      }
       // Another name with the same tag, or a pair replaced behind the index.
       renamed = true;
     }
@@ -414,11 +545,17 @@ const LorvaneStringPair* LorvaneApplication::findString(std::string_view key) {
 
 void LorvaneApplication::LoadStringTableNodeContent(tinyxml2::XMLElement* root) {
   if (root == nullptr) return;
-  for (tinyxml2::XMLElement* child = root->FirstChildElement("string"); child != nullptr;
-       child = child->NextSiblingElement("string")) {
+  for (tinyxml2::XMLElement* child = root->FirstChildElement(); child != nullptr;
+       child = child->NextSiblingElement()) {
+    if (!is(child->Name(), "string")) continue;
     auto* pair = new LorvaneStringPair();
-    LoadStringTablePairAttributes(child, pair);
-    pair->value = rules::elementText(child);
+    for (const tinyxml2::XMLAttribute* a = child->FirstAttribute(); a != nullptr; a = a->Next()) {
+      if (is(a->Name(), "name")) {
+        pair->name = a->Value();
+        break;
+      }
+    }
+    pair->value = rules::textOf(child);
     stringTable.push_back(pair);
   }
 }
@@ -433,8 +570,8 @@ void LorvaneApplication::Load(tinyxml2::XMLDocument* doc) {
   tinyxml2::XMLElement* root = doc != nullptr ? doc->RootElement() : nullptr;
   if (root != nullptr) {
     LoadApplicationAttributes(root);
-    LoadApplicationNodeContent(root);
-    applyStringTableToTree();
+    // The tree's texts are substituted as they are read.
+    TreeReader{this}.nodeContent(*this, root);
   }
   loadState();
 }
@@ -463,25 +600,11 @@ void LorvaneApplication::LoadApplicationAttributes(tinyxml2::XMLElement* root) {
 }
 
 void LorvaneApplication::LoadApplicationNodeContent(tinyxml2::XMLElement* root) {
-  if (root == nullptr) return;
-  for (tinyxml2::XMLElement* child = root->FirstChildElement(); child != nullptr;
-       child = child->NextSiblingElement()) {
-    if (is(child->Name(), "manifest")) {
-      if (const char* dataType = child->Attribute("dataType")) manifest->dataType = dataType;
-    } else if (is(child->Name(), "src")) {
-      LoadApplicationSource(child);
-    }
-  }
+  TreeReader{}.nodeContent(*this, root);
 }
 
 void LorvaneApplication::LoadApplicationSource(tinyxml2::XMLElement* src) {
-  if (src == nullptr) return;
-  for (tinyxml2::XMLElement* child = src->FirstChildElement("chapter"); child != nullptr;
-       child = child->NextSiblingElement("chapter")) {
-    auto* chapter = new LorvaneChapter();
-    chapter->Load(child);
-    chapters.push_back(chapter);
-  }
+  TreeReader{}.source(*this, src);
 }
 
 void LorvaneApplication::LoadApplicationManifest(tinyxml2::XMLElement* element) {
@@ -491,32 +614,21 @@ void LorvaneApplication::LoadApplicationManifest(tinyxml2::XMLElement* element) 
 
 void LorvaneApplication::ApplyStringFromTableWithFullKey(const std::string& value,
                                                          std::string& target) {
+  if (const LorvaneStringPair* pair = referencedString(value.c_str())) target = pair->value;
+}
+
+const LorvaneStringPair* LorvaneApplication::referencedString(const char* text) {
   static const char kPrefix[] = "@string/";
   constexpr size_t kPrefixLength = sizeof(kPrefix) - 1;
-  if (value.size() <= kPrefixLength || value.compare(0, kPrefixLength, kPrefix) != 0) return;
-  const std::string_view key = std::string_view(value).substr(kPrefixLength);
-  if (const LorvaneStringPair* pair = findString(key)) target = pair->value;
+  if (std::strncmp(text, kPrefix, kPrefixLength) != 0 || text[kPrefixLength] == '\0') {
+    return nullptr;
+  }
+  return findString(text + kPrefixLength);
 }
 
 std::string LorvaneApplication::getStringFromTable(std::string key) {
   const LorvaneStringPair* pair = findString(key);
   return pair != nullptr ? pair->value : "";
-}
-
-void LorvaneApplication::applyStringTableToTree() {
-  for (LorvaneChapter* chapter : chapters) {
-    ApplyStringFromTableWithFullKey(chapter->name, chapter->name);
-    for (LorvaneArticle* article : chapter->articles) {
-      ApplyStringFromTableWithFullKey(article->name, article->name);
-      for (LorvaneQuestion* question : article->questions) {
-        ApplyStringFromTableWithFullKey(question->questionText, question->questionText);
-        ApplyStringFromTableWithFullKey(question->label, question->label);
-        for (LorvaneAnswer* answer : question->answers) {
-          ApplyStringFromTableWithFullKey(answer->text, answer->text);
-        }
-      }
-    }
-  }
 }
 
 }  // namespace LorvaneRuntime

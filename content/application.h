@@ -46,6 +46,8 @@ enum AnswerContentType : int32_t {
   kDecimalNumberContent = 8,
 };
 
+struct TreeReader;
+
 class LorvaneStringPair {
  public:
   LorvaneStringPair() = default;
@@ -201,7 +203,9 @@ class LorvaneApplication {
   float mistakeCount = 0.0f;  // carried from level to level, never saved
 
  private:
-  void applyStringTableToTree();
+  friend struct TreeReader;
+  // The first pair named by `text` when it is "@string/" + a key, or null.
+  const LorvaneStringPair* referencedString(const char* text);
   // The first pair named `key`, or null.
   const LorvaneStringPair* findString(std::string_view key);
   void indexStringTable();
@@ -215,7 +219,10 @@ class LorvaneApplication {
     uint32_t pair = 0;
   };
   std::vector<IndexSlot> stringIndex_;
+  // Per pair: the hash of its name when no earlier pair has that name, else 0.
+  std::vector<uint64_t> firstNameHash_;
   size_t indexedPairs_ = 0;
+  size_t nextPair_ = 0;  // the pair after the last one found
 };
 
 // Nothing creates it.

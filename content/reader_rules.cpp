@@ -20,6 +20,12 @@ int32_t readInt(const char* text) {
 
 float readFloat(const char* text) {
   if (text == nullptr) return 0.0f;
+  // A plain whole number, what content writes for most values, without the
+  // C library's general reader; the result is the same single rounding.
+  uint32_t whole = 0;
+  const char* p = text;
+  while (*p >= '0' && *p <= '9' && p - text < 9) whole = whole * 10 + static_cast<uint32_t>(*p++ - '0');
+  if (*p == '\0' && p != text) return static_cast<float>(whole);
   const double value = std::strtod(text, nullptr);
   if (std::isnan(value)) return static_cast<float>(value);
   if (value > FLT_MAX) return INFINITY;
@@ -29,7 +35,9 @@ float readFloat(const char* text) {
 
 bool readFlag(const char* text) { return text != nullptr && std::string_view(text) == "true"; }
 
-std::string elementText(const tinyxml2::XMLElement* element) {
+std::string elementText(const tinyxml2::XMLElement* element) { return textOf(element); }
+
+const char* textOf(const tinyxml2::XMLElement* element) {
   if (element == nullptr) return "";
   const tinyxml2::XMLNode* first = element->FirstChild();
   if (first == nullptr || first->ToText() == nullptr) return "";

@@ -26,6 +26,8 @@ bool readFlag(const char* text);
 
 // The element's first child when it is text, "" otherwise.
 std::string elementText(const tinyxml2::XMLElement* element);
+// The same, without a copy: valid while the document is.
+const char* textOf(const tinyxml2::XMLElement* element);
 
 // Parses `size` bytes of `data` into `doc` (entities on, whitespace kept as
 // the caller's document says). True when the parse succeeded and there is a

@@ -4,7 +4,10 @@
 // "@string/" key, a string table per language holding every text.
 //
 // Fairness: both sides parse the same in-memory files into fresh documents
-// every iteration; ours then runs the readers. They run interleaved in one
+// every iteration; ours then runs the readers. A third side, timed apart,
+// parses and decodes every attribute value and text once: tinyxml2 decodes a
+// string on its first access, so this is the least any reader of its
+// documents does; ratio_vs_tinyxml2_decoded compares ours with it. They run interleaved in one
 // benchmark (the order swaps every iteration), glibc trimming is off for
 // both, and each side frees its own result outside the timing
 // (bench/side_by_side.h). The ratio is a counter of the same run.
@@ -187,6 +190,24 @@ Parsed parseAll(const Files& f, int language) {
                 parse(f.design),   parse(f.tables[language]), parse(f.main)};
 }
 
+// The least a tinyxml2 reader does beyond the parse: every attribute value
+// and text decoded once (tinyxml2 decodes a string on its first access).
+size_t touchStrings(const tinyxml2::XMLNode* node) {
+  size_t sum = 0;
+  for (const tinyxml2::XMLNode* child = node->FirstChild(); child != nullptr;
+       child = child->NextSibling()) {
+    if (const tinyxml2::XMLElement* e = child->ToElement()) {
+      for (const tinyxml2::XMLAttribute* a = e->FirstAttribute(); a != nullptr; a = a->Next()) {
+        sum += static_cast<unsigned char>(a->Value()[0]);
+      }
+      sum += touchStrings(e);
+    } else if (const tinyxml2::XMLText* t = child->ToText()) {
+      sum += static_cast<unsigned char>(t->Value()[0]);
+    }
+  }
+  return sum;
+}
+
 struct Loaded {
   Document table, main;
   std::unique_ptr<LorvaneRuntime::LorvaneApplication> app;
@@ -219,10 +240,17 @@ void BM_LoadApplication(benchmark::State& state) {
   bench::steadyHeap();
   const int chapters = static_cast<int>(state.range(0));
   const Files f = makeFiles(chapters);
-  bench::Side ours, peer;
+  bench::Side ours, peer, touched;
   size_t questions = 0;
   bool resolved = true;
   int64_t round = 0;
+  // One untimed round of each side first, so neither pays alone for faulting
+  // in the heap the other then reuses.
+  {
+    bench::Side unused;
+    bench::runSide(unused, [&] { return load(f, 0); }, [](Loaded& l) { l = Loaded{}; });
+    bench::runSide(unused, [&] { return parseAll(f, 0); }, [](Parsed& p) { p = Parsed{}; });
+  }
   for (auto _ : state) {
     const int language = static_cast<int>(round / 2 % 2);
     auto runOurs = [&] {
@@ -241,12 +269,24 @@ void BM_LoadApplication(benchmark::State& state) {
       bench::runSide(
           peer, [&] { return parseAll(f, language); }, [](Parsed& p) { p = Parsed{}; });
     };
+    auto runTouched = [&] {
+      bench::runSide(
+          touched,
+          [&] {
+            Parsed p = parseAll(f, language);
+            benchmark::DoNotOptimize(touchStrings(p.table.get()) + touchStrings(p.main.get()));
+            return p;
+          },
+          [](Parsed& p) { p = Parsed{}; });
+    };
     state.SetIterationTime(bench::interleave(round++, runOurs, runPeer));
+    runTouched();
   }
   if (questions != static_cast<size_t>(chapters) * kLevels * kQuestions || !resolved) {
     state.SkipWithError("the load did not read the whole application");
   }
   bench::report(state, ours, peer, "tinyxml2");
+  state.counters["ratio_vs_tinyxml2_decoded"] = ours.seconds / touched.seconds;
   state.counters["questions"] = static_cast<double>(questions);
   state.SetBytesProcessed(state.iterations() *
                           static_cast<int64_t>(f.main.size() + f.tables[0].size()));

@@ -283,6 +283,65 @@ TEST(Application, LoadStringTableReplacesThePairs) {
   EXPECT_EQ(app.stringTable[1]->value, "");
 }
 
+// Texts are looked up mostly in table order; a name met again later in the
+// table, or asked for out of order, still gives its first pair.
+TEST(Application, LookUpsInAnyOrderGiveTheFirstPairOfAName) {
+  LorvaneApplication app;
+  tinyxml2::XMLDocument doc;
+  ASSERT_EQ(doc.Parse("<r><string name='a'>1</string><string name='b'>2</string>"
+                      "<string name='a'>3</string><string name='c'>4</string></r>"),
+            tinyxml2::XML_SUCCESS);
+  app.LoadStringTable(&doc);
+  const char* const order[][2] = {{"a", "1"}, {"b", "2"}, {"a", "1"}, {"c", "4"},
+                                  {"c", "4"}, {"b", "2"}, {"x", ""},  {"a", "1"}};
+  for (const auto& step : order) EXPECT_EQ(app.getStringFromTable(step[0]), step[1]) << step[0];
+  // A pair renamed in place right after a hit is not taken for its new name.
+  app.getStringFromTable("b");
+  app.stringTable[2]->name = "b";
+  EXPECT_EQ(app.getStringFromTable("b"), "2");
+}
+
+// The first-answer rule looks at answers as written: a reference that
+// resolves to an empty text is not an empty first answer.
+TEST(Application, ReferenceToAnEmptyTextIsNotAnEmptyFirstAnswer) {
+  LorvaneApplication app;
+  tinyxml2::XMLDocument table;
+  tinyxml2::XMLDocument doc;
+  ASSERT_EQ(table.Parse("<r><string name='blank'></string><string name='city'>Paris</string></r>"),
+            tinyxml2::XML_SUCCESS);
+  ASSERT_EQ(doc.Parse("<a><src><chapter><article>"
+                      "<question mistakesManagement='true'><answer>@string/blank</answer>"
+                      "<answer attribute='true'>@string/city</answer></question>"
+                      "<question mistakesManagement='true'><answer></answer>"
+                      "<answer attribute='true'>@string/city</answer></question>"
+                      "</article></chapter></src></a>"),
+            tinyxml2::XML_SUCCESS);
+  app.LoadStringTable(&table);
+  app.Load(&doc);
+  const auto& questions = app.chapters.at(0)->articles.at(0)->questions;
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_EQ(questions[0]->answers[0]->text, "");
+  EXPECT_EQ(questions[0]->answers[0]->attribute, 0);
+  EXPECT_EQ(questions[0]->mistakesManagement, 1);
+  EXPECT_EQ(questions[1]->answers[0]->text, "Paris");
+  EXPECT_EQ(questions[1]->answers[0]->attribute, 1);
+  EXPECT_EQ(questions[1]->mistakesManagement, 0);
+}
+
+// An element read on its own keeps its references as written.
+TEST(Application, ElementReadOnItsOwnKeepsReferences) {
+  tinyxml2::XMLDocument doc;
+  ASSERT_EQ(doc.Parse("<question value='@string/v'><question>@string/q</question>"
+                      "<answer>@string/a</answer></question>"),
+            tinyxml2::XML_SUCCESS);
+  LorvaneQuestion q;
+  q.Load(doc.RootElement());
+  EXPECT_EQ(q.questionText, "@string/q");
+  ASSERT_EQ(q.answers.size(), 2u);
+  EXPECT_EQ(q.answers[0]->text, "@string/v");
+  EXPECT_EQ(q.answers[1]->text, "@string/a");
+}
+
 // The counts a document announces only size its lists up to a bound.
 TEST(Application, AnnouncedCountsDoNotSizeTheLists) {
   tinyxml2::XMLDocument doc;
