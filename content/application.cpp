@@ -15,7 +15,7 @@ namespace {
 
 // Equality with a name the reader knows; stops at the first difference, so a
 // run of comparisons costs about one byte each.
-inline bool is(const char* a, const char* b) {
+[[gnu::always_inline]] inline bool is(const char* a, const char* b) {
   while (*a == *b) {
     if (*a == '\0') return true;
     ++a;
@@ -619,11 +619,10 @@ void LorvaneApplication::ApplyStringFromTableWithFullKey(const std::string& valu
 
 const LorvaneStringPair* LorvaneApplication::referencedString(const char* text) {
   static const char kPrefix[] = "@string/";
-  constexpr size_t kPrefixLength = sizeof(kPrefix) - 1;
-  if (std::strncmp(text, kPrefix, kPrefixLength) != 0 || text[kPrefixLength] == '\0') {
-    return nullptr;
+  for (const char* p = kPrefix; *p != '\0'; ++p, ++text) {
+    if (*text != *p) return nullptr;
   }
-  return findString(text + kPrefixLength);
+  return *text == '\0' ? nullptr : findString(text);
 }
 
 std::string LorvaneApplication::getStringFromTable(std::string key) {

@@ -12,20 +12,36 @@
 namespace LorvaneRuntime {
 namespace rules {
 
+namespace {
+
+// A plain whole number of at most 9 digits, what content writes for most
+// values: read without the C library's general readers. False for any other
+// text, which the caller reads the general way.
+bool readPlainWhole(const char* text, uint32_t* out) {
+  uint32_t whole = 0;
+  const char* p = text;
+  while (*p >= '0' && *p <= '9' && p - text < 9) whole = whole * 10 + static_cast<uint32_t>(*p++ - '0');
+  if (*p != '\0' || p == text) return false;
+  *out = whole;
+  return true;
+}
+
+}  // namespace
+
 int32_t readInt(const char* text) {
   if (text == nullptr) return 0;
+  uint32_t whole = 0;
+  if (readPlainWhole(text, &whole)) return static_cast<int32_t>(whole);
   // atoi itself is undefined on overflow; strtol is what it wraps.
   return static_cast<int32_t>(std::strtol(text, nullptr, 10));
 }
 
 float readFloat(const char* text) {
   if (text == nullptr) return 0.0f;
-  // A plain whole number, what content writes for most values, without the
-  // C library's general reader; the result is the same single rounding.
+  // Converting the whole number directly rounds once, as strtod then the
+  // narrowing does.
   uint32_t whole = 0;
-  const char* p = text;
-  while (*p >= '0' && *p <= '9' && p - text < 9) whole = whole * 10 + static_cast<uint32_t>(*p++ - '0');
-  if (*p == '\0' && p != text) return static_cast<float>(whole);
+  if (readPlainWhole(text, &whole)) return static_cast<float>(whole);
   const double value = std::strtod(text, nullptr);
   if (std::isnan(value)) return static_cast<float>(value);
   if (value > FLT_MAX) return INFINITY;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -15,6 +16,18 @@ TEST(ReaderRules, DecimalsReadAsAtofDoes) {
     EXPECT_EQ(LorvaneRuntime::rules::readFloat(text), static_cast<float>(std::atof(text))) << text;
   }
   EXPECT_EQ(LorvaneRuntime::rules::readFloat(nullptr), 0.0f);
+}
+
+// Integers read as atoi does; out-of-range values wrap as its strtol does.
+TEST(ReaderRules, IntegersReadAsAtoiDoes) {
+  const struct {
+    const char* text;
+    int32_t value;
+  } cases[] = {{"30", 30},         {"007", 7},          {"0", 0},      {"999999999", 999999999},
+               {"2147483647", INT32_MAX}, {"2147483648", INT32_MIN}, {"-12", -12}, {" 5", 5},
+               {"+4", 4},          {"12x", 12},         {"", 0},       {"abc", 0}};
+  for (const auto& c : cases) EXPECT_EQ(LorvaneRuntime::rules::readInt(c.text), c.value) << c.text;
+  EXPECT_EQ(LorvaneRuntime::rules::readInt(nullptr), 0);
 }
 
 }  // namespace
