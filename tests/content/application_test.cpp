@@ -328,6 +328,23 @@ TEST(Application, ReferenceToAnEmptyTextIsNotAnEmptyFirstAnswer) {
   EXPECT_EQ(questions[1]->mistakesManagement, 0);
 }
 
+// A second main document appends chapters; texts of the first one, already
+// substituted, are not substituted again.
+TEST(Application, SecondLoadDoesNotSubstituteEarlierTextsAgain) {
+  LorvaneApplication app;
+  tinyxml2::XMLDocument table;
+  tinyxml2::XMLDocument doc;
+  ASSERT_EQ(table.Parse("<r><string name='a'>@string/b</string><string name='b'>x</string></r>"),
+            tinyxml2::XML_SUCCESS);
+  ASSERT_EQ(doc.Parse("<a><src><chapter name='@string/a'/></src></a>"), tinyxml2::XML_SUCCESS);
+  app.LoadStringTable(&table);
+  app.Load(&doc);
+  app.Load(&doc);
+  ASSERT_EQ(app.chapters.size(), 2u);
+  EXPECT_EQ(app.chapters[0]->name, "@string/b");
+  EXPECT_EQ(app.chapters[1]->name, "@string/b");
+}
+
 // An element read on its own keeps its references as written.
 TEST(Application, ElementReadOnItsOwnKeepsReferences) {
   tinyxml2::XMLDocument doc;
