@@ -164,9 +164,9 @@ const TermTable* findTerms(const QX_CertKey& key) {
   return last = &slot;
 }
 
-// The table used last when it is this key's, else null. A table exists
-// only for usable tables, so a hit needs no further check of the key than
-// its validity.
+// The table used last when it is this key's, else null. Tables are made
+// only for usable keys, so a hit needs no further check of the key than its
+// validity.
 inline const TermTable* lastTermsOf(const QX_CertKey* key) {
   const TermTable* last = lastTerms;
   if (key != nullptr && last != nullptr && key->isValid() &&
