@@ -42,80 +42,100 @@ inline void codeOne(const unsigned char* in, uint32_t* out, const uint32_t* t) {
   *out = widen(*in) + *t;
 }
 
-inline void codeOne(const uint32_t* in, char* out, const uint32_t* t) {
-  *out = static_cast<char>(static_cast<uint8_t>(*in - *t));
-}
-
-template <typename In, typename Out>
-void codeChunk(const In* __restrict in, Out* __restrict out, const uint32_t* __restrict t) {
+void codeChunk(const unsigned char* __restrict in, uint32_t* __restrict out,
+               const uint32_t* __restrict t) {
   for (size_t j = 0; j < kChunk; ++j) codeOne(in + j, out + j, t + j);
 }
 
 // The n < kChunk positions after the last whole chunk.
-template <typename In, typename Out>
-void codeTail(const In* in, Out* out, const uint32_t* t, size_t n) {
+void codeTail(const unsigned char* in, uint32_t* out, const uint32_t* t, size_t n) {
   for (size_t j = 0; j < n; ++j) codeOne(in + j, out + j, t + j);
 }
 
+// Decoding keeps only the low byte of code - term, which is the low byte of
+// the code less the low byte of the term: a byte table of terms does.
+inline char decodeOne(uint32_t code, uint8_t low) {
+  return static_cast<char>(static_cast<uint8_t>(static_cast<uint8_t>(code) - low));
+}
+
 #if defined(__SSE2__)
-// Low bytes of four codes less their terms, in 32-bit lanes.
-inline __m128i lowBytes(const uint32_t* in, const uint32_t* t) {
-  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
-  return _mm_and_si128(_mm_sub_epi32(c, v), _mm_set1_epi32(0xFF));
+// Narrowing 32-bit codes to bytes is done poorly by the compiler on its own:
+// the low bytes are masked and packed 16, 8 or 4 at a time, then the term
+// bytes are subtracted in one step.
+inline __m128i lowWords(const uint32_t* in) {
+  return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), _mm_set1_epi32(0xFF));
 }
 
-// Decoding narrows 32-bit codes to bytes, which the compiler does poorly on
-// its own: the low bytes of the differences are packed 16 at a time, kept
-// in registers.
-inline void decode16(const uint32_t* in, char* out, const uint32_t* t) {
-  const __m128i a = lowBytes(in, t);
-  const __m128i b = lowBytes(in + 4, t + 4);
-  const __m128i c = lowBytes(in + 8, t + 8);
-  const __m128i d = lowBytes(in + 12, t + 12);
-  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+inline void decode16(const uint32_t* in, char* out, const uint8_t* low) {
+  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(lowWords(in), lowWords(in + 4)),
+                                         _mm_packs_epi32(lowWords(in + 8), lowWords(in + 12)));
+  const __m128i terms = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_sub_epi8(bytes, terms));
 }
 
-template <>
-void codeChunk(const uint32_t* __restrict in, char* __restrict out, const uint32_t* __restrict t) {
-  for (size_t j = 0; j < kChunk; j += 16) decode16(in + j, out + j, t + j);
+inline void decode8(const uint32_t* in, char* out, const uint8_t* low) {
+  const __m128i words = _mm_packs_epi32(lowWords(in), lowWords(in + 4));
+  const __m128i terms = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(low));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out),
+                   _mm_sub_epi8(_mm_packus_epi16(words, words), terms));
 }
 
-// Short texts are most of what is decoded: 16, 8 and 4 at a time too.
-template <>
-void codeTail(const uint32_t* in, char* out, const uint32_t* t, size_t n) {
+inline void decode4(const uint32_t* in, char* out, const uint8_t* low) {
+  const __m128i words = _mm_packs_epi32(lowWords(in), _mm_setzero_si128());
+  int32_t terms;
+  std::memcpy(&terms, low, 4);
+  const __m128i bytes = _mm_sub_epi8(_mm_packus_epi16(words, words), _mm_cvtsi32_si128(terms));
+  const int32_t four = _mm_cvtsi128_si32(bytes);
+  std::memcpy(out, &four, 4);
+}
+
+// n < 16 positions: two blocks that overlap where n is not a block size
+// (the overlap is decoded twice to the same bytes).
+inline void decodeShortRun(const uint32_t* in, char* out, const uint8_t* low, size_t n) {
+  if (n >= 8) {
+    decode8(in, out, low);
+    decode8(in + n - 8, out + n - 8, low + n - 8);
+  } else if (n >= 4) {
+    decode4(in, out, low);
+    decode4(in + n - 4, out + n - 4, low + n - 4);
+  } else {
+    for (size_t j = 0; j < n; ++j) out[j] = decodeOne(in[j], low[j]);
+  }
+}
+
+// Any n: blocks of 16, the last one ending at n.
+inline void decodeRun(const uint32_t* in, char* out, const uint8_t* low, size_t n) {
+  if (n < 16) return decodeShortRun(in, out, low, n);
   size_t j = 0;
-  for (; j + 16 <= n; j += 16) decode16(in + j, out + j, t + j);
-  if (j + 8 <= n) {
-    const __m128i words = _mm_packs_epi32(lowBytes(in + j, t + j), lowBytes(in + j + 4, t + j + 4));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(words, words));
-    j += 8;
-  }
-  if (j + 4 <= n) {
-    const __m128i words = _mm_packs_epi32(lowBytes(in + j, t + j), _mm_setzero_si128());
-    const int32_t four = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
-    std::memcpy(out + j, &four, 4);
-    j += 4;
-  }
-  for (; j < n; ++j) codeOne(in + j, out + j, t + j);
+  for (; j + 16 <= n; j += 16) decode16(in + j, out + j, low + j);
+  if (j < n) decode16(in + n - 16, out + n - 16, low + n - 16);
+}
+#else
+inline void decodeRun(const uint32_t* in, char* out, const uint8_t* low, size_t n) {
+  for (size_t j = 0; j < n; ++j) out[j] = decodeOne(in[j], low[j]);
+}
+inline void decodeShortRun(const uint32_t* in, char* out, const uint8_t* low, size_t n) {
+  decodeRun(in, out, low, n);
 }
 #endif
 
 // The terms of a key for positions 0 ... period + kTermOverhang - 1, made
 // once per key (its two table versions) and kept for the thread: strings are
 // short and many, and a table per call would cost more than the coding.
+// Tables are made only for usable keys.
 struct TermTable {
   uint64_t values = 0;  // table versions; 0 for an unused slot
   uint64_t signs = 0;
   size_t period = 0;
   std::vector<uint32_t> terms;
+  std::vector<uint8_t> low;  // the low byte of each term, for decoding
 };
 
 // The slot used last, in a plain pointer: the common case costs no
 // thread-local initialisation check and no call.
 thread_local const TermTable* lastTerms = nullptr;
 
+// The table of a usable key; null when its period is too long for one.
 const TermTable* findTerms(const QX_CertKey& key) {
   constexpr size_t kSlots = 4;
   const uint64_t values = key.getOscillation().version();
@@ -136,24 +156,35 @@ const TermTable* findTerms(const QX_CertKey& key) {
   slot.signs = signs;
   slot.period = period;
   slot.terms.resize(period + kTermOverhang);
-  for (size_t p = 0; p < slot.terms.size(); ++p) slot.terms[p] = term(key, p % nv, p % ns);
+  slot.low.resize(slot.terms.size());
+  for (size_t p = 0; p < slot.terms.size(); ++p) {
+    slot.terms[p] = term(key, p % nv, p % ns);
+    slot.low[p] = static_cast<uint8_t>(slot.terms[p]);
+  }
   return last = &slot;
 }
 
-inline const TermTable* termsFor(const QX_CertKey& key) {
+// The table used last when it is this key's, else null. Tables are made
+// only for usable keys, so a hit needs no further check of the key than its
+// validity.
+inline const TermTable* lastTermsOf(const QX_CertKey* key) {
   const TermTable* last = lastTerms;
-  if (last != nullptr && last->values == key.getOscillation().version() &&
-      last->signs == key.getOscillator().version()) {
+  if (key != nullptr && last != nullptr && key->isValid() &&
+      last->values == key->getOscillation().version() &&
+      last->signs == key->getOscillator().version()) {
     return last;
   }
-  return findTerms(key);
+  return nullptr;
 }
 
-// Codes (or decodes, from uint32 codes to chars) positions start ...
-// start + n - 1 from `in` to `out`, both indexed from 0.
-template <typename In, typename Out>
-void transform(const QX_CertKey& key, size_t start, size_t n, const In* in, Out* out) {
-  if (const TermTable* table = termsFor(key)) {
+bool usableKey(const QX_CertKey* key) { return key && key->usable(); }
+
+// Codes positions start ... start + n - 1 from `in` to `out`, both indexed
+// from 0.
+void code(const QX_CertKey& key, size_t start, size_t n, const unsigned char* in, uint32_t* out) {
+  const TermTable* table = lastTermsOf(&key);
+  if (table == nullptr) table = findTerms(key);
+  if (table != nullptr) {
     const uint32_t* terms = table->terms.data();
     const size_t window = table->terms.size();
     // Divisions only where needed: short strings start at 0 and fit one run.
@@ -178,37 +209,57 @@ void transform(const QX_CertKey& key, size_t start, size_t n, const In* in, Out*
   }
 }
 
-bool usableKey(const QX_CertKey* key) { return key && key->usable(); }
-
-// Texts up to this long are decoded on the stack and copied once, rather
-// than into a string first filled with zeros.
-constexpr size_t kShort = 256;
-static_assert(kShort <= kTermOverhang, "a short text fits one term window from position 0");
-
-// Decodes n <= kShort codes from position 0 (the term window is longer).
-inline void decodeShort(const QX_CertKey& key, const uint32_t* in, size_t n, char* out) {
-  if (const TermTable* table = termsFor(key)) {
-    codeTail(in, out, table->terms.data(), n);
-  } else {
-    transform(key, 0, n, in, out);
+// Decodes the n codes at `in` (from position 0) into `out`, under `table`
+// when there is one, else by stepping the key's two indexes.
+void decode(const QX_CertKey& key, const TermTable* table, const uint32_t* in, size_t n,
+            char* out) {
+  if (table != nullptr) {
+    const uint8_t* low = table->low.data();
+    const size_t window = table->low.size();
+    for (size_t i = 0, q = 0; i < n;) {
+      const size_t run = std::min(n - i, window - q);
+      decodeRun(in + i, out + i, low + q, run);
+      i += run;
+      q = (q + run) % table->period;
+    }
+    return;
+  }
+  size_t vi = 0;
+  size_t si = 0;
+  for (size_t i = 0; i < n; ++i) {
+    out[i] = decodeOne(in[i], static_cast<uint8_t>(term(key, vi, si)));
+    if (++vi == key.getLength()) vi = 0;
+    if (++si == key.getItrLength()) si = 0;
   }
 }
 
-// Decodes into `out`; false when there are codes but no usable key.
-bool decode(const std::vector<int32_t>& codes, const QX_CertKey* key, std::string* out) {
-  out->clear();
-  if (codes.empty()) return true;
-  if (!usableKey(key)) return false;
+// Longest text held in a std::string's own buffer (no allocation) here.
+constexpr size_t kInline = 15;
+static_assert(kInline < kTermOverhang, "an inline text fits one term window from position 0");
+
+// The decoded text of `codes` under `key`; false in *ok when there are codes
+// but no usable key (the text is then "").
+//
+// Short texts are most of what is decoded (a name, a value): with the key's
+// table at hand they are decoded straight into the string's own buffer,
+// which is made from a constant block of its full inline size so that
+// making it is a fixed copy rather than a call. One string is returned on
+// every path, so it is built in place in the caller's.
+inline std::string decodeText(const std::vector<int32_t>& codes, const QX_CertKey* key, bool* ok) {
+  static const char kBlank[kInline] = {};
   const uint32_t* in = reinterpret_cast<const uint32_t*>(codes.data());
-  if (codes.size() <= kShort) {
-    char text[kShort];
-    decodeShort(*key, in, codes.size(), text);
-    out->assign(text, codes.size());
-    return true;
+  const TermTable* table = lastTermsOf(key);
+  const bool inlineText = table != nullptr && codes.size() <= kInline;
+  *ok = table != nullptr || codes.empty() || usableKey(key);
+  const size_t n = *ok ? codes.size() : 0;
+  std::string text = inlineText ? std::string(kBlank, kInline) : std::string(n, '\0');
+  if (inlineText) {
+    decodeShortRun(in, text.data(), table->low.data(), n);
+    text.erase(n);
+  } else if (n > 0) {
+    decode(*key, table != nullptr ? table : findTerms(*key), in, n, text.data());
   }
-  out->resize(codes.size());
-  transform(*key, 0, codes.size(), in, out->data());
-  return true;
+  return text;
 }
 
 FILE* openFile(const std::string& path, const char* mode) {
@@ -233,22 +284,13 @@ int QX_SecretString::append(std::string_view s) {
   codes_.resize(start + n);
   const unsigned char* in = reinterpret_cast<const unsigned char*>(s.data());
   uint32_t* out = reinterpret_cast<uint32_t*>(codes_.data() + start);
-  transform(*key_, start, n, in, out);
+  code(*key_, start, n, in, out);
   return 1;
 }
 
 std::string QX_SecretString::getString() const {
-  const size_t n = codes_.size();
-  if (n == 0 || !usableKey(key_)) return std::string();
-  const uint32_t* in = reinterpret_cast<const uint32_t*>(codes_.data());
-  if (n <= kShort) {
-    char text[kShort];
-    decodeShort(*key_, in, n, text);
-    return std::string(text, n);
-  }
-  std::string out(n, '\0');
-  transform(*key_, 0, n, in, out.data());
-  return out;
+  bool ok;
+  return decodeText(codes_, key_, &ok);
 }
 
 void QX_SecretString::setBuffer(int32_t* codes, int32_t count) {
@@ -319,9 +361,9 @@ QX_SecretString& QX_SecretString::operator+=(std::string_view s) {
 }
 
 int QX_SecretString::operator==(std::string_view s) const {
-  std::string text;
-  if (!decode(codes_, key_, &text)) return 0;
-  return text == s ? 1 : 0;
+  bool ok;
+  const std::string text = decodeText(codes_, key_, &ok);
+  return ok && text == s ? 1 : 0;
 }
 
 void QX_SecretString::operator>>(std::ostream& os) const { os << getString() << std::endl; }

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "foundation/cipher_test_util.h"
 #include "qxapi/foundation/string_key.h"
@@ -133,6 +136,39 @@ TEST(SecretString, EveryByteRoundTripsOnLongTexts) {
     QX_SecretString pieces(&key, "");
     for (size_t at = 0; at < text.size(); at += 37) pieces += text.substr(at, 37);
     EXPECT_EQ(record(pieces), record(s));
+  }
+}
+
+// Decoding by the key's formula, byte for byte, for any codes (high bits
+// set too): short texts have a path of their own, taken when the key's
+// table is the one used last; the first decode after another key's takes
+// the general one. Both must give the formula's bytes at every length.
+TEST(SecretString, EveryLengthDecodesByTheFormulaOnBothPaths) {
+  const QX_CertKey other = tinyKey();
+  const QX_SecretString otherText(&other, "x");
+  for (const QX_CertKey& key : {tinyKey(), QX_CertKey(100, 5), QX_CertKey(1024, 64),
+                                QX_CertKey(4099, 7)}) {
+    std::vector<size_t> lengths;
+    for (size_t n = 0; n <= 40; ++n) lengths.push_back(n);
+    for (size_t n : {100, 1029, 1030, 1031, 3000}) lengths.push_back(n);
+    uint32_t seed = 12345;
+    for (size_t n : lengths) {
+      int32_t* codes = new int32_t[n + 1];
+      std::string expected;
+      for (size_t i = 0; i < n; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        codes[i] = static_cast<int32_t>(seed);
+        const uint32_t v = static_cast<uint32_t>(key.getValue(i % key.getLength()));
+        const uint32_t term = key.getIterator(i % key.getItrLength()) == 1 ? v : 0u - v;
+        expected.push_back(static_cast<char>(static_cast<uint8_t>(seed - term)));
+      }
+      QX_SecretString s(&key, "");
+      s.setBuffer(codes, static_cast<int32_t>(n));
+      ASSERT_EQ(otherText.getString(), "x");
+      EXPECT_EQ(s.getString(), expected) << n << " bytes, first decode";
+      EXPECT_EQ(s.getString(), expected) << n << " bytes, again";
+      EXPECT_EQ(s == expected, 1) << n << " bytes";
+    }
   }
 }
 
