@@ -25,6 +25,16 @@ void parseFixture(const char* name, tinyxml2::XMLDocument* doc) {
   ASSERT_EQ(doc->LoadFile(path.c_str()), tinyxml2::XML_SUCCESS) << path;
 }
 
+// Loads a string table and a main document given as text.
+void loadTexts(LorvaneApplication& app, const char* table, const char* main) {
+  tinyxml2::XMLDocument tableDoc;
+  tinyxml2::XMLDocument mainDoc;
+  ASSERT_EQ(tableDoc.Parse(table), tinyxml2::XML_SUCCESS);
+  ASSERT_EQ(mainDoc.Parse(main), tinyxml2::XML_SUCCESS);
+  app.LoadStringTable(&tableDoc);
+  app.Load(&mainDoc);
+}
+
 class MainDocument : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -305,19 +315,13 @@ TEST(Application, LookUpsInAnyOrderGiveTheFirstPairOfAName) {
 // resolves to an empty text is not an empty first answer.
 TEST(Application, ReferenceToAnEmptyTextIsNotAnEmptyFirstAnswer) {
   LorvaneApplication app;
-  tinyxml2::XMLDocument table;
-  tinyxml2::XMLDocument doc;
-  ASSERT_EQ(table.Parse("<r><string name='blank'></string><string name='city'>Paris</string></r>"),
-            tinyxml2::XML_SUCCESS);
-  ASSERT_EQ(doc.Parse("<a><src><chapter><article>"
-                      "<question mistakesManagement='true'><answer>@string/blank</answer>"
-                      "<answer attribute='true'>@string/city</answer></question>"
-                      "<question mistakesManagement='true'><answer></answer>"
-                      "<answer attribute='true'>@string/city</answer></question>"
-                      "</article></chapter></src></a>"),
-            tinyxml2::XML_SUCCESS);
-  app.LoadStringTable(&table);
-  app.Load(&doc);
+  loadTexts(app, "<r><string name='blank'></string><string name='city'>Paris</string></r>",
+            "<a><src><chapter><article>"
+            "<question mistakesManagement='true'><answer>@string/blank</answer>"
+            "<answer attribute='true'>@string/city</answer></question>"
+            "<question mistakesManagement='true'><answer></answer>"
+            "<answer attribute='true'>@string/city</answer></question>"
+            "</article></chapter></src></a>");
   const auto& questions = app.chapters.at(0)->articles.at(0)->questions;
   ASSERT_EQ(questions.size(), 2u);
   EXPECT_EQ(questions[0]->answers[0]->text, "");
@@ -332,14 +336,11 @@ TEST(Application, ReferenceToAnEmptyTextIsNotAnEmptyFirstAnswer) {
 // substituted, are not substituted again.
 TEST(Application, SecondLoadDoesNotSubstituteEarlierTextsAgain) {
   LorvaneApplication app;
-  tinyxml2::XMLDocument table;
-  tinyxml2::XMLDocument doc;
-  ASSERT_EQ(table.Parse("<r><string name='a'>@string/b</string><string name='b'>x</string></r>"),
-            tinyxml2::XML_SUCCESS);
-  ASSERT_EQ(doc.Parse("<a><src><chapter name='@string/a'/></src></a>"), tinyxml2::XML_SUCCESS);
-  app.LoadStringTable(&table);
-  app.Load(&doc);
-  app.Load(&doc);
+  const char kMain[] = "<a><src><chapter name='@string/a'/></src></a>";
+  loadTexts(app, "<r><string name='a'>@string/b</string><string name='b'>x</string></r>", kMain);
+  tinyxml2::XMLDocument again;
+  ASSERT_EQ(again.Parse(kMain), tinyxml2::XML_SUCCESS);
+  app.Load(&again);
   ASSERT_EQ(app.chapters.size(), 2u);
   EXPECT_EQ(app.chapters[0]->name, "@string/b");
   EXPECT_EQ(app.chapters[1]->name, "@string/b");
