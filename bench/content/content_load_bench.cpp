@@ -214,15 +214,18 @@ struct Loaded {
 };
 
 // The descriptor records parse their own text; the two big documents are
-// parsed as the data provider does and handed to the readers.
+// parsed as the data provider does (the main document, then the table, both
+// before either is read) and handed to the readers.
 Loaded load(const Files& f, int language) {
-  Loaded out{parse(f.tables[language]), parse(f.main),
-             std::make_unique<LorvaneRuntime::LorvaneApplication>()};
+  Loaded out;
+  out.app = std::make_unique<LorvaneRuntime::LorvaneApplication>();
   LorvaneRuntime::LorvaneApplication& app = *out.app;
   app.manifest->Load(f.manifest.data(), f.manifest.size());
   app.marketData->Load(f.market.data(), f.market.size());
   app.mediasData->Load(f.medias.data(), f.medias.size());
   app.design->Load(f.design.data(), f.design.size());
+  out.main = parse(f.main);
+  out.table = parse(f.tables[language]);
   app.LoadStringTable(out.table.get());
   app.Load(out.main.get());
   return out;
