@@ -157,17 +157,15 @@ __attribute__((always_inline)) inline unsigned stopMask(const unsigned char* p,
 }
 #endif
 
-// Bytes ahead of a memory input before the first one in `set` (or the end).
-template <class In>
-__attribute__((always_inline)) inline size_t scan(const In& in, const StopSet& set) {
-  const unsigned char* p = in.ahead();
-  const size_t limit = in.aheadLimit();
+// Bytes at `p` before the first one in `set`, looking at no more than
+// `limit`; the first `whole` of them can be read in any order.
+__attribute__((always_inline)) inline size_t scanAt(const unsigned char* p, size_t limit,
+                                                    size_t whole, const StopSet& set) {
   size_t n = 0;
 #if defined(__SSE2__)
   // Sixteen at a time where the input says all sixteen are there (a text
   // measured to its end, a block read from a file); a text that only ends
   // at its NUL is never read past it.
-  const size_t whole = in.readableAhead();
   for (; n + 16 <= whole; n += 16) {
     const unsigned mask = stopMask(p + n, set);
     if (mask != 0) return n + static_cast<size_t>(__builtin_ctz(mask));
@@ -183,6 +181,19 @@ __attribute__((always_inline)) inline size_t scan(const In& in, const StopSet& s
   }
   while (n < limit && !set.stop[p[n]]) ++n;
   return n;
+}
+
+// Bytes ahead of a memory input before the first one in `set` (or the end).
+template <class In>
+__attribute__((always_inline)) inline size_t scan(const In& in, const StopSet& set) {
+  return scanAt(in.ahead(), in.aheadLimit(), in.readableAhead(), set);
+}
+
+// Bytes from `offset` ahead of a memory input that can be read in any order.
+template <class In>
+size_t readableFrom(const In& in, size_t offset) {
+  const size_t whole = in.readableAhead();
+  return whole > offset ? whole - offset : 0;
 }
 
 // Blanks (tab, line feed, carriage return, space) ahead of a memory input.

@@ -145,8 +145,11 @@ class Gathered {
 
  private:
   void flush() {
-    if (list_.empty()) list_.reserve(held_);
-    list_.insert(list_.end(), batch_, batch_ + held_);
+    if (list_.empty()) {
+      list_.assign(batch_, batch_ + held_);
+    } else {
+      list_.insert(list_.end(), batch_, batch_ + held_);
+    }
     held_ = 0;
   }
 
@@ -400,10 +403,62 @@ std::string attributeValue(In& in, bool& emptyElement, int delimiter) {
   return value;
 }
 
+namespace {
+
+template <class In>
+constexpr StopSet kDoubleQuotedStops{"\">\\\t\n", In::kNulEnds};
+template <class In>
+constexpr StopSet kSingleQuotedStops{"'>\\\t\n", In::kNulEnds};
+
+enum class Quick { kTaken, kTagEnd, kOther };
+
+// The common shapes of a memory input, read whole: blanks, then the tag's
+// '>' or "/>", or name="value" (either quote kind) whose value holds no
+// byte a rule applies to. They read exactly as the general loop reads them.
+// Anything else answers kOther with only the blanks consumed, which the
+// general loop drops as well.
+template <class In>
+Quick quickAttribute(In& in, Gathered<QX_Attribute>& attributes, bool& emptyElement) {
+  in.skip(blankRun(in));
+  const unsigned char* p = in.ahead();
+  const size_t limit = in.aheadLimit();
+  if (limit == 0) return Quick::kOther;
+  if (p[0] == '>') {
+    in.skip(1);
+    return Quick::kTagEnd;
+  }
+  if (p[0] == '/' && limit > 1 && p[1] == '>') {
+    in.skip(2);
+    emptyElement = true;
+    return Quick::kTagEnd;
+  }
+  const size_t name = scan(in, kAttributeNameStops<In>);
+  if (name == 0 || name + 2 >= limit || p[name] != '=') return Quick::kOther;
+  const unsigned char quote = p[name + 1];
+  if (quote != '"' && quote != '\'') return Quick::kOther;
+  const size_t from = name + 2;
+  const size_t whole = readableFrom(in, from);
+  const size_t value = quote == '"' ? scanAt(p + from, limit - from, whole, kDoubleQuotedStops<In>)
+                                    : scanAt(p + from, limit - from, whole, kSingleQuotedStops<In>);
+  if (value == limit - from || p[from + value] != quote) return Quick::kOther;
+  attributes.add(new QX_Attribute{std::string(reinterpret_cast<const char*>(p), name),
+                                  std::string(reinterpret_cast<const char*>(p) + from, value),
+                                  std::string()});
+  in.skip(from + value + 1);
+  return Quick::kTaken;
+}
+
+}  // namespace
+
 template <class In>
 void takeAttributes(In& in, QX_AttributeList& list, bool& emptyElement) {
   Gathered<QX_Attribute> attributes(list);
   for (;;) {
+    if constexpr (In::kMemory) {
+      const Quick quick = quickAttribute(in, attributes, emptyElement);
+      if (quick == Quick::kTagEnd) break;
+      if (quick == Quick::kTaken) continue;
+    }
     std::unique_ptr<QX_Attribute> attribute(new QX_Attribute);
     readAttributeName(in, emptyElement, attribute->name);
     if (attribute->name.empty() || emptyElement) break;
@@ -422,7 +477,15 @@ namespace {
 template <class In>
 void readContent(In& in, bool& hasChildren, std::string& text) {
   for (;;) {
-    if constexpr (In::kMemory) takeRun(in, kContentStops<In>, text);
+    if constexpr (In::kMemory) {
+      takeRun(in, kContentStops<In>, text);
+      // Tabs, line feeds and carriage returns are dropped: skip them whole.
+      const unsigned char* p = in.ahead();
+      const size_t limit = in.aheadLimit();
+      size_t n = 0;
+      while (n < limit && (p[n] == '\t' || p[n] == '\n' || p[n] == '\r')) ++n;
+      in.skip(n);
+    }
     int c = in.get();
     if (c < 0) {
       if (In::kText) std::printf("{%s}\n", text.c_str());
