@@ -196,11 +196,16 @@ size_t readableFrom(const In& in, size_t offset) {
   return whole > offset ? whole - offset : 0;
 }
 
+inline bool isBlank(int c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+
 // Blanks (tab, line feed, carriage return, space) ahead of a memory input.
 template <class In>
-size_t blankRun(const In& in) {
+__attribute__((always_inline)) inline size_t blankRun(const In& in) {
   const unsigned char* p = in.ahead();
   const size_t limit = in.aheadLimit();
+  // Most runs are none or a single space.
+  if (limit == 0 || !isBlank(p[0])) return 0;
+  if (limit == 1 || !isBlank(p[1])) return 1;
   size_t n = 0;
 #if defined(__SSE2__)
   static constexpr StopSet kBlanks{" \t\n\r", false};
@@ -314,7 +319,6 @@ struct ReadState {
   bool aborted = false;  // a bound was reached: stop reading
 };
 
-inline bool isBlank(int c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
 // Bytes of node and attribute blocks in use on this thread less the slabs
 // the pools took from the heap (markup_node.cpp): added to the heap's bytes
