@@ -222,7 +222,7 @@ __attribute__((always_inline)) inline size_t blankRun(const In& in) {
 // Skips blanks and answers the next byte read, as
 // `c = get(); while (isBlank(c)) c = get();` does.
 template <class In>
-int nextNonBlank(In& in) {
+__attribute__((always_inline)) inline int nextNonBlank(In& in) {
   if constexpr (In::kMemory) in.skip(blankRun(in));
   int c = in.get();
   while (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = in.get();

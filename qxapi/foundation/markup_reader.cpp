@@ -508,7 +508,11 @@ void readContent(In& in, bool& hasChildren, std::string& text) {
     }
     if (c != '\t' && c != '\n' && c != '\r') text += static_cast<char>(c);
   }
-  if (text.find_first_not_of(' ') == std::string::npos) text.clear();
+  // All spaces reads as empty; most texts answer on their first byte.
+  if (!text.empty() && text[0] == ' ' &&
+      text.find_first_not_of(' ') == std::string::npos) {
+    text.clear();
+  }
 }
 
 }  // namespace
