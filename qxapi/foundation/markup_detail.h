@@ -123,13 +123,19 @@ struct TextIn {
 
 // A set of bytes a scan stops at; memory inputs that end at NUL stop there.
 // With SSE2 the set is also kept as one 16-byte lane per byte, for scans
-// that compare sixteen bytes at a time.
+// that compare sixteen bytes at a time. `below` adds every byte under it in
+// one comparison: for scans whose stopping byte goes through the per-byte
+// rules, a control byte that stops a run needlessly is read as any byte.
 struct StopSet {
   static constexpr int kMaxBytes = 8;
   bool stop[256] = {};
   alignas(16) unsigned char lanes[kMaxBytes][16] = {};
+  alignas(16) unsigned char lowest[16] = {};  // `below` - 1 in every lane
   int count = 0;
-  constexpr StopSet(const char* bytes, bool nul) {
+  unsigned char below = 0;
+  constexpr StopSet(const char* bytes, bool nul, unsigned char under = 0) : below(under) {
+    for (unsigned b = 0; b < under; ++b) stop[b] = true;
+    for (unsigned char& lane : lowest) lane = static_cast<unsigned char>(under - 1);
     for (const char* b = bytes; *b != 0; ++b) add(static_cast<unsigned char>(*b));
     if (nul) add(0);
   }
@@ -137,6 +143,7 @@ struct StopSet {
  private:
   constexpr void add(unsigned char b) {
     stop[b] = true;
+    if (b < below) return;  // already stopped by the lower range
     for (unsigned char& lane : lanes[count]) lane = b;
     ++count;
   }
@@ -148,8 +155,12 @@ struct StopSet {
 __attribute__((always_inline)) inline unsigned stopMask(const unsigned char* p,
                                                         const StopSet& set) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  __m128i hit = _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(set.lanes[0])));
-  for (int i = 1; i < set.count; ++i) {
+  __m128i hit = _mm_setzero_si128();
+  if (set.below > 0) {
+    hit = _mm_cmpeq_epi8(
+        _mm_min_epu8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(set.lowest))), v);
+  }
+  for (int i = 0; i < set.count; ++i) {
     hit = _mm_or_si128(
         hit, _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(set.lanes[i]))));
   }

@@ -46,16 +46,18 @@ bool attributesFollow(In& in, long* plain) {
 
 // Scans of the memory inputs: runs of bytes that need no decision are
 // taken whole; the byte that stops a run goes through the per-byte rules.
+// Each set holds its rules' bytes (tab, line feed, carriage return, space,
+// NUL) through its lower range: the control bytes it adds read as any byte.
 template <class In>
-constexpr StopSet kTextRunStops{In::kText ? "<\t\n" : "<\t\n\r", In::kNulEnds};
+constexpr StopSet kTextRunStops{"<", false, 0x0e};
 template <class In>
-constexpr StopSet kContentStops{"<\t\n\r", In::kNulEnds};
+constexpr StopSet kContentStops{"<", false, 0x0e};
 template <class In>
-constexpr StopSet kNameStops{" !>/\t\n\r", In::kNulEnds};
+constexpr StopSet kNameStops{">/", false, 0x22};
 template <class In>
-constexpr StopSet kAttributeNameStops{"=>\t\n\r ", true};
+constexpr StopSet kAttributeNameStops{"=>", false, 0x21};
 template <class In>
-constexpr StopSet kValueStops{">\\\t\n\"'", In::kNulEnds};
+constexpr StopSet kValueStops{">\\\"'", false, 0x0b};
 template <class In>
 constexpr StopSet kTagEndStops{">", In::kNulEnds};
 
@@ -406,9 +408,9 @@ std::string attributeValue(In& in, bool& emptyElement, int delimiter) {
 namespace {
 
 template <class In>
-constexpr StopSet kDoubleQuotedStops{"\">\\\t\n", In::kNulEnds};
+constexpr StopSet kDoubleQuotedStops{"\">\\", false, 0x0b};
 template <class In>
-constexpr StopSet kSingleQuotedStops{"'>\\\t\n", In::kNulEnds};
+constexpr StopSet kSingleQuotedStops{"'>\\", false, 0x0b};
 
 enum class Quick { kTaken, kTagEnd, kOther };
 
