@@ -276,13 +276,30 @@ QX_Node* takeNode(In& in, bool& isComment, ReadState& state) {
 
 template <class In>
 bool isEndOfNode(In& in, const std::string& name) {
-  int c = nextNonBlank(in);
-  if (c < 0) return true;
-  in.unget(c);
-  in.mark();
-  if (in.get() != '<' || in.get() != '/') {
-    in.reset();
-    return false;
+  bool opened = false;  // "</" read, with the mark before it
+  if constexpr (In::kMemory) {
+    // Blanks, then '<' and the byte after it, all in view: answered here,
+    // consuming what the general path below consumes.
+    const size_t blanks = blankRun(in);
+    const unsigned char* p = in.ahead() + blanks;
+    if (blanks + 1 < in.aheadLimit() && p[0] == '<') {
+      in.skip(blanks);
+      if (p[1] != '/') return false;
+      in.mark();
+      in.skip(2);
+      opened = true;
+    }
+  }
+  int c = 0;
+  if (!opened) {
+    c = nextNonBlank(in);
+    if (c < 0) return true;
+    in.unget(c);
+    in.mark();
+    if (in.get() != '<' || in.get() != '/') {
+      in.reset();
+      return false;
+    }
   }
   if constexpr (In::kMemory) {
     // The common end tag: the name's bytes and '>' right after "</". Byte
@@ -407,11 +424,6 @@ std::string attributeValue(In& in, bool& emptyElement, int delimiter) {
 
 namespace {
 
-template <class In>
-constexpr StopSet kDoubleQuotedStops{"\">\\", false, 0x0b};
-template <class In>
-constexpr StopSet kSingleQuotedStops{"'>\\", false, 0x0b};
-
 enum class Quick { kTaken, kTagEnd, kOther };
 
 // The common shapes of a memory input, read whole: blanks, then the tag's
@@ -439,9 +451,9 @@ Quick quickAttribute(In& in, Gathered<QX_Attribute>& attributes, bool& emptyElem
   const unsigned char quote = p[name + 1];
   if (quote != '"' && quote != '\'') return Quick::kOther;
   const size_t from = name + 2;
-  const size_t whole = readableFrom(in, from);
-  const size_t value = quote == '"' ? scanAt(p + from, limit - from, whole, kDoubleQuotedStops<In>)
-                                    : scanAt(p + from, limit - from, whole, kSingleQuotedStops<In>);
+  // Both quote kinds stop the scan: a value holding the other kind reads
+  // through the general loop.
+  const size_t value = scanAt(p + from, limit - from, readableFrom(in, from), kValueStops<In>);
   if (value == limit - from || p[from + value] != quote) return Quick::kOther;
   attributes.add(new QX_Attribute{std::string(reinterpret_cast<const char*>(p), name),
                                   std::string(reinterpret_cast<const char*>(p) + from, value),
