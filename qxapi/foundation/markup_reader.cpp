@@ -3,8 +3,10 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "qxapi/foundation/markup_detail.h"
 
@@ -129,9 +131,9 @@ bool isStyleBlock(const std::string& name) {
   return strcasecmp(name.c_str(), "STYLE") == 0 || strcasecmp(name.c_str(), "RIGHT") == 0;
 }
 
-// Gathers the attributes or children of one element before they go into its
-// list, so that a list of a few entries is allocated once at its size;
-// longer ones then grow as vectors do.
+// Gathers the attributes of one element before they go into its list, so
+// that a list of a few entries is allocated once at its size; longer ones
+// then grow as vectors do.
 template <class T>
 class Gathered {
  public:
@@ -159,6 +161,44 @@ class Gathered {
   std::vector<T*>& list_;
   T* batch_[kBatch];
   size_t held_ = 0;
+};
+
+// The children of the elements being read wait on one stack per thread,
+// whose room is kept from read to read: each element's list is then made
+// once at its size when the element ends, and a wide element's list is not
+// grown and copied step by step. Elements end in the reverse order they
+// begin, so each one's children are the top of the stack.
+thread_local std::vector<QX_Node*> pendingChildren;
+
+class PendingChildren {
+ public:
+  explicit PendingChildren(std::vector<QX_Node*>& list)
+      : list_(list), start_(pendingChildren.size()) {}
+  PendingChildren(const PendingChildren&) = delete;
+  PendingChildren& operator=(const PendingChildren&) = delete;
+  ~PendingChildren() {
+    std::vector<QX_Node*>& pending = pendingChildren;
+    const auto from = pending.begin() + static_cast<std::ptrdiff_t>(start_);
+    if (list_.empty()) {
+      list_.assign(from, pending.end());
+    } else {
+      list_.insert(list_.end(), from, pending.end());
+    }
+    pending.resize(start_);
+  }
+
+  void add(QX_Node* child) {
+    try {
+      pendingChildren.push_back(child);
+    } catch (...) {
+      delete child;
+      throw;
+    }
+  }
+
+ private:
+  std::vector<QX_Node*>& list_;
+  size_t start_;
 };
 
 // Reads an element's content into `text` (content() below).
@@ -257,7 +297,7 @@ QX_Node* takeNode(In& in, bool& isComment, ReadState& state) {
   } else {
     ++state.nodeDepth;
     {
-      Gathered<QX_Node> children(node->children);
+      PendingChildren children(node->children);
       while (!isEndOfNode(in, node->name)) {
         bool childComment = false;
         QX_Node* child = takeNode(in, childComment, state);
