@@ -330,7 +330,6 @@ struct ReadState {
   bool aborted = false;  // a bound was reached: stop reading
 };
 
-
 // Bytes of node and attribute blocks in use on this thread less the slabs
 // the pools took from the heap (markup_node.cpp): added to the heap's bytes
 // in use, the bytes the trees hold. For measurements.

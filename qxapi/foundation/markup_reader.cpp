@@ -63,23 +63,13 @@ constexpr StopSet kValueStops{">\\\"'", false, 0x0b};
 template <class In>
 constexpr StopSet kTagEndStops{">", In::kNulEnds};
 
-// String appends and copies with the library's code compiled in here rather
-// than called in the shared library: they run for every name and text.
-__attribute__((flatten)) inline void appendBytes(std::string& out, const unsigned char* p,
-                                                 size_t n) {
-  out.append(reinterpret_cast<const char*>(p), n);
-}
-__attribute__((flatten)) inline std::string bytes(const unsigned char* p, size_t n) {
-  return std::string(reinterpret_cast<const char*>(p), n);
-}
-
 // Appends the run of bytes ahead that `set` lets through; answers its length.
 // Inlined so that each call site's scan has its set's lanes as constants.
 template <class In>
 __attribute__((always_inline)) inline size_t takeRun(In& in, const StopSet& set, std::string& out) {
   const size_t n = scan(in, set);
   if (n > 0) {
-    appendBytes(out, in.ahead(), n);
+    out.append(reinterpret_cast<const char*>(in.ahead()), n);
     in.skip(n);
   }
   return n;
@@ -508,7 +498,9 @@ Quick quickAttribute(In& in, Gathered<QX_Attribute>& attributes, bool& emptyElem
   // through the general loop.
   const size_t value = scanAt(p + from, limit - from, readableFrom(in, from), kValueStops<In>);
   if (value == limit - from || p[from + value] != quote) return Quick::kOther;
-  attributes.add(new QX_Attribute{bytes(p, name), bytes(p + from, value), std::string()});
+  const char* text = reinterpret_cast<const char*>(p);
+  attributes.add(new QX_Attribute{std::string(text, name), std::string(text + from, value),
+                                  std::string()});
   in.skip(from + value + 1);
   return Quick::kTaken;
 }
