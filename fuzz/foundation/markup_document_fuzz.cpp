@@ -1,4 +1,5 @@
 // Fuzzes document loading from a buffer with a length (the buffer has no
+// terminator; its tree must be the one read from the same text with a
 // terminator), from a C file that cannot seek (read byte by byte), from one
 // that can (read in blocks, then seeked back) and from a path: the last two
 // must give the tree of the first file form and leave the file at the same
@@ -59,6 +60,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     document.getRootNode()->saveNode(sink, 0);
   }
   if (size == 0) return 0;
+
+  // The text given with its length is read sixteen bytes at a time; the
+  // same text known only by its terminator is read byte by byte: same tree.
+  {
+    const std::string terminated(reinterpret_cast<const char*>(data), size);
+    QX_XMLDocument wide, narrow;
+    wide.init(reinterpret_cast<const char*>(data), size);
+    int cursor = 0;
+    if (narrow.parsePrologueAttributes(terminated.c_str(), cursor) && narrow.getEncoding() != 2) {
+      narrow.ParseRootNode(terminated.c_str(), cursor);
+    }
+    if (treeOf(wide.getRootNode()) != treeOf(narrow.getRootNode())) __builtin_trap();
+  }
 
   Source source{data, size, 0};
   FILE* bytewise = unseekable(&source);

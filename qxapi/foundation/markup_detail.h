@@ -123,13 +123,19 @@ struct TextIn {
 
 // A set of bytes a scan stops at; memory inputs that end at NUL stop there.
 // With SSE2 the set is also kept as one 16-byte lane per byte, for scans
-// that compare sixteen bytes at a time.
+// that compare sixteen bytes at a time. `below` adds every byte under it in
+// one comparison: for scans whose stopping byte goes through the per-byte
+// rules, a control byte that stops a run needlessly is read as any byte.
 struct StopSet {
   static constexpr int kMaxBytes = 8;
   bool stop[256] = {};
   alignas(16) unsigned char lanes[kMaxBytes][16] = {};
+  alignas(16) unsigned char lowest[16] = {};  // `below` - 1 in every lane
   int count = 0;
-  constexpr StopSet(const char* bytes, bool nul) {
+  unsigned char below = 0;
+  constexpr StopSet(const char* bytes, bool nul, unsigned char under = 0) : below(under) {
+    for (unsigned b = 0; b < under; ++b) stop[b] = true;
+    for (unsigned char& lane : lowest) lane = static_cast<unsigned char>(under - 1);
     for (const char* b = bytes; *b != 0; ++b) add(static_cast<unsigned char>(*b));
     if (nul) add(0);
   }
@@ -137,6 +143,7 @@ struct StopSet {
  private:
   constexpr void add(unsigned char b) {
     stop[b] = true;
+    if (b < below) return;  // already stopped by the lower range
     for (unsigned char& lane : lanes[count]) lane = b;
     ++count;
   }
@@ -148,8 +155,12 @@ struct StopSet {
 __attribute__((always_inline)) inline unsigned stopMask(const unsigned char* p,
                                                         const StopSet& set) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  __m128i hit = _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(set.lanes[0])));
-  for (int i = 1; i < set.count; ++i) {
+  __m128i hit = _mm_setzero_si128();
+  if (set.below > 0) {
+    hit = _mm_cmpeq_epi8(
+        _mm_min_epu8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(set.lowest))), v);
+  }
+  for (int i = 0; i < set.count; ++i) {
     hit = _mm_or_si128(
         hit, _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(set.lanes[i]))));
   }
@@ -157,17 +168,15 @@ __attribute__((always_inline)) inline unsigned stopMask(const unsigned char* p,
 }
 #endif
 
-// Bytes ahead of a memory input before the first one in `set` (or the end).
-template <class In>
-__attribute__((always_inline)) inline size_t scan(const In& in, const StopSet& set) {
-  const unsigned char* p = in.ahead();
-  const size_t limit = in.aheadLimit();
+// Bytes at `p` before the first one in `set`, looking at no more than
+// `limit`; the first `whole` of them can be read in any order.
+__attribute__((always_inline)) inline size_t scanAt(const unsigned char* p, size_t limit,
+                                                    size_t whole, const StopSet& set) {
   size_t n = 0;
 #if defined(__SSE2__)
   // Sixteen at a time where the input says all sixteen are there (a text
   // measured to its end, a block read from a file); a text that only ends
   // at its NUL is never read past it.
-  const size_t whole = in.readableAhead();
   for (; n + 16 <= whole; n += 16) {
     const unsigned mask = stopMask(p + n, set);
     if (mask != 0) return n + static_cast<size_t>(__builtin_ctz(mask));
@@ -185,11 +194,29 @@ __attribute__((always_inline)) inline size_t scan(const In& in, const StopSet& s
   return n;
 }
 
+// Bytes ahead of a memory input before the first one in `set` (or the end).
+template <class In>
+__attribute__((always_inline)) inline size_t scan(const In& in, const StopSet& set) {
+  return scanAt(in.ahead(), in.aheadLimit(), in.readableAhead(), set);
+}
+
+// Bytes from `offset` ahead of a memory input that can be read in any order.
+template <class In>
+size_t readableFrom(const In& in, size_t offset) {
+  const size_t whole = in.readableAhead();
+  return whole > offset ? whole - offset : 0;
+}
+
+inline bool isBlank(int c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+
 // Blanks (tab, line feed, carriage return, space) ahead of a memory input.
 template <class In>
-size_t blankRun(const In& in) {
+__attribute__((always_inline)) inline size_t blankRun(const In& in) {
   const unsigned char* p = in.ahead();
   const size_t limit = in.aheadLimit();
+  // Most runs are none or a single space.
+  if (limit == 0 || !isBlank(p[0])) return 0;
+  if (limit == 1 || !isBlank(p[1])) return 1;
   size_t n = 0;
 #if defined(__SSE2__)
   static constexpr StopSet kBlanks{" \t\n\r", false};
@@ -206,7 +233,7 @@ size_t blankRun(const In& in) {
 // Skips blanks and answers the next byte read, as
 // `c = get(); while (isBlank(c)) c = get();` does.
 template <class In>
-int nextNonBlank(In& in) {
+__attribute__((always_inline)) inline int nextNonBlank(In& in) {
   if constexpr (In::kMemory) in.skip(blankRun(in));
   int c = in.get();
   while (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = in.get();
@@ -302,8 +329,6 @@ struct ReadState {
   int ruleDepth = 0;
   bool aborted = false;  // a bound was reached: stop reading
 };
-
-inline bool isBlank(int c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
 // Bytes of node and attribute blocks in use on this thread less the slabs
 // the pools took from the heap (markup_node.cpp): added to the heap's bytes

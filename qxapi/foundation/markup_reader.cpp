@@ -3,8 +3,10 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "qxapi/foundation/markup_detail.h"
 
@@ -46,16 +48,18 @@ bool attributesFollow(In& in, long* plain) {
 
 // Scans of the memory inputs: runs of bytes that need no decision are
 // taken whole; the byte that stops a run goes through the per-byte rules.
+// Each set holds its rules' bytes (tab, line feed, carriage return, space,
+// NUL) through its lower range: the control bytes it adds read as any byte.
 template <class In>
-constexpr StopSet kTextRunStops{In::kText ? "<\t\n" : "<\t\n\r", In::kNulEnds};
+constexpr StopSet kTextRunStops{"<", false, 0x0e};
 template <class In>
-constexpr StopSet kContentStops{"<\t\n\r", In::kNulEnds};
+constexpr StopSet kContentStops{"<", false, 0x0e};
 template <class In>
-constexpr StopSet kNameStops{" !>/\t\n\r", In::kNulEnds};
+constexpr StopSet kNameStops{">/", false, 0x22};
 template <class In>
-constexpr StopSet kAttributeNameStops{"=>\t\n\r ", true};
+constexpr StopSet kAttributeNameStops{"=>", false, 0x21};
 template <class In>
-constexpr StopSet kValueStops{">\\\t\n\"'", In::kNulEnds};
+constexpr StopSet kValueStops{">\\\"'", false, 0x0b};
 template <class In>
 constexpr StopSet kTagEndStops{">", In::kNulEnds};
 
@@ -127,9 +131,9 @@ bool isStyleBlock(const std::string& name) {
   return strcasecmp(name.c_str(), "STYLE") == 0 || strcasecmp(name.c_str(), "RIGHT") == 0;
 }
 
-// Gathers the attributes or children of one element before they go into its
-// list, so that a list of a few entries is allocated once at its size;
-// longer ones then grow as vectors do.
+// Gathers the attributes of one element before they go into its list, so
+// that a list of a few entries is allocated once at its size; longer ones
+// then grow as vectors do.
 template <class T>
 class Gathered {
  public:
@@ -145,8 +149,11 @@ class Gathered {
 
  private:
   void flush() {
-    if (list_.empty()) list_.reserve(held_);
-    list_.insert(list_.end(), batch_, batch_ + held_);
+    if (list_.empty()) {
+      list_.assign(batch_, batch_ + held_);
+    } else {
+      list_.insert(list_.end(), batch_, batch_ + held_);
+    }
     held_ = 0;
   }
 
@@ -154,6 +161,44 @@ class Gathered {
   std::vector<T*>& list_;
   T* batch_[kBatch];
   size_t held_ = 0;
+};
+
+// The children of the elements being read wait on one stack per thread,
+// whose room is kept from read to read: each element's list is then made
+// once at its size when the element ends, and a wide element's list is not
+// grown and copied step by step. Elements end in the reverse order they
+// begin, so each one's children are the top of the stack.
+thread_local std::vector<QX_Node*> pendingChildren;
+
+class PendingChildren {
+ public:
+  explicit PendingChildren(std::vector<QX_Node*>& list)
+      : list_(list), start_(pendingChildren.size()) {}
+  PendingChildren(const PendingChildren&) = delete;
+  PendingChildren& operator=(const PendingChildren&) = delete;
+  ~PendingChildren() {
+    std::vector<QX_Node*>& pending = pendingChildren;
+    const auto from = pending.begin() + static_cast<std::ptrdiff_t>(start_);
+    if (list_.empty()) {
+      list_.assign(from, pending.end());
+    } else {
+      list_.insert(list_.end(), from, pending.end());
+    }
+    pending.resize(start_);
+  }
+
+  void add(QX_Node* child) {
+    try {
+      pendingChildren.push_back(child);
+    } catch (...) {
+      delete child;
+      throw;
+    }
+  }
+
+ private:
+  std::vector<QX_Node*>& list_;
+  size_t start_;
 };
 
 // Reads an element's content into `text` (content() below).
@@ -223,8 +268,11 @@ QX_Node* findNode(In& in, bool& isComment) {
   }
 }
 
+// Compiled as one function with all it calls in this unit, the string
+// and list code included: it runs for every element, and the calls between
+// its small parts cost about a tenth of a document's read.
 template <class In>
-QX_Node* takeNode(In& in, bool& isComment, ReadState& state) {
+__attribute__((flatten)) QX_Node* takeNode(In& in, bool& isComment, ReadState& state) {
   isComment = false;
   QX_Node* node = findNode(in, isComment);
   if (node == nullptr || node->emptyElement) return node;
@@ -252,7 +300,7 @@ QX_Node* takeNode(In& in, bool& isComment, ReadState& state) {
   } else {
     ++state.nodeDepth;
     {
-      Gathered<QX_Node> children(node->children);
+      PendingChildren children(node->children);
       while (!isEndOfNode(in, node->name)) {
         bool childComment = false;
         QX_Node* child = takeNode(in, childComment, state);
@@ -271,13 +319,30 @@ QX_Node* takeNode(In& in, bool& isComment, ReadState& state) {
 
 template <class In>
 bool isEndOfNode(In& in, const std::string& name) {
-  int c = nextNonBlank(in);
-  if (c < 0) return true;
-  in.unget(c);
-  in.mark();
-  if (in.get() != '<' || in.get() != '/') {
-    in.reset();
-    return false;
+  bool opened = false;  // "</" read, with the mark before it
+  if constexpr (In::kMemory) {
+    // Blanks, then '<' and the byte after it, all in view: answered here,
+    // consuming what the general path below consumes.
+    const size_t blanks = blankRun(in);
+    const unsigned char* p = in.ahead() + blanks;
+    if (blanks + 1 < in.aheadLimit() && p[0] == '<') {
+      in.skip(blanks);
+      if (p[1] != '/') return false;
+      in.mark();
+      in.skip(2);
+      opened = true;
+    }
+  }
+  int c = 0;
+  if (!opened) {
+    c = nextNonBlank(in);
+    if (c < 0) return true;
+    in.unget(c);
+    in.mark();
+    if (in.get() != '<' || in.get() != '/') {
+      in.reset();
+      return false;
+    }
   }
   if constexpr (In::kMemory) {
     // The common end tag: the name's bytes and '>' right after "</". Byte
@@ -400,10 +465,57 @@ std::string attributeValue(In& in, bool& emptyElement, int delimiter) {
   return value;
 }
 
+namespace {
+
+enum class Quick { kTaken, kTagEnd, kOther };
+
+// The common shapes of a memory input, read whole: blanks, then the tag's
+// '>' or "/>", or name="value" (either quote kind) whose value holds no
+// byte a rule applies to. They read exactly as the general loop reads them.
+// Anything else answers kOther with only the blanks consumed, which the
+// general loop drops as well.
+template <class In>
+Quick quickAttribute(In& in, Gathered<QX_Attribute>& attributes, bool& emptyElement) {
+  in.skip(blankRun(in));
+  const unsigned char* p = in.ahead();
+  const size_t limit = in.aheadLimit();
+  if (limit == 0) return Quick::kOther;
+  if (p[0] == '>') {
+    in.skip(1);
+    return Quick::kTagEnd;
+  }
+  if (p[0] == '/' && limit > 1 && p[1] == '>') {
+    in.skip(2);
+    emptyElement = true;
+    return Quick::kTagEnd;
+  }
+  const size_t name = scan(in, kAttributeNameStops<In>);
+  if (name == 0 || name + 2 >= limit || p[name] != '=') return Quick::kOther;
+  const unsigned char quote = p[name + 1];
+  if (quote != '"' && quote != '\'') return Quick::kOther;
+  const size_t from = name + 2;
+  // Both quote kinds stop the scan: a value holding the other kind reads
+  // through the general loop.
+  const size_t value = scanAt(p + from, limit - from, readableFrom(in, from), kValueStops<In>);
+  if (value == limit - from || p[from + value] != quote) return Quick::kOther;
+  const char* text = reinterpret_cast<const char*>(p);
+  attributes.add(new QX_Attribute{std::string(text, name), std::string(text + from, value),
+                                  std::string()});
+  in.skip(from + value + 1);
+  return Quick::kTaken;
+}
+
+}  // namespace
+
 template <class In>
 void takeAttributes(In& in, QX_AttributeList& list, bool& emptyElement) {
   Gathered<QX_Attribute> attributes(list);
   for (;;) {
+    if constexpr (In::kMemory) {
+      const Quick quick = quickAttribute(in, attributes, emptyElement);
+      if (quick == Quick::kTagEnd) break;
+      if (quick == Quick::kTaken) continue;
+    }
     std::unique_ptr<QX_Attribute> attribute(new QX_Attribute);
     readAttributeName(in, emptyElement, attribute->name);
     if (attribute->name.empty() || emptyElement) break;
@@ -422,7 +534,15 @@ namespace {
 template <class In>
 void readContent(In& in, bool& hasChildren, std::string& text) {
   for (;;) {
-    if constexpr (In::kMemory) takeRun(in, kContentStops<In>, text);
+    if constexpr (In::kMemory) {
+      takeRun(in, kContentStops<In>, text);
+      // Tabs, line feeds and carriage returns are dropped: skip them whole.
+      const unsigned char* p = in.ahead();
+      const size_t limit = in.aheadLimit();
+      size_t n = 0;
+      while (n < limit && (p[n] == '\t' || p[n] == '\n' || p[n] == '\r')) ++n;
+      in.skip(n);
+    }
     int c = in.get();
     if (c < 0) {
       if (In::kText) std::printf("{%s}\n", text.c_str());
@@ -445,7 +565,11 @@ void readContent(In& in, bool& hasChildren, std::string& text) {
     }
     if (c != '\t' && c != '\n' && c != '\r') text += static_cast<char>(c);
   }
-  if (text.find_first_not_of(' ') == std::string::npos) text.clear();
+  // All spaces reads as empty; most texts answer on their first byte.
+  if (!text.empty() && text[0] == ' ' &&
+      text.find_first_not_of(' ') == std::string::npos) {
+    text.clear();
+  }
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // lists handed out are new and owned by the caller. No entities are decoded.
 // Nesting deeper than a few hundred levels stops the read: what was read is
 // kept and the elements cut short are marked `unterminated`.
-// Single-threaded; the readers keep no state between calls.
+// Single-threaded; the readers keep no state between calls (only the room
+// of a per-thread list where children wait while their element is read).
 #pragma once
 
 #include <cstdint>

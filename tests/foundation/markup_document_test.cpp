@@ -452,3 +452,52 @@ TEST(MarkupDocument, DocumentDeeperThanTheBoundFailsAndKeepsThePreviousTree) {
 }
 
 }  // namespace
+
+// Children are gathered per thread while their element is read: wide
+// elements inside wide elements keep their own children in order, also
+// while another thread reads another document.
+TEST(MarkupDocument, WideTreesReadOnTwoThreadsKeepTheirChildren) {
+  auto wide = [](const std::string& tag, int outer, int inner) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n";
+    for (int i = 0; i < outer; ++i) {
+      text += "\t<" + tag + " n='" + std::to_string(i) + "'>\n";
+      for (int j = 0; j < inner; ++j) text += "\t\t<leaf>" + std::to_string(j) + "</leaf>\n";
+      text += "\t</" + tag + ">\n";
+    }
+    return text + "</root>\n";
+  };
+  const std::string first = wide("item", 40, 20);
+  const std::string second = wide("entry", 25, 33);
+
+  auto check = [](const std::string& text, const std::string& tag, size_t outer, size_t inner,
+                  int rounds, bool& ok) {
+    ok = true;
+    for (int round = 0; round < rounds && ok; ++round) {
+      QX_XMLDocument document;
+      if (document.load(text.c_str(), text.size()) != 1) ok = false;
+      const QX_Node* root = document.getRootNode();
+      if (!ok || root->children.size() != outer) {
+        ok = false;
+        break;
+      }
+      for (size_t i = 0; i < outer && ok; ++i) {
+        const QX_Node* item = root->children[i];
+        ok = item->name == tag && item->getAttribute("n", true) == std::to_string(i) &&
+             item->children.size() == inner;
+        for (size_t j = 0; j < inner && ok; ++j) {
+          ok = item->children[j]->content == std::to_string(j);
+        }
+      }
+    }
+  };
+  bool alone = false;
+  check(first, "item", 40, 20, 1, alone);
+  EXPECT_TRUE(alone);
+  bool firstOk = false;
+  bool secondOk = false;
+  std::thread other([&] { check(second, "entry", 25, 33, 200, secondOk); });
+  check(first, "item", 40, 20, 200, firstOk);
+  other.join();
+  EXPECT_TRUE(firstOk);
+  EXPECT_TRUE(secondOk);
+}
