@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "qxapi/foundation/cipher_io.h"
 #include "qxapi/foundation/path_guard.h"
 
@@ -30,8 +34,28 @@ bool readBlock(FILE* f, size_t width, std::vector<int32_t>* out) {
   return io::readEntries(f, static_cast<size_t>(n) * width, out);
 }
 
-// Reverses [first, last), eight bytes from each end at a time.
+#if defined(__SSE2__)
+// The 16 bytes of v in reverse order (SSE2 has no byte shuffle: dwords,
+// then words, then the bytes of each word).
+inline __m128i reversed16(__m128i v) {
+  v = _mm_shuffle_epi32(v, 0x1B);
+  v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1);
+  return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+}
+#endif
+
+// Reverses [first, last), sixteen (else eight) bytes from each end at a time.
 void reverseBytes(char* first, char* last) {
+#if defined(__SSE2__)
+  while (last - first >= 32) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last - 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(first), reversed16(b));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(last - 16), reversed16(a));
+    first += 16;
+    last -= 16;
+  }
+#endif
   while (last - first >= 16) {
     uint64_t a, b;
     std::memcpy(&a, first, 8);
@@ -48,16 +72,16 @@ void reverseBytes(char* first, char* last) {
 
 // Exchanges n bytes at a and b, ranges that do not overlap.
 void exchangeBytes(char* a, char* b, size_t n) {
-  char tmp[256];
-  while (n > 0) {
-    size_t step = n < sizeof tmp ? n : sizeof tmp;
-    std::memcpy(tmp, a, step);
-    std::memcpy(a, b, step);
-    std::memcpy(b, tmp, step);
-    a += step;
-    b += step;
-    n -= step;
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + i), y);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(b + i), x);
   }
+#endif
+  for (; i < n; ++i) std::swap(a[i], b[i]);
 }
 
 }  // namespace

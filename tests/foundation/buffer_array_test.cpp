@@ -372,6 +372,18 @@ TEST(BufferArray, LineReversalAndExchange) {
   }
 }
 
+// Long lines go 16 bytes at a time: every length up to past a few blocks.
+TEST(BufferArray, LongLinesExchangeExactly) {
+  for (int n = 1; n < 70; ++n) {
+    const std::string text = pattern(static_cast<size_t>(2 * n));
+    QX_BufferArray b(mallocCopy(text), 2 * n, false, true);
+    b.setAxe(new int[2]{n, n}, 2);
+    b.inverseLine(0, 1);
+    const size_t half = static_cast<size_t>(n);
+    EXPECT_EQ(bytesOf(b), text.substr(half) + text.substr(0, half)) << n;
+  }
+}
+
 TEST(BufferArray, OwnershipFollowsTheFlags) {
   // Freed with delete[] (the sanitizer builds catch a mismatch).
   { QX_BufferArray arrayOwned(new char[4]{'a', 'b', 'c', 'd'}, 4, false, false); }
