@@ -301,7 +301,13 @@ void BM_LoadApplication(benchmark::State& state) {
 BENCHMARK(BM_LoadApplication)
     ->Arg(10)
     ->Arg(50)
-    ->Arg(200)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
+// A second at 200 chapters would be one or two iterations: six make the
+// ratio steadier.
+BENCHMARK(BM_LoadApplication)
+    ->Arg(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
