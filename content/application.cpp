@@ -85,17 +85,18 @@ struct TreeReader {
 
   // The raw text `raw`, or the table's text it names.
   void text(std::string& field, const char* raw) const {
+    const std::string_view view(raw);
     if (strings != nullptr) {
-      if (const LorvaneStringPair* pair = strings->referencedString(raw)) {
+      if (const LorvaneStringPair* pair = strings->referencedString(view)) {
         field = pair->value;
         return;
       }
     }
-    field = raw;
+    field.assign(view.data(), view.size());
   }
   void text(std::string& field, std::string raw) const {
     if (strings != nullptr) {
-      if (const LorvaneStringPair* pair = strings->referencedString(raw.c_str())) {
+      if (const LorvaneStringPair* pair = strings->referencedString(raw)) {
         field = pair->value;
         return;
       }
@@ -614,15 +615,15 @@ void LorvaneApplication::LoadApplicationManifest(tinyxml2::XMLElement* element) 
 
 void LorvaneApplication::ApplyStringFromTableWithFullKey(const std::string& value,
                                                          std::string& target) {
-  if (const LorvaneStringPair* pair = referencedString(value.c_str())) target = pair->value;
+  if (const LorvaneStringPair* pair = referencedString(value)) target = pair->value;
 }
 
-const LorvaneStringPair* LorvaneApplication::referencedString(const char* text) {
-  static const char kPrefix[] = "@string/";
-  for (const char* p = kPrefix; *p != '\0'; ++p, ++text) {
-    if (*text != *p) return nullptr;
+const LorvaneStringPair* LorvaneApplication::referencedString(std::string_view text) {
+  static constexpr std::string_view kPrefix = "@string/";
+  if (text.size() <= kPrefix.size() || text.compare(0, kPrefix.size(), kPrefix) != 0) {
+    return nullptr;
   }
-  return *text == '\0' ? nullptr : findString(text);
+  return findString(text.substr(kPrefix.size()));
 }
 
 std::string LorvaneApplication::getStringFromTable(std::string key) {

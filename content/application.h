@@ -205,7 +205,7 @@ class LorvaneApplication {
  private:
   friend struct TreeReader;
   // The first pair named by `text` when it is "@string/" + a key, or null.
-  const LorvaneStringPair* referencedString(const char* text);
+  const LorvaneStringPair* referencedString(std::string_view text);
   // The first pair named `key`, or null.
   const LorvaneStringPair* findString(std::string_view key);
   void indexStringTable();

@@ -87,6 +87,10 @@ TEST_F(MainDocument, StringReferencesAreResolvedOnce) {
   EXPECT_EQ(target, "kept");
   app.ApplyStringFromTableWithFullKey("@string/app_title", target);
   EXPECT_EQ(target, "Sample Quiz");
+  // The key is the whole rest of the value, a NUL byte included.
+  target = "kept";
+  app.ApplyStringFromTableWithFullKey(std::string("@string/app_title\0x", 19), target);
+  EXPECT_EQ(target, "kept");
 }
 
 // Look-ups go through an index; pairs added or replaced by code after the
