@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "content/answer_matcher.h"
 #include "content/reader_rules.h"
@@ -550,12 +549,7 @@ void LorvaneApplication::LoadStringTableNodeContent(tinyxml2::XMLElement* root) 
        child = child->NextSiblingElement()) {
     if (!is(child->Name(), "string")) continue;
     auto* pair = new LorvaneStringPair();
-    for (const tinyxml2::XMLAttribute* a = child->FirstAttribute(); a != nullptr; a = a->Next()) {
-      if (is(a->Name(), "name")) {
-        pair->name = a->Value();
-        break;
-      }
-    }
+    LoadStringTablePairAttributes(child, pair);
     pair->value = rules::textOf(child);
     stringTable.push_back(pair);
   }
@@ -564,7 +558,12 @@ void LorvaneApplication::LoadStringTableNodeContent(tinyxml2::XMLElement* root) 
 void LorvaneApplication::LoadStringTablePairAttributes(tinyxml2::XMLElement* element,
                                                        LorvaneStringPair* pair) {
   if (element == nullptr || pair == nullptr) return;
-  if (const char* name = element->Attribute("name")) pair->name = name;
+  for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
+    if (is(a->Name(), "name")) {
+      pair->name = a->Value();
+      return;
+    }
+  }
 }
 
 void LorvaneApplication::Load(tinyxml2::XMLDocument* doc) {

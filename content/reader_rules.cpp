@@ -51,8 +51,6 @@ float readFloat(const char* text) {
 
 bool readFlag(const char* text) { return text != nullptr && std::string_view(text) == "true"; }
 
-std::string elementText(const tinyxml2::XMLElement* element) { return textOf(element); }
-
 const char* textOf(const tinyxml2::XMLElement* element) {
   if (element == nullptr) return "";
   const tinyxml2::XMLNode* first = element->FirstChild();

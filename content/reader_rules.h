@@ -24,9 +24,8 @@ float readFloat(const char* text);
 // True exactly for the text "true".
 bool readFlag(const char* text);
 
-// The element's first child when it is text, "" otherwise.
-std::string elementText(const tinyxml2::XMLElement* element);
-// The same, without a copy: valid while the document is.
+// The element's first child when it is text, "" otherwise; valid while the
+// document is.
 const char* textOf(const tinyxml2::XMLElement* element);
 
 // Parses `size` bytes of `data` into `doc` (entities on, whitespace kept as
