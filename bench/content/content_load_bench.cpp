@@ -12,12 +12,21 @@
 // both, and each side frees its own result outside the timing
 // (bench/side_by_side.h). The ratio is a counter of the same run.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <tinyxml2.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,33 +105,54 @@ std::string generateMainDocument(int chapters) {
   return out;
 }
 
+// The orders a string table is written in: the main document's own order,
+// shuffled (a fixed seed), or grouped by kind as editors keep tables (the
+// question texts, then the answers, then the chapter and level names).
+enum class TableOrder { kReference = 0, kShuffled = 1, kGrouped = 2 };
+
 // Every key of the main document with a text of its language.
-std::string generateStringTable(int chapters, bool french) {
+std::string generateStringTable(int chapters, bool french,
+                                TableOrder order = TableOrder::kReference) {
   const char* question = french ? "Quelle est la réponse à la question" : "What is the answer to";
   const char* answer = french ? "Réponse" : "Answer";
-  std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n";
-  auto entry = [&out](const std::string& name, const std::string& text) {
-    out += "    <string name=\"" + name + "\">" + text + "</string>\n";
+  enum Kind { kQuestion, kAnswer, kName };
+  struct Entry {
+    Kind kind;
+    std::string line;
   };
-  entry("app_name", french ? "Quiz de mesure" : "Bench Quiz");
+  std::vector<Entry> entries;
+  auto entry = [&entries](Kind kind, const std::string& name, const std::string& text) {
+    entries.push_back({kind, "    <string name=\"" + name + "\">" + text + "</string>\n"});
+  };
+  entry(kName, "app_name", french ? "Quiz de mesure" : "Bench Quiz");
   for (int c = 1; c <= chapters; ++c) {
-    entry("chapter_" + std::to_string(c),
+    entry(kName, "chapter_" + std::to_string(c),
           std::string(french ? "Chapitre " : "Chapter ") + std::to_string(c));
     for (int l = 1; l <= kLevels; ++l) {
-      entry("level_" + std::to_string(c) + "_" + std::to_string(l),
+      entry(kName, "level_" + std::to_string(c) + "_" + std::to_string(l),
             std::string(french ? "Niveau " : "Level ") + std::to_string(l));
       for (int q = 0; q < kQuestions; ++q) {
-        entry(key(c, l, q, ""), std::string(question) + " number " + std::to_string(q) +
-                                    " of level " + std::to_string(l) + "?");
+        entry(kQuestion, key(c, l, q, ""),
+              std::string(question) + " number " + std::to_string(q) + " of level " +
+                  std::to_string(l) + "?");
         if (q % 4 == 0 || q % 4 == 3) {
           for (int a = 1; a <= 4; ++a) {
-            entry(key(c, l, q, ("_a" + std::to_string(a)).c_str()),
+            entry(kAnswer, key(c, l, q, ("_a" + std::to_string(a)).c_str()),
                   std::string(answer) + " " + std::to_string(a) + " to " + std::to_string(q));
           }
         }
       }
     }
   }
+  if (order == TableOrder::kShuffled) {
+    std::mt19937 random(20240611);
+    std::shuffle(entries.begin(), entries.end(), random);
+  } else if (order == TableOrder::kGrouped) {
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.kind < b.kind; });
+  }
+  std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n";
+  for (const Entry& e : entries) out += e.line;
   out += "</resources>\n";
   return out;
 }
@@ -157,7 +187,7 @@ std::string writeAndRead(const std::string& dir, const std::string& name, const 
   return back.str();
 }
 
-Files makeFiles(int chapters) {
+Files makeFiles(int chapters, TableOrder order = TableOrder::kReference) {
   char pattern[] = "/tmp/content_load_bench_XXXXXX";
   const char* dir = mkdtemp(pattern);
   if (dir == nullptr) std::abort();
@@ -166,8 +196,8 @@ Files makeFiles(int chapters) {
   out.market = writeAndRead(dir, "MarketData.xml", kMarket);
   out.medias = writeAndRead(dir, "MediasData.xml", kMedias);
   out.design = writeAndRead(dir, "Design.xml", kDesign);
-  out.tables[0] = writeAndRead(dir, "StringsTable.xml", generateStringTable(chapters, false));
-  out.tables[1] = writeAndRead(dir, "StringsTable-fr.xml", generateStringTable(chapters, true));
+  out.tables[0] = writeAndRead(dir, "StringsTable.xml", generateStringTable(chapters, false, order));
+  out.tables[1] = writeAndRead(dir, "StringsTable-fr.xml", generateStringTable(chapters, true, order));
   out.main = writeAndRead(dir, "Bench.xml", generateMainDocument(chapters));
   std::remove(dir);
   return out;
@@ -239,10 +269,10 @@ size_t questionCount(const LorvaneRuntime::LorvaneApplication& app) {
   return n;
 }
 
-void BM_LoadApplication(benchmark::State& state) {
+void loadApplication(benchmark::State& state, TableOrder order) {
   bench::steadyHeap();
   const int chapters = static_cast<int>(state.range(0));
-  const Files f = makeFiles(chapters);
+  const Files f = makeFiles(chapters, order);
   bench::Side ours, peer, touched;
   size_t questions = 0;
   bool resolved = true;
@@ -295,6 +325,167 @@ void BM_LoadApplication(benchmark::State& state) {
                           static_cast<int64_t>(f.main.size() + f.tables[0].size()));
 }
 
+void BM_LoadApplication(benchmark::State& state) { loadApplication(state, TableOrder::kReference); }
+
+// Argument 1: the string table's order (0 reference, 1 shuffled, 2 grouped).
+void BM_LoadApplicationTableOrder(benchmark::State& state) {
+  loadApplication(state, static_cast<TableOrder>(state.range(1)));
+}
+
+// ---- the whole program, from its start to the home screen ----------------
+//
+// The game, started on a quiz folder of the generated files, runs a script
+// that waits out the welcome screen and shows the home screen, then exits.
+// Beside it, a program that only reads and parses (tinyxml2) exactly the
+// files the game opened for reading in an untimed run, as many times as it
+// opened them (listed with strace). Both are fresh processes, timed from the
+// spawn to the exit, interleaved, with the files in the page cache; the game
+// keeps one writable folder, as a player starting it again does.
+
+#if defined(QUIZGAME_EXE) && defined(PARSE_ONLY_EXE)
+
+// Runs `args` with standard input and output on /dev/null (or output to
+// `out`); answers the seconds from the spawn to the exit, negative when the
+// program could not run or failed.
+double runProgram(const std::vector<std::string>& args, const char* out = "/dev/null") {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out, O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  int status = 0;
+  const bool ok = spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+                  WEXITSTATUS(status) == 0;
+  const auto end = std::chrono::steady_clock::now();
+  posix_spawn_file_actions_destroy(&actions);
+  return ok ? std::chrono::duration<double>(end - start).count() : -1.0;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The files an strace log shows opened for reading, in order, outside the
+// system's folders and the script.
+std::vector<std::string> filesRead(const std::string& log, const std::string& script) {
+  std::vector<std::string> files;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t open = line.find("openat(");
+    const size_t first = line.find('"', open);
+    const size_t last = first == std::string::npos ? first : line.find('"', first + 1);
+    if (open == std::string::npos || last == std::string::npos) continue;
+    const std::string path = line.substr(first + 1, last - first - 1);
+    const std::string rest = line.substr(last);
+    if (rest.find("O_RDONLY") == std::string::npos || rest.find("O_DIRECTORY") != std::string::npos ||
+        rest.find("= -1") != std::string::npos || path == script || path.empty() ||
+        path[0] != '/') {
+      continue;
+    }
+    static const char* const kSystem[] = {"/usr/", "/lib", "/etc/", "/proc/", "/sys/", "/dev/"};
+    bool system = false;
+    for (const char* prefix : kSystem) system = system || path.rfind(prefix, 0) == 0;
+    if (!system) files.push_back(path);
+  }
+  return files;
+}
+
+// A quiz folder of the generated files, the script and a writable folder.
+struct QuizFolder {
+  std::string root, quiz, writable, script;
+};
+
+QuizFolder writeQuizFolder(int chapters, TableOrder order) {
+  char pattern[] = "/tmp/home_start_bench_XXXXXX";
+  const char* dir = mkdtemp(pattern);
+  if (dir == nullptr) std::abort();
+  QuizFolder q{dir, std::string(dir) + "/Bench", std::string(dir) + "/data",
+               std::string(dir) + "/script.txt"};
+  for (const std::string& sub : {q.quiz, q.quiz + "/Assets", q.quiz + "/Values"}) {
+    mkdir(sub.c_str(), 0700);
+  }
+  auto write = [](const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  };
+  write(q.quiz + "/LorvaneManifest.xml", kManifest);
+  write(q.quiz + "/Assets/MarketData.xml", kMarket);
+  write(q.quiz + "/Assets/MediasData.xml", kMedias);
+  write(q.quiz + "/Assets/Design.xml", kDesign);
+  write(q.quiz + "/Values/StringsTable.xml", generateStringTable(chapters, false, order));
+  write(q.quiz + "/Values/StringsTable-fr.xml", generateStringTable(chapters, true, order));
+  write(q.quiz + "/Bench.xml", generateMainDocument(chapters));
+  // The welcome screen's delay and fade, then the home screen.
+  write(q.script, "wait 3\nshow\n");
+  return q;
+}
+
+// Argument 0: chapters; argument 1: the table's order.
+void BM_WholeProgramToHome(benchmark::State& state) {
+  const int chapters = static_cast<int>(state.range(0));
+  const QuizFolder q = writeQuizFolder(chapters, static_cast<TableOrder>(state.range(1)));
+  const std::vector<std::string> game = {QUIZGAME_EXE, "--content", q.quiz, "--writable",
+                                         q.writable,   "--lang",    "en",   "--script",
+                                         q.script};
+  // An untimed start that must reach the home screen, then one under strace
+  // for the list of files the game reads.
+  const std::string shown = q.root + "/shown.txt";
+  if (runProgram(game, shown.c_str()) < 0 ||
+      readFile(shown).find("screen HomeScene") == std::string::npos) {
+    state.SkipWithError("the game did not reach the home screen");
+    return;
+  }
+  const std::string log = q.root + "/strace.txt";
+  std::vector<std::string> traced = {"/usr/bin/strace", "-f", "-qq", "-e", "trace=openat", "-o",
+                                     log};
+  traced.insert(traced.end(), game.begin(), game.end());
+  std::vector<std::string> peer = {PARSE_ONLY_EXE};
+  if (runProgram(traced) >= 0) {
+    const std::vector<std::string> files = filesRead(readFile(log), q.script);
+    peer.insert(peer.end(), files.begin(), files.end());
+  }
+  if (peer.size() == 1 || runProgram(peer) < 0) {
+    state.SkipWithError("no list of the files the game reads (strace)");
+    return;
+  }
+  double ours = 0;
+  double parsed = 0;
+  int64_t round = 0;
+  bool failed = false;
+  for (auto _ : state) {
+    const double seconds = bench::interleave(
+        round++,
+        [&] {
+          const double s = runProgram(game);
+          failed = failed || s < 0;
+          ours += s;
+          return s;
+        },
+        [&] {
+          const double s = runProgram(peer);
+          failed = failed || s < 0;
+          parsed += s;
+          return s;
+        });
+    state.SetIterationTime(seconds > 0 ? seconds : 0);
+  }
+  if (failed) state.SkipWithError("a run failed");
+  state.counters["ratio_vs_parse_only"] = parsed > 0 ? ours / parsed : 0;
+  state.counters["parse_only_ms"] = parsed * 1e3 / static_cast<double>(state.iterations());
+  state.counters["files"] = static_cast<double>(peer.size() - 1);
+  std::filesystem::remove_all(q.root);
+}
+
+#endif
+
 }  // namespace
 
 // 50 chapters is the target size; 10 and 200 show the growth.
@@ -311,3 +502,26 @@ BENCHMARK(BM_LoadApplication)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(6);
+
+BENCHMARK(BM_LoadApplicationTableOrder)
+    ->ArgsProduct({{10, 50}, {0, 1, 2}})
+    ->ArgNames({"chapters", "order"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+BENCHMARK(BM_LoadApplicationTableOrder)
+    ->ArgsProduct({{200}, {0, 1, 2}})
+    ->ArgNames({"chapters", "order"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
+
+#if defined(QUIZGAME_EXE) && defined(PARSE_ONLY_EXE)
+// 50 chapters of 20 levels of 30 questions; argument 1: the table's order.
+BENCHMARK(BM_WholeProgramToHome)
+    ->ArgsProduct({{50}, {0, 1, 2}})
+    ->ArgNames({"chapters", "order"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(12);
+#endif

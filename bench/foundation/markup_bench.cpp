@@ -88,20 +88,18 @@ double interleave(int64_t round, A ours, B tiny, C pugi) {
 void BM_MarkupTextForm(benchmark::State& state) {
   bench::steadyHeap();
   const std::string text = quizDocument(static_cast<size_t>(state.range(0)));
-  Peers p;
-  int64_t round = 0;
-  for (auto _ : state) {
-    double seconds = interleave(
-        round++,
+  auto oneRound = [&](Peers& into, int64_t round) {
+    return interleave(
+        round,
         documentSide(
-            p.ours,
+            into.ours,
             [&] {
               auto doc = std::make_unique<QX_XMLDocument>();
               if (doc->load(text.c_str(), text.size()) != 1) state.SkipWithError("ours failed");
               return doc;
             },
             qxapi::markup_detail::pooledBytes),
-        documentSide(p.tiny,
+        documentSide(into.tiny,
                      [&] {
                        auto doc = std::make_unique<tinyxml2::XMLDocument>();
                        if (doc->Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) {
@@ -109,15 +107,72 @@ void BM_MarkupTextForm(benchmark::State& state) {
                        }
                        return doc;
                      }),
-        documentSide(p.pugi, [&] {
+        documentSide(into.pugi, [&] {
           auto doc = std::make_unique<pugi::xml_document>();
           if (!doc->load_buffer(text.data(), text.size())) state.SkipWithError("pugi failed");
           return doc;
         }));
-    state.SetIterationTime(seconds);
-  }
+  };
+  // One untimed round of every side first: each faults in the heap (and
+  // ours its pools) before anything is timed.
+  Peers warmUp;
+  oneRound(warmUp, 0);
+  Peers p;
+  int64_t round = 0;
+  for (auto _ : state) state.SetIterationTime(oneRound(p, round++));
   reportAll(state, p, text.size());
 }
+
+// One load in a fresh process for each side (markup_cold_main.cpp), what a
+// program reading one document meets: its heap is new, so the tree's pages
+// are faulted in while it is built. The sides take turns; each process
+// prints the seconds its build took, which are the times compared.
+#if defined(MARKUP_COLD_EXE)
+double coldLoad(const char* side, const std::string& path, bench::Side& into) {
+  const std::string command = std::string("'") + MARKUP_COLD_EXE + "' " + side + " '" + path + "'";
+  FILE* out = popen(command.c_str(), "r");
+  double seconds = -1;
+  if (out != nullptr) {
+    if (std::fscanf(out, "%lf", &seconds) != 1) seconds = -1;
+    if (pclose(out) != 0) seconds = -1;
+  }
+  if (seconds > 0) into.seconds += seconds;
+  return seconds;
+}
+
+void BM_MarkupColdLoad(benchmark::State& state) {
+  const std::string text = quizDocument(static_cast<size_t>(state.range(0)));
+  char path[] = "/tmp/markup_cold_bench_XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    state.SkipWithError("no scratch file");
+    return;
+  }
+  close(fd);
+  Peers p;
+  int64_t round = 0;
+  bool failed = false;
+  auto side = [&](const char* name, bench::Side& into) {
+    return [&, name] {
+      const double s = coldLoad(name, path, into);
+      failed = failed || s < 0;
+      return s;
+    };
+  };
+  for (auto _ : state) {
+    const double seconds = interleave(round++, side("ours", p.ours), side("tinyxml2", p.tiny),
+                                      side("pugixml", p.pugi));
+    state.SetIterationTime(seconds > 0 ? seconds : 0);
+  }
+  std::remove(path);
+  if (failed) state.SkipWithError("a cold load failed");
+  state.counters["ratio_vs_tinyxml2"] = p.ours.seconds / p.tiny.seconds;
+  state.counters["ratio_vs_pugixml"] = p.ours.seconds / p.pugi.seconds;
+  state.counters["tinyxml2_ms"] = p.tiny.seconds * 1e3 / static_cast<double>(state.iterations());
+  state.counters["pugixml_ms"] = p.pugi.seconds * 1e3 / static_cast<double>(state.iterations());
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+#endif
 
 // Argument 1: 0 reads through the path, 1 through an open FILE
 // (`init(FILE*)`, tinyxml2's `LoadFile(FILE*)`).
@@ -248,3 +303,16 @@ BENCHMARK(BM_MarkupFileForm)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NodeTreeReadVersusWrite)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
+#if defined(MARKUP_COLD_EXE)
+BENCHMARK(BM_MarkupColdLoad)
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkupColdLoad)
+    ->Arg(100 << 20)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+#endif
