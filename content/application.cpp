@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 
 #include "content/answer_matcher.h"
 #include "content/reader_rules.h"
@@ -57,6 +59,11 @@ void readCode(const char* text, const Code (&codes)[N], int32_t* field) {
   }
 }
 
+// Texts that name a pair of the string table begin with this.
+constexpr std::string_view kReferencePrefix = "@string/";
+// References read before their pairs are fetched together.
+constexpr size_t kPendingTexts = 64;
+
 // Sets `field` to a name joined right after the package folder, when it is
 // empty or stays inside the folder; any other name counts as absent.
 void assignPackageSuffix(std::string* field, const std::string& name) {
@@ -73,6 +80,16 @@ void reserveFromCount(std::vector<T*>& list, int32_t count) {
 
 }  // namespace
 
+// A reference met while reading the main document, resolved later with
+// others: the field it fills and the key (in the document, valid while it is).
+struct LorvaneApplication::PendingText {
+  std::string* field;
+  const char* key;  // after "@string/"
+  size_t length;
+  uint64_t hash;
+  const LorvaneStringPair* pair;  // while resolving
+};
+
 // ---- tree reader ---------------------------------------------------------
 
 // Reads chapters, levels, questions and answers. With `strings` set (the
@@ -80,27 +97,79 @@ void reserveFromCount(std::vector<T*>& list, int32_t count) {
 // resolved as it is read, so it is copied once and the tree is not walked a
 // second time; without it (an element read on its own), texts stay as written.
 struct TreeReader {
+  // References read and not yet resolved. A text written again before its
+  // reference is resolved drops that reference (only the texts of the
+  // element being read can be written twice).
+  struct Pending {
+    LorvaneApplication::PendingText texts[kPendingTexts];
+    size_t count = 0;
+    size_t mark = 0;  // the first reference of the element being read
+  };
+
   LorvaneApplication* strings = nullptr;
+  Pending* pending = nullptr;  // set with `strings`
 
   // The raw text `raw`, or the table's text it names.
   void text(std::string& field, const char* raw) const {
-    const std::string_view view(raw);
+    const size_t n = std::strlen(raw);
     if (strings != nullptr) {
-      if (const LorvaneStringPair* pair = strings->referencedString(view)) {
-        field = pair->value;
+      if (n > kReferencePrefix.size() &&
+          std::memcmp(raw, kReferencePrefix.data(), kReferencePrefix.size()) == 0) {
+        defer(field, raw + kReferencePrefix.size(), n - kReferencePrefix.size());
         return;
       }
+      overwrite(field);
     }
-    field.assign(view.data(), view.size());
+    field.assign(raw, n);
   }
   void text(std::string& field, std::string raw) const {
     if (strings != nullptr) {
+      overwrite(field);
       if (const LorvaneStringPair* pair = strings->referencedString(raw)) {
         field = pair->value;
         return;
       }
     }
     field = std::move(raw);
+  }
+  // `to` takes the text `from` has or is waiting for.
+  void copyText(std::string& to, const std::string& from) const {
+    if (strings != nullptr) {
+      overwrite(to);
+      if (pending->count > pending->mark) {
+        const LorvaneApplication::PendingText last = pending->texts[pending->count - 1];
+        if (last.field == &from) {
+          defer(to, last.key, last.length, last.hash);
+          return;
+        }
+      }
+    }
+    to = from;
+  }
+
+  void defer(std::string& field, const char* key, size_t length) const {
+    defer(field, key, length, std::hash<std::string_view>{}(std::string_view(key, length)));
+  }
+  void defer(std::string& field, const char* key, size_t length, uint64_t hash) const {
+    if (pending->count == kPendingTexts) flush();
+    strings->prefetchSlot(hash);
+    pending->texts[pending->count++] = {&field, key, length, hash, nullptr};
+  }
+  // Drops the references still waiting to fill `field`.
+  void overwrite(const std::string& field) const {
+    for (size_t i = pending->mark; i < pending->count; ++i) {
+      if (pending->texts[i].field == &field) pending->texts[i].field = nullptr;
+    }
+  }
+  // From here on, texts belong to a new element.
+  void markElement() const {
+    if (pending != nullptr) pending->mark = pending->count;
+  }
+  void flush() const {
+    if (pending == nullptr || pending->count == 0) return;
+    strings->resolveTexts(pending->texts, pending->count);
+    pending->count = 0;
+    pending->mark = 0;
   }
 
   // Answers whether the answer's text as written is empty (a reference may
@@ -163,6 +232,7 @@ struct TreeReader {
 
   void question(LorvaneQuestion& q, tinyxml2::XMLElement* element) const {
     if (element == nullptr) return;
+    markElement();
     // Whether the first answer's text as written is empty.
     bool firstEmpty = questionAttributes(q, element);
     reserveFromCount(q.answers, q.answerLength);
@@ -178,7 +248,7 @@ struct TreeReader {
         // empty first answer, once per question.
         LorvaneAnswer* first = q.answers.front();
         if (q.mistakesManagement == 1 && firstEmpty && added->attribute == 1) {
-          if (first != added) first->text = added->text;
+          if (first != added) copyText(first->text, added->text);
           first->attribute = 1;
           first->group = added->group;
           q.mistakesManagement = 0;
@@ -246,6 +316,7 @@ struct TreeReader {
   }
 
   void articleAttributes(LorvaneArticle& level, tinyxml2::XMLElement* element) const {
+    markElement();
     for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
       const char* key = a->Name();
       if (is(key, "chapterId")) {
@@ -276,6 +347,7 @@ struct TreeReader {
   }
 
   void chapterAttributes(LorvaneChapter& c, tinyxml2::XMLElement* element) const {
+    markElement();
     for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
       const char* key = a->Name();
       if (is(key, "id")) {
@@ -472,75 +544,136 @@ LorvaneApplication::~LorvaneApplication() {
 void LorvaneApplication::LoadStringTable(tinyxml2::XMLDocument* doc) {
   for (LorvaneStringPair* pair : stringTable) delete pair;
   stringTable.clear();
+  pairHashes_.clear();
   if (doc != nullptr && doc->RootElement() != nullptr) {
+    // Each name is hashed as it is read, while it is in the cache.
+    hashingPairs_ = true;
     LoadStringTableNodeContent(doc->RootElement());
+    hashingPairs_ = false;
   }
   indexStringTable();
+  pairHashes_.clear();
+  pairHashes_.shrink_to_fit();
 }
 
 namespace {
 
 uint64_t nameHash(std::string_view name) { return std::hash<std::string_view>{}(name); }
 
+// Lengths beyond a slot's field are kept as the largest it holds; the name
+// comparison still decides.
+uint32_t slotLength(size_t n) { return static_cast<uint32_t>(std::min<size_t>(n, UINT32_MAX)); }
+
 }  // namespace
+
+void LorvaneApplication::prefetchSlot(uint64_t hash) const {
+  if (!stringIndex_.empty()) __builtin_prefetch(&stringIndex_[hash & (stringIndex_.size() - 1)]);
+}
 
 void LorvaneApplication::indexStringTable() {
   size_t slots = 16;
   while (slots < 2 * stringTable.size()) slots *= 2;
   stringIndex_.assign(slots, IndexSlot{});
-  firstNameHash_.assign(stringTable.size(), 0);
-  nextPair_ = 0;
   const size_t mask = slots - 1;
   // More pairs than an index can number are left to the look-up's miss.
   const size_t pairs = std::min<size_t>(stringTable.size(), UINT32_MAX - 1);
+  const bool hashed = pairHashes_.size() == stringTable.size();
+  if (!hashed) {
+    pairHashes_.resize(pairs);
+    for (size_t i = 0; i < pairs; ++i) pairHashes_[i] = nameHash(stringTable[i]->name);
+  }
+  // Slots are fetched a few pairs ahead: the names are in the table's order,
+  // their slots anywhere.
+  constexpr size_t kAhead = 16;
   for (size_t i = 0; i < pairs; ++i) {
+    if (i + kAhead < pairs) __builtin_prefetch(&stringIndex_[pairHashes_[i + kAhead] & mask]);
     const std::string& name = stringTable[i]->name;
-    const uint64_t h = nameHash(name);
-    const auto tag = static_cast<uint32_t>(h >> 32);
+    const uint64_t h = pairHashes_[i];
+    const uint32_t length = slotLength(name.size());
     for (size_t s = h & mask;; s = (s + 1) & mask) {
       IndexSlot& slot = stringIndex_[s];
       if (slot.pair == 0) {
-        slot = IndexSlot{tag, static_cast<uint32_t>(i + 1)};
-        firstNameHash_[i] = h;
+        slot = IndexSlot{h, length, static_cast<uint32_t>(i + 1)};
         break;
       }
       // The first pair of a name stays.
-      if (slot.tag == tag && stringTable[slot.pair - 1]->name == name) break;
+      if (slot.hash == h && slot.length == length && stringTable[slot.pair - 1]->name == name) {
+        break;
+      }
     }
   }
+  if (!hashed) pairHashes_.clear();
   indexedPairs_ = stringTable.size();
 }
 
 const LorvaneStringPair* LorvaneApplication::findString(std::string_view key) {
   if (indexedPairs_ != stringTable.size() || stringIndex_.empty()) indexStringTable();
   const uint64_t h = nameHash(key);
-  // Content names its texts mostly in the table's own order: the pair after
-  // the last one found is tried before the index, whose slots are scattered.
-  // Its name must still be the one it was indexed under, first of that name.
-  if (nextPair_ < firstNameHash_.size() && firstNameHash_[nextPair_] == h && h != 0 &&
-      stringTable[nextPair_]->name == key) {
-    return stringTable[nextPair_++];
-  }
-  const auto tag = static_cast<uint32_t>(h >> 32);
+  const uint32_t length = slotLength(key.size());
   for (int attempt = 0; attempt < 2; ++attempt) {
     const size_t mask = stringIndex_.size() - 1;
     bool renamed = false;
     for (size_t s = h & mask;; s = (s + 1) & mask) {
       const IndexSlot& slot = stringIndex_[s];
       if (slot.pair == 0) break;
-      if (slot.tag != tag) continue;
+      if (slot.hash != h || slot.length != length) continue;
       const LorvaneStringPair* pair = stringTable[slot.pair - 1];
-      if (pair->name == key) {
-        nextPair_ = slot.pair;
-        return pair;
-      }
-      // Another name with the same tag, or a pair replaced behind the index.
+      if (pair->name == key) return pair;
+      // A pair replaced or renamed behind the index.
       renamed = true;
     }
     if (!renamed) return nullptr;
     indexStringTable();  // the key may be a replaced pair's: index the table as it is
   }
   return nullptr;
+}
+
+void LorvaneApplication::resolveTexts(PendingText* texts, size_t count) {
+  if (indexedPairs_ != stringTable.size() || stringIndex_.empty()) indexStringTable();
+  const size_t mask = stringIndex_.size() - 1;
+  constexpr uint32_t kNone = UINT32_MAX;
+  // Each pass fetches what the next one reads, for every text at once: the
+  // slot (fetched when the text was read), the table's entry, the pair, the
+  // value. The first slot whose hash and length match decides, as in
+  // findString; a name that differs there goes to findString itself, for
+  // this text and all after it, so that an index found stale is remade
+  // exactly where findString would remake it.
+  uint32_t found[kPendingTexts];
+  for (size_t i = 0; i < count; ++i) {
+    const PendingText& t = texts[i];
+    const uint32_t length = slotLength(t.length);
+    found[i] = kNone;
+    for (size_t s = t.hash & mask;; s = (s + 1) & mask) {
+      const IndexSlot& slot = stringIndex_[s];
+      if (slot.pair == 0) break;
+      if (slot.hash == t.hash && slot.length == length) {
+        found[i] = slot.pair - 1;
+        __builtin_prefetch(&stringTable[found[i]]);
+        break;
+      }
+    }
+  }
+  for (size_t i = 0; i < count; ++i) {
+    texts[i].pair = found[i] != kNone ? stringTable[found[i]] : nullptr;
+    if (texts[i].pair != nullptr) __builtin_prefetch(texts[i].pair);
+  }
+  bool exact = true;
+  for (size_t i = 0; i < count; ++i) {
+    PendingText& t = texts[i];
+    const std::string_view key(t.key, t.length);
+    if (exact && t.pair != nullptr && t.pair->name != key) exact = false;
+    if (!exact) t.pair = findString(key);
+    if (t.pair != nullptr) __builtin_prefetch(t.pair->value.data());
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const PendingText& t = texts[i];
+    if (t.field == nullptr) continue;  // written again since
+    if (t.pair != nullptr) {
+      *t.field = t.pair->value;
+    } else {
+      t.field->assign(t.key - kReferencePrefix.size(), t.length + kReferencePrefix.size());
+    }
+  }
 }
 
 void LorvaneApplication::LoadStringTableNodeContent(tinyxml2::XMLElement* root) {
@@ -552,6 +685,7 @@ void LorvaneApplication::LoadStringTableNodeContent(tinyxml2::XMLElement* root) 
     LoadStringTablePairAttributes(child, pair);
     pair->value = rules::textOf(child);
     stringTable.push_back(pair);
+    if (hashingPairs_) pairHashes_.push_back(nameHash(pair->name));
   }
 }
 
@@ -570,8 +704,11 @@ void LorvaneApplication::Load(tinyxml2::XMLDocument* doc) {
   tinyxml2::XMLElement* root = doc != nullptr ? doc->RootElement() : nullptr;
   if (root != nullptr) {
     LoadApplicationAttributes(root);
-    // The tree's texts are substituted as they are read.
-    TreeReader{this}.nodeContent(*this, root);
+    // The tree's texts are substituted as they are read, a batch at a time.
+    TreeReader::Pending pending;
+    TreeReader reader{this, &pending};
+    reader.nodeContent(*this, root);
+    reader.flush();
   }
   loadState();
 }
@@ -618,11 +755,11 @@ void LorvaneApplication::ApplyStringFromTableWithFullKey(const std::string& valu
 }
 
 const LorvaneStringPair* LorvaneApplication::referencedString(std::string_view text) {
-  static constexpr std::string_view kPrefix = "@string/";
-  if (text.size() <= kPrefix.size() || text.compare(0, kPrefix.size(), kPrefix) != 0) {
+  if (text.size() <= kReferencePrefix.size() ||
+      text.compare(0, kReferencePrefix.size(), kReferencePrefix) != 0) {
     return nullptr;
   }
-  return findString(text.substr(kPrefix.size()));
+  return findString(text.substr(kReferencePrefix.size()));
 }
 
 std::string LorvaneApplication::getStringFromTable(std::string key) {

@@ -6,6 +6,7 @@
 // and read on the engine thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -204,25 +205,34 @@ class LorvaneApplication {
 
  private:
   friend struct TreeReader;
+  struct PendingText;
   // The first pair named by `text` when it is "@string/" + a key, or null.
   const LorvaneStringPair* referencedString(std::string_view text);
   // The first pair named `key`, or null.
   const LorvaneStringPair* findString(std::string_view key);
+  // Sets each text to its pair's value, or to the reference as written when
+  // no pair has the key: what findString gives, for many keys at once so
+  // that their memory is fetched together.
+  void resolveTexts(PendingText* texts, size_t count);
+  // Starts fetching the index slot of a name hash.
+  void prefetchSlot(uint64_t hash) const;
   void indexStringTable();
 
   // Open addressing over the pairs, a power of two of slots at most half
-  // full: each slot holds the high half of a name's hash and 1 + the index
-  // of the first pair of that name (0: empty). The names stay in the pairs,
-  // so indexing copies no string and a look-up compares with the live name.
+  // full: each slot holds a name's hash and length and 1 + the index of the
+  // first pair of that name (0: empty), so only a slot that matches both
+  // leads to the pair. The names stay in the pairs, so indexing copies no
+  // string and a look-up compares with the live name.
   struct IndexSlot {
-    uint32_t tag = 0;
+    uint64_t hash = 0;
+    uint32_t length = 0;
     uint32_t pair = 0;
   };
   std::vector<IndexSlot> stringIndex_;
-  // Per pair: the hash of its name when no earlier pair has that name, else 0.
-  std::vector<uint64_t> firstNameHash_;
   size_t indexedPairs_ = 0;
-  size_t nextPair_ = 0;  // the pair after the last one found
+  // The names' hashes, taken while LoadStringTable reads them (empty otherwise).
+  std::vector<uint64_t> pairHashes_;
+  bool hashingPairs_ = false;
 };
 
 // Nothing creates it.

@@ -336,6 +336,39 @@ TEST(Application, ReferenceToAnEmptyTextIsNotAnEmptyFirstAnswer) {
   EXPECT_EQ(questions[1]->mistakesManagement, 0);
 }
 
+// A text written twice keeps the later one, whether each is a reference or
+// plain; a long run of references, found, unknown and repeated, each gives
+// what a single look-up gives, and the table's order does not matter.
+TEST(Application, TextsWrittenTwiceAndLongRunsOfReferences) {
+  std::string table = "<r>";
+  std::string main =
+      "<a><src><chapter><article>"
+      "<question><question>@string/k1</question><question>plain</question>"
+      "<label>first</label><label>@string/k2</label></question>";
+  // Written in reverse so that no look-up finds its pair after the last one.
+  for (int i = 199; i >= 0; --i) {
+    table += "<string name='k" + std::to_string(i) + "'>v" + std::to_string(i) + "</string>";
+  }
+  table += "<string name='k7'>second k7</string></r>";
+  for (int i = 0; i < 150; ++i) {
+    const int k = i % 3 == 2 ? 1000 + i : i % 50;
+    main += "<question><question>@string/k" + std::to_string(k) + "</question></question>";
+  }
+  main += "</article></chapter></src></a>";
+  LorvaneApplication app;
+  loadTexts(app, table.c_str(), main.c_str());
+  const auto& questions = app.chapters.at(0)->articles.at(0)->questions;
+  ASSERT_EQ(questions.size(), 151u);
+  EXPECT_EQ(questions[0]->questionText, "plain");
+  EXPECT_EQ(questions[0]->label, "v2");
+  for (int i = 0; i < 150; ++i) {
+    const int k = i % 3 == 2 ? 1000 + i : i % 50;
+    const std::string want = i % 3 == 2 ? "@string/k" + std::to_string(k) : "v" + std::to_string(k);
+    EXPECT_EQ(questions[static_cast<size_t>(i) + 1]->questionText, want) << i;
+    EXPECT_EQ(app.getStringFromTable("k" + std::to_string(k)), i % 3 == 2 ? "" : want) << i;
+  }
+}
+
 // A second main document appends chapters; texts of the first one, already
 // substituted, are not substituted again.
 TEST(Application, SecondLoadDoesNotSubstituteEarlierTextsAgain) {
