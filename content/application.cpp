@@ -533,12 +533,16 @@ LorvaneApplication::LorvaneApplication()
       design(new LorvaneDesign()) {}
 
 LorvaneApplication::~LorvaneApplication() {
+  // The large blocks go before the tree's many small ones: each large block
+  // freed has the C heap first sort all the small blocks freed before it.
+  std::vector<IndexSlot>().swap(stringIndex_);
+  for (LorvaneStringPair* pair : stringTable) delete pair;
+  std::vector<LorvaneStringPair*>().swap(stringTable);
   delete manifest;
   delete marketData;
   delete mediasData;
   delete design;
   for (LorvaneChapter* chapter : chapters) delete chapter;
-  for (LorvaneStringPair* pair : stringTable) delete pair;
 }
 
 void LorvaneApplication::LoadStringTable(tinyxml2::XMLDocument* doc) {
