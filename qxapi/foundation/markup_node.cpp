@@ -1,10 +1,12 @@
 #include "qxapi/foundation/markup_node.h"
 
 #include <strings.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cinttypes>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 
@@ -12,10 +14,16 @@
 
 namespace {
 
-// Blocks of one size, handed out from 64 KiB slabs and kept on a free list
-// when given back. The memory stays with the pool for the next tree. A block
+// Blocks of one size, handed out from slabs and kept on a free list when
+// given back. The memory stays with the pool for the next tree. A block
 // given back on another thread joins that thread's list. Sanitizer builds
 // use the C++ heap, so that use after free stays visible.
+// Slabs start at 64 KiB and double up to 2 MiB. They are mapped by the pool
+// and faulted in ahead of use, 256 KiB at a time, so that a large tree does
+// not trap into the kernel once per 4 KiB page as it is built. (Huge pages
+// were tried: faster when the kernel has them at hand, several times slower
+// when it must compact memory first.) Without a mapping they come from the
+// heap and fault in as they are used.
 template <size_t Size>
 class BlockPool {
  public:
@@ -26,11 +34,8 @@ class BlockPool {
       free_ = block->next;
       return block;
     }
-    if (next_ == end_) {
-      next_ = static_cast<char*>(::operator new(kSlabBytes));
-      slabs_ += kSlabBytes;
-      end_ = next_ + kSlabBytes / Size * Size;
-    }
+    if (next_ == end_) newSlab();
+    if (next_ + Size > readyEnd_) faultInAhead();
     void* block = next_;
     next_ += Size;
     return block;
@@ -44,21 +49,52 @@ class BlockPool {
   // Blocks in use less the slabs taken from the heap: what the pool adds to
   // the heap's own count of bytes in use.
   long long beyondHeap() const {
-    return static_cast<long long>(inUse_) - static_cast<long long>(slabs_);
+    return static_cast<long long>(inUse_) - static_cast<long long>(heapSlabs_);
   }
 
  private:
   struct FreeBlock {
     FreeBlock* next;
   };
-  static constexpr size_t kSlabBytes = size_t{64} << 10;
+  static constexpr size_t kFirstSlabBytes = size_t{64} << 10;
+  static constexpr size_t kLastSlabBytes = size_t{2} << 20;
+  static constexpr size_t kFaultInBytes = size_t{256} << 10;
   static_assert(Size >= sizeof(FreeBlock) && Size % alignof(std::max_align_t) == 0);
+
+  void newSlab() {
+    void* slab = mmap(nullptr, slabBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                      -1, 0);
+    const bool mapped = slab != MAP_FAILED;
+    if (!mapped) {
+      slab = ::operator new(slabBytes_);
+      heapSlabs_ += slabBytes_;
+    }
+    next_ = static_cast<char*>(slab);
+    end_ = next_ + slabBytes_ / Size * Size;
+    // Heap slabs are not faulted in ahead.
+    readyEnd_ = mapped ? next_ : next_ + slabBytes_;
+    slabEnd_ = next_ + slabBytes_;
+    if (slabBytes_ < kLastSlabBytes) slabBytes_ *= 2;
+  }
+
+  // Faults in the next part of a mapped slab with one call; a kernel that
+  // cannot leaves the pages to fault one by one.
+  void faultInAhead() {
+    char* const from = readyEnd_;
+    readyEnd_ = std::min(from + kFaultInBytes, slabEnd_);
+#if defined(MADV_POPULATE_WRITE)
+    madvise(from, static_cast<size_t>(readyEnd_ - from), MADV_POPULATE_WRITE);
+#endif
+  }
 
   FreeBlock* free_ = nullptr;
   char* next_ = nullptr;
   char* end_ = nullptr;
-  size_t inUse_ = 0;  // bytes of blocks handed out on this thread, less those given back
-  size_t slabs_ = 0;  // bytes of slabs taken from the heap on this thread
+  char* readyEnd_ = nullptr;  // the slab is faulted in up to here
+  char* slabEnd_ = nullptr;
+  size_t slabBytes_ = kFirstSlabBytes;  // the next slab's size
+  size_t inUse_ = 0;      // bytes of blocks handed out on this thread, less those given back
+  size_t heapSlabs_ = 0;  // bytes of slabs taken from the heap on this thread
 };
 
 #if defined(__SANITIZE_ADDRESS__)
