@@ -136,3 +136,23 @@ TEST(MarkupNode, DeepTreeIsDeletedWithoutRecursion) {
   for (int i = 0; i < 200000; ++i) tip = addChild(tip, "d");
   delete root;  // would overflow the stack if it recursed
 }
+
+// Trees of many megabytes, built, freed and built again, each node and
+// attribute keeping its own memory (their blocks come from pools that grow
+// and reuse what was freed).
+TEST(MarkupNode, LargeTreesBuiltTwiceKeepEveryNodeApart) {
+  constexpr int kNodes = 60000;
+  for (int round = 0; round < 2; ++round) {
+    QX_Node root("root");
+    for (int i = 0; i < kNodes; ++i) {
+      QX_Node* child = addChild(&root, "n" + std::to_string(i));
+      child->addAttribute("i", std::to_string(i + round));
+    }
+    ASSERT_EQ(root.children.size(), static_cast<size_t>(kNodes));
+    for (int i = 0; i < kNodes; ++i) {
+      const QX_Node* child = root.children[static_cast<size_t>(i)];
+      ASSERT_EQ(child->name, "n" + std::to_string(i));
+      ASSERT_EQ(child->getAttribute("i", true), std::to_string(i + round));
+    }
+  }
+}
