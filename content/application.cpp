@@ -9,6 +9,7 @@
 
 #include "content/answer_matcher.h"
 #include "content/reader_rules.h"
+#include "qxapi/foundation/block_pool.h"
 #include "qxapi/foundation/path_guard.h"
 
 namespace LorvaneRuntime {
@@ -389,6 +390,23 @@ struct TreeReader {
 
 LorvaneStringPair::LorvaneStringPair(std::string name, std::string value)
     : name(std::move(name)), value(std::move(value)) {}
+
+void* LorvaneStringPair::operator new(size_t size) {
+  return qxapi::pool::take<LorvaneStringPair>(size);
+}
+void LorvaneStringPair::operator delete(void* p, size_t size) {
+  qxapi::pool::give<LorvaneStringPair>(p, size);
+}
+void* LorvaneAnswer::operator new(size_t size) { return qxapi::pool::take<LorvaneAnswer>(size); }
+void LorvaneAnswer::operator delete(void* p, size_t size) {
+  qxapi::pool::give<LorvaneAnswer>(p, size);
+}
+void* LorvaneQuestion::operator new(size_t size) {
+  return qxapi::pool::take<LorvaneQuestion>(size);
+}
+void LorvaneQuestion::operator delete(void* p, size_t size) {
+  qxapi::pool::give<LorvaneQuestion>(p, size);
+}
 
 LorvaneAnswer::LorvaneAnswer(std::string text) : text(std::move(text)) {}
 

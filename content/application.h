@@ -53,6 +53,10 @@ class LorvaneStringPair {
  public:
   LorvaneStringPair() = default;
   LorvaneStringPair(std::string name, std::string value);
+  // Blocks from a per-thread pool (qxapi/foundation/block_pool.h): a
+  // package holds hundreds of thousands of these.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 
   std::string name;
   std::string value;
@@ -64,6 +68,9 @@ class LorvaneAnswer {
   explicit LorvaneAnswer(std::string text);
   LorvaneAnswer(std::string text, bool attribute);
   virtual ~LorvaneAnswer() = default;
+  // Pooled, as the pairs are.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 
   // Reads the element's flags, then its content (plain or word group).
   void Load(tinyxml2::XMLElement* element);
@@ -91,6 +98,9 @@ class LorvaneQuestion {
   virtual ~LorvaneQuestion();
   LorvaneQuestion(const LorvaneQuestion&) = delete;
   LorvaneQuestion& operator=(const LorvaneQuestion&) = delete;
+  // Pooled, as the pairs are.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 
   void Load(tinyxml2::XMLElement* element);
   void LoadQuestionAttributes(tinyxml2::XMLElement* element);

@@ -33,6 +33,7 @@
 
 #include "bench/side_by_side.h"
 #include "content/application.h"
+#include "qxapi/foundation/block_pool.h"
 
 namespace {
 
@@ -261,6 +262,14 @@ Loaded load(const Files& f, int language) {
   return out;
 }
 
+// The model's pairs, questions and answers come from pools: their blocks in
+// use less the pools' heap slabs, for the memory figure.
+long long pooledModelBytes() {
+  using namespace LorvaneRuntime;
+  return qxapi::pool::beyondHeap<LorvaneStringPair>() + qxapi::pool::beyondHeap<LorvaneAnswer>() +
+         qxapi::pool::beyondHeap<LorvaneQuestion>();
+}
+
 size_t questionCount(const LorvaneRuntime::LorvaneApplication& app) {
   size_t n = 0;
   for (const auto* chapter : app.chapters) {
@@ -296,7 +305,8 @@ void loadApplication(benchmark::State& state, TableOrder order) {
                 l.app->chapters.back()->articles.back()->questions.back()->questionText.rfind(
                     "@string/", 0) != 0;
             l = Loaded{};
-          });
+          },
+          pooledModelBytes);
     };
     auto runPeer = [&] {
       bench::runSide(

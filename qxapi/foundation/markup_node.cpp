@@ -1,7 +1,6 @@
 #include "qxapi/foundation/markup_node.h"
 
 #include <strings.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cinttypes>
@@ -10,144 +9,21 @@
 #include <cstdio>
 #include <new>
 
+#include "qxapi/foundation/block_pool.h"
 #include "qxapi/foundation/markup_detail.h"
 
-namespace {
-
-// Blocks of one size, handed out from slabs and kept on a free list when
-// given back. The memory stays with the pool for the next tree. A block
-// given back on another thread joins that thread's list. Sanitizer builds
-// use the C++ heap, so that use after free stays visible.
-// Slabs start at 64 KiB and double up to 2 MiB. They are mapped by the pool
-// and faulted in ahead of use, 256 KiB at a time, so that a large tree does
-// not trap into the kernel once per 4 KiB page as it is built. (Huge pages
-// were tried: faster when the kernel has them at hand, several times slower
-// when it must compact memory first.) Without a mapping they come from the
-// heap and fault in as they are used.
-template <size_t Size>
-class BlockPool {
- public:
-  void* take() {
-    inUse_ += Size;
-    if (free_ != nullptr) {
-      FreeBlock* block = free_;
-      free_ = block->next;
-      return block;
-    }
-    if (next_ == end_) newSlab();
-    if (next_ + Size > readyEnd_) faultInAhead();
-    void* block = next_;
-    next_ += Size;
-    return block;
-  }
-  void give(void* p) {
-    inUse_ -= Size;
-    auto* block = static_cast<FreeBlock*>(p);
-    block->next = free_;
-    free_ = block;
-  }
-  // Blocks in use less the slabs taken from the heap: what the pool adds to
-  // the heap's own count of bytes in use.
-  long long beyondHeap() const {
-    return static_cast<long long>(inUse_) - static_cast<long long>(heapSlabs_);
-  }
-
- private:
-  struct FreeBlock {
-    FreeBlock* next;
-  };
-  static constexpr size_t kFirstSlabBytes = size_t{64} << 10;
-  static constexpr size_t kLastSlabBytes = size_t{2} << 20;
-  static constexpr size_t kFaultInBytes = size_t{256} << 10;
-  static_assert(Size >= sizeof(FreeBlock) && Size % alignof(std::max_align_t) == 0);
-
-  void newSlab() {
-    void* slab = mmap(nullptr, slabBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                      -1, 0);
-    const bool mapped = slab != MAP_FAILED;
-    if (!mapped) {
-      slab = ::operator new(slabBytes_);
-      heapSlabs_ += slabBytes_;
-    }
-    next_ = static_cast<char*>(slab);
-    end_ = next_ + slabBytes_ / Size * Size;
-    // Heap slabs are not faulted in ahead.
-    readyEnd_ = mapped ? next_ : next_ + slabBytes_;
-    slabEnd_ = next_ + slabBytes_;
-    if (slabBytes_ < kLastSlabBytes) slabBytes_ *= 2;
-  }
-
-  // Faults in the next part of a mapped slab with one call; a kernel that
-  // cannot leaves the pages to fault one by one.
-  void faultInAhead() {
-    char* const from = readyEnd_;
-    readyEnd_ = std::min(from + kFaultInBytes, slabEnd_);
-#if defined(MADV_POPULATE_WRITE)
-    madvise(from, static_cast<size_t>(readyEnd_ - from), MADV_POPULATE_WRITE);
-#endif
-  }
-
-  FreeBlock* free_ = nullptr;
-  char* next_ = nullptr;
-  char* end_ = nullptr;
-  char* readyEnd_ = nullptr;  // the slab is faulted in up to here
-  char* slabEnd_ = nullptr;
-  size_t slabBytes_ = kFirstSlabBytes;  // the next slab's size
-  size_t inUse_ = 0;      // bytes of blocks handed out on this thread, less those given back
-  size_t heapSlabs_ = 0;  // bytes of slabs taken from the heap on this thread
-};
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
-
-// Rounded up to the heap's alignment.
-constexpr size_t blockSize(size_t size) {
-  return (size + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
-         alignof(std::max_align_t);
-}
-
-thread_local BlockPool<blockSize(sizeof(QX_Node))> nodePool;
-thread_local BlockPool<blockSize(sizeof(QX_Attribute))> attributePool;
-
-// Derived types, of another size, use the heap.
-template <class Pool>
-void* take(Pool& pool, size_t size, size_t pooledSize) {
-  return kPooled && size == pooledSize ? pool.take() : ::operator new(size);
-}
-
-template <class Pool>
-void give(Pool& pool, void* p, size_t size, size_t pooledSize) {
-  if (p == nullptr) return;
-  if (kPooled && size == pooledSize) {
-    pool.give(p);
-  } else {
-    ::operator delete(p);
-  }
-}
-
-}  // namespace
-
 namespace qxapi::markup_detail {
-long long pooledBytes() { return nodePool.beyondHeap() + attributePool.beyondHeap(); }
+long long pooledBytes() {
+  return pool::beyondHeap<QX_Node>() + pool::beyondHeap<QX_Attribute>();
+}
 }  // namespace qxapi::markup_detail
 
-void* QX_Attribute::operator new(size_t size) {
-  return take(attributePool, size, sizeof(QX_Attribute));
-}
+void* QX_Attribute::operator new(size_t size) { return qxapi::pool::take<QX_Attribute>(size); }
 void QX_Attribute::operator delete(void* p, size_t size) {
-  give(attributePool, p, size, sizeof(QX_Attribute));
+  qxapi::pool::give<QX_Attribute>(p, size);
 }
-void* QX_Node::operator new(size_t size) { return take(nodePool, size, sizeof(QX_Node)); }
-void QX_Node::operator delete(void* p, size_t size) { give(nodePool, p, size, sizeof(QX_Node)); }
+void* QX_Node::operator new(size_t size) { return qxapi::pool::take<QX_Node>(size); }
+void QX_Node::operator delete(void* p, size_t size) { qxapi::pool::give<QX_Node>(p, size); }
 
 bool qxNamesMatch(const std::string& a, const std::string& b, bool caseSensitive) {
   if (caseSensitive) return a == b;
