@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "platform/engine/scene_description.h"
+#include "platform/engine/tree_text.h"
 
 namespace app {
 
