@@ -19,7 +19,7 @@ sources=$(grep -E '\.(h|hpp|c|cc|cpp)$' <<<"$files" || true)
 lists=$(grep -E '(^|/)CMakeLists\.txt$' <<<"$files" || true)
 
 # One line per include: "file:line:text". Files listed but gone are skipped.
-includes=$(xargs -d '\n' grep -H -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' \
+includes=$(xargs -r -d '\n' grep -H -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' \
   --no-messages <<<"$sources" || true)
 
 awk -v lists="$lists" -v sources="$sources" '
