@@ -45,6 +45,26 @@ const std::string& tableOf(const QX_Node* row) {
   return v == nullptr ? kEmpty : *v;
 }
 
+const std::string kValue = "value";
+
+enum class Carried { kContent, kAttribute, kRefused };
+
+// How an item keeps `value` so that the markup reader gives it back: as its
+// content, unless the reader would drop part of it there (tabs, line feeds
+// and carriage returns, or a value of spaces only); such a value goes in the
+// item's "value" attribute, where the writer escapes what the reader drops.
+// A '<' is refused: it would start an element in older stores' content.
+Carried carriedAs(const std::string& value) {
+  bool spacesOnly = !value.empty();
+  bool blanks = false;
+  for (char c : value) {
+    if (c == '<') return Carried::kRefused;
+    if (c == '\t' || c == '\n' || c == '\r') blanks = true;
+    if (c != ' ') spacesOnly = false;
+  }
+  return blanks || spacesOnly ? Carried::kAttribute : Carried::kContent;
+}
+
 QX_Node* newElement(const char* name) {
   QX_Node* n = new QX_Node(name);
   n->hasChildren = true;
@@ -127,17 +147,22 @@ int QX_SQL::addField(const std::string& table, const std::string& field, const s
 int QX_SQL::insert(const QX_Node* row) {
   QX_Node* t = tableFor(row);
   if (t == nullptr) return 0;
-  // The writer puts item texts out as they are: a '<' would start an element.
   std::vector<const std::string*>& values = scratchValues();
   values.clear();
   for (const QX_Node* field : t->children) {
     const std::string* value = attributeOf(row, nameOf(field));
-    if (value != nullptr && value->find('<') != std::string::npos) return 0;
+    if (value != nullptr && carriedAs(*value) == Carried::kRefused) return 0;
     values.push_back(value);
   }
   for (size_t i = 0; i < values.size(); ++i) {
     QX_Node* item = new QX_Node("item");
-    if (values[i] != nullptr) item->content = *values[i];
+    if (values[i] != nullptr) {
+      if (carriedAs(*values[i]) == Carried::kContent) {
+        item->content = *values[i];
+      } else {
+        item->addAttribute(kValue, *values[i]);
+      }
+    }
     t->children[i]->children.push_back(item);
   }
   return 1;
@@ -158,7 +183,7 @@ int QX_SQL::remove(const QX_Node* row) {
   for (size_t i = 0; i < rows; ++i) {
     bool equal = true;
     for (const auto& [field, value] : wanted) {
-      if (i >= field->children.size() || field->children[i]->content != *value) {
+      if (i >= field->children.size() || itemValue(field->children[i]) != *value) {
         equal = false;
         break;
       }
@@ -179,6 +204,11 @@ int QX_SQL::applyChange() {
 
 void QX_SQL::save() {
   if (root_ != nullptr) root_->saveNode(std::string("D:/db/database.xml"), 0, true);
+}
+
+const std::string& itemValue(const QX_Node* item) {
+  const std::string* v = item->attributes.empty() ? nullptr : attributeOf(item, kValue);
+  return v == nullptr ? item->content : *v;
 }
 
 int sql_request(const std::string& text) {
