@@ -50,23 +50,23 @@ const std::vector<Values>& rows() {
   return v;
 }
 
-// A caller's insert: the row node built from its values, then inserted.
+// A caller's row: the node built from its values, as for insert or remove.
+void fillRow(QX_Node* row, const char* table, const Values& v) {
+  row->addAttribute("table", table);
+  row->addAttribute("name", v.name);
+  row->addAttribute("group", v.group);
+  row->addAttribute("date", v.date);
+}
+
 void insertRow(qxapi::sql::QX_SQL* store, const char* table, const Values& v) {
   QX_Node row("row");
-  row.addAttribute("table", table);
-  row.addAttribute("name", v.name);
-  row.addAttribute("group", v.group);
-  row.addAttribute("date", v.date);
+  fillRow(&row, table, v);
   store->insert(&row);
 }
 
-// A caller's remove, built the same way.
 void removeRow(qxapi::sql::QX_SQL* store, const char* table, const Values& v) {
   QX_Node row("row");
-  row.addAttribute("table", table);
-  row.addAttribute("name", v.name);
-  row.addAttribute("group", v.group);
-  row.addAttribute("date", v.date);
+  fillRow(&row, table, v);
   store->remove(&row);
 }
 
