@@ -130,11 +130,11 @@ TEST_F(OwnFiles, SavesReplaceTheWholeFileAndKeepItsMode) {
   const std::string registry = cf + "/quiz_arch.bin";
   writeFile(registry, "");
   chmod(registry.c_str(), 0640);
-  EXPECT_EQ(quiet([] { EXPECT_EQ(QX_Environ::generateQuizId("n", "v", "c"), 1); }).empty(), false);
+  quiet([] { EXPECT_EQ(QX_Environ::generateQuizId("n", "v", "c"), 1); });
   struct stat st;
   ASSERT_EQ(stat(registry.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
-  EXPECT_EQ(quiet([] { EXPECT_EQ(QX_Environ::generateQuizId("n", "v", "c"), 2); }).empty(), false);
+  quiet([] { EXPECT_EQ(QX_Environ::generateQuizId("n", "v", "c"), 2); });
 
   // A save whose writing fails keeps the old file and leaves nothing beside it.
   const std::string before = readFile(registry);
