@@ -81,15 +81,12 @@ int QX_Arch::loadData(FILE* file) {
 }
 
 int QX_Arch::saveArch(const std::string& path) const {
-  FILE* f = fopen(guard::toSystemPath(path).c_str(), "wb");
-  if (f == nullptr) return 0;
-  exportData(f);
-  fclose(f);
+  detail::saveWhole(path, [this](FILE* f) { return exportData(f) == 1; });
   return 0;
 }
 
 int QX_Arch::loadArch(const std::string& path) {
-  FILE* f = fopen(guard::toSystemPath(path).c_str(), "rb");
+  FILE* f = detail::openRegularFile(path);
   if (f == nullptr) return 0;
   loadData(f);
   fclose(f);

@@ -50,7 +50,7 @@ qxapi::database::QX_DO* QX_PhpGarber::getPDO(long number) const {
 
 std::string QX_PhpGarber::garbe() {
   if (file_ != nullptr) fclose(file_);
-  file_ = fopen(qxapi::guard::toSystemPath(sourcePath_).c_str(), "rb");
+  file_ = qxapi::workspace::detail::openRegularFile(sourcePath_);
   output_.clear();
   if (file_ == nullptr) return output_;
   if (depth_ == 0) {
