@@ -256,7 +256,8 @@ int QX_Library::initRead(int64_t userId) {
     int32_t count = 0;
     ok = ok && detail::readAt(file_, &count, 4, offset - 4) && count >= 0 &&
          int64_t{count} * kEntryRecordBytes <= offset - 4 - headerEnd;
-    const int64_t tableStart = offset - 4 - int64_t{count} * kEntryRecordBytes;
+    // Only a checked offset lies far enough inside the file for this to be exact.
+    const int64_t tableStart = ok ? offset - 4 - int64_t{count} * kEntryRecordBytes : 0;
 
     if (ok) {
       versionName_ = library_->getAttribute("VERSION_NAME", false);
