@@ -96,16 +96,23 @@ int openFolderBelow(int root, const std::string& rel) {
   return dir.release();
 }
 
-// Writes `n` bytes as `leaf` in the open folder `dir`: into a new temporary
-// (never an existing file, link or FIFO) renamed over `leaf`. False when a
-// step fails; the temporary is gone then and `leaf` is as it was.
+// Writes `n` bytes as `leaf` in the open folder `dir`, never through an
+// existing name (a link or FIFO included): a new file is written in place;
+// one that exists is replaced by a new temporary renamed over it, so a
+// failed write keeps it. False when a step fails; nothing partial stays then.
 bool writeFileAt(int dir, const std::string& leaf, const char* data, size_t n) {
-  const std::string tmp = ".qx-extract-" + std::to_string(getpid()) + ".tmp";
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  int fd = openat(dir, tmp.c_str(), kFlags, 0666);
-  // One left by an interrupted run of this process id.
-  if (fd < 0 && errno == EEXIST && unlinkat(dir, tmp.c_str(), 0) == 0) {
-    fd = openat(dir, tmp.c_str(), kFlags, 0666);
+  const char* target = leaf.c_str();
+  std::string tmp;
+  int fd = openat(dir, target, kFlags, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    tmp = ".qx-extract-" + std::to_string(getpid()) + ".tmp";
+    target = tmp.c_str();
+    fd = openat(dir, target, kFlags, 0666);
+    // One left by an interrupted run of this process id.
+    if (fd < 0 && errno == EEXIST && unlinkat(dir, target, 0) == 0) {
+      fd = openat(dir, target, kFlags, 0666);
+    }
   }
   if (fd < 0) return false;
   bool ok = true;
@@ -119,8 +126,8 @@ bool writeFileAt(int dir, const std::string& leaf, const char* data, size_t n) {
     }
   }
   ok = ::close(fd) == 0 && ok;
-  ok = ok && renameat(dir, tmp.c_str(), dir, leaf.c_str()) == 0;
-  if (!ok) unlinkat(dir, tmp.c_str(), 0);
+  if (!tmp.empty()) ok = ok && renameat(dir, target, dir, leaf.c_str()) == 0;
+  if (!ok) unlinkat(dir, target, 0);  // no partial file stays
   return ok;
 }
 

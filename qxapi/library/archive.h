@@ -59,9 +59,9 @@ class QX_Archive {
   // "Assets\MarketData.xml") under `folder`, creating nested folders. Paths
   // that would leave the folder, and files that cannot be written, are
   // skipped. Below `folder` no link is followed: a folder name that is a
-  // link skips the entry, a file name that is one is replaced. Each file is
-  // written to a temporary beside it and renamed over the old one, so no
-  // FIFO is opened and a failed write keeps the old file.
+  // link skips the entry, a file name that is one is replaced. An existing
+  // file is replaced through a temporary renamed over it, so no FIFO is
+  // opened and a failed write keeps the old file.
   // 0 when no package is attached, else 1.
   int extract(const std::string& prefix, const std::string& folder);
   // Prints "archive\{name[path]}" per entry, then the total in whole MiB.

@@ -182,9 +182,9 @@ TEST_F(ArchiveTest, ExtractFollowsNoPlantedLink) {
   library_test::fs::create_directory_symlink(elsewhere, out + "Assets");
   library_test::fs::create_symlink(path("victim.txt"), out + "Docs/c.txt");
   ASSERT_EQ(mkfifo((out + "Docs/d.txt").c_str(), 0600), 0);
-  // A link named like the root's temporary file.
+  // A link named like the temporary that replacing c.txt writes.
   library_test::fs::create_symlink(path("victim.txt"),
-                                   out + ".qx-extract-" + std::to_string(getpid()) + ".tmp");
+                                   out + "Docs/.qx-extract-" + std::to_string(getpid()) + ".tmp");
 
   ASSERT_EQ(archive_->extract("", out), 1);
   EXPECT_TRUE(library_test::fs::is_empty(elsewhere));
@@ -254,6 +254,23 @@ TEST_F(ArchiveTest, CloseAnswersAFailedFinish) {
   testing::internal::CaptureStdout();
   create(path("fine.qxl")).reset();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(ArchiveTest, ExtractKeepsAFileItCannotReplace) {
+  pack({{"Assets\\big.bin", binary(20000)}, {"Assets\\new.bin", binary(20000)}});
+  const std::string out = path("out") + "/";
+  library_test::fs::create_directories(out + "Assets");
+  writeAll(out + "Assets/big.bin", "old");
+  {
+    FileSizeLimit limit(10000);
+    ASSERT_EQ(archive_->extract("", out), 1);
+  }
+  EXPECT_EQ(readAll(out + "Assets/big.bin"), "old");
+  std::set<std::string> left;
+  for (const auto& e : library_test::fs::directory_iterator(out + "Assets")) {
+    left.insert(e.path().filename().string());
+  }
+  EXPECT_EQ(left, std::set<std::string>{"big.bin"});  // no temporary, no partial file
 }
 
 TEST_F(ArchiveTest, OpenAddAndStubs) {
