@@ -28,6 +28,7 @@ engine::Director* director() { return engine::Director::getInstance(); }
 // The focused text field on the running screen, null when none. Keys are
 // dropped during a fade, and so is typing.
 engine::ui::TextField* focusedField() {
+  if (director()->isEnding()) return nullptr;
   engine::Scene* scene = director()->getRunningScene();
   if (scene == nullptr || dynamic_cast<engine::TransitionFade*>(scene) != nullptr) return nullptr;
   // Iterative walk over visible nodes: the tree comes from layout files.
@@ -74,6 +75,7 @@ bool shownAndEnabled(const engine::ui::Widget* w) {
 
 // The scene that takes touches: none during a fade.
 engine::Scene* touchScene() {
+  if (director()->isEnding()) return nullptr;
   engine::Scene* scene = director()->getRunningScene();
   if (scene == nullptr || dynamic_cast<engine::TransitionFade*>(scene) != nullptr) return nullptr;
   return scene;
