@@ -50,7 +50,7 @@ TEST_F(AdsRun, TheUnlockDialogComesBackUnlessTheAdRewards) {
     // After the outcome (or the wait for one), Enter on the focused button
     // acts again: the confirmation's OK, or a second request.
     const Played run = playWith(p, std::string(kToLevel) + kAskUnlock + kPastTheAdWait +
-                                       "show\nkey enter\nwait 0.1\nshow\n");
+                                       "show\nkey enter\nwait 1.2\nshow\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.screens.size(), 3u) << run.out;
     const std::string& after = run.screens[0];
