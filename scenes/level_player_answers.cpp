@@ -175,6 +175,18 @@ void LevelPlayerScene::Answer(std::string letter) {
   }
 }
 
+bool LevelPlayerScene::isViewedKind(int type) {
+  return type == LorvaneRuntime::kViewerQuestion || type == LorvaneRuntime::kSceneQuestion;
+}
+
+void LevelPlayerScene::ContinueClicked(engine::Ref*) {
+  if (!takesAnswers() || !isViewedKind(currentQuestion->type)) return;
+  questionBonus = 0;
+  lifeGadget = 0;
+  pointGadget = 0;
+  CorrectAnswerClicked();
+}
+
 void LevelPlayerScene::AnswerAClicked(engine::Ref*) { Answer("A"); }
 void LevelPlayerScene::AnswerBClicked(engine::Ref*) { Answer("B"); }
 void LevelPlayerScene::AnswerCClicked(engine::Ref*) { Answer("C"); }
