@@ -7,6 +7,7 @@
 #include "app/ad_answers.h"
 #include "app/map_view.h"
 #include "app/script.h"
+#include "content/application.h"
 #include "platform/engine/application.h"
 #include "platform/engine/device_language.h"
 #include "platform/engine/director.h"
@@ -16,6 +17,7 @@
 #include "platform/engine/scene_description.h"
 #include "platform/engine/widgets.h"
 #include "platform/java/desktop_activity.h"
+#include "scenes/level_player_scene.h"
 
 namespace app {
 
@@ -251,6 +253,23 @@ void Session::apply(const HostAction& action) {
 }
 
 bool Session::fieldFocused() const { return focusedField() != nullptr; }
+
+bool Session::keypadShown() const {
+  engine::Scene* scene = touchScene();
+  if (scene == nullptr) return false;
+  for (engine::Node* child : scene->getChildren()) {
+    const auto* player = dynamic_cast<const LevelPlayerScene*>(child);
+    if (player != nullptr && player->currentQuestion != nullptr &&
+        player->currentQuestion->type == LorvaneRuntime::kKeyboardReactorQuestion) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void Session::pressBackspace() {
+  apply(mapSpecialKey(SpecialKey::kBackspace, fieldFocused(), keypadShown()));
+}
 
 std::string Session::describe() const { return engine::describeRunningScene(); }
 

@@ -183,7 +183,7 @@ void readKeys(Session& session, const TerminalView& view, const MapScene& scene,
           action = mapSpecialKey(SpecialKey::kEnter, field);
           break;
         case KEY_BACKSPACE:
-          action = mapSpecialKey(SpecialKey::kBackspace, field);
+          action = mapSpecialKey(SpecialKey::kBackspace, field, session.keypadShown());
           break;
         case KEY_RESIZE:
           *redraw = true;
@@ -200,7 +200,7 @@ void readKeys(Session& session, const TerminalView& view, const MapScene& scene,
           break;
       }
     } else {
-      action = mapCharKey(toUtf8(static_cast<wchar_t>(wc)), field);
+      action = mapCharKey(toUtf8(static_cast<wchar_t>(wc)), field, session.keypadShown());
     }
     if (action.kind != HostAction::Kind::kNone) {
       session.apply(action);

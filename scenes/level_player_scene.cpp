@@ -417,6 +417,8 @@ void LevelPlayerScene::fillKeypad(KeyboardReactorActivity* widget) {
   show(widget->root);
   setQuestionText(widget->questionText);
   typedText.clear();
+  // What was typed on the last keypad question (or before a restart) goes.
+  if (widget->currentInputText != nullptr) widget->currentInputText->setString("");
   InitializeTimer(widget->timerSlider);
 }
 

@@ -83,6 +83,21 @@ TEST_F(LevelFlowTest, TimeOutWithNoLifeLeftEndsInGameOver) {
   EXPECT_TRUE(screen->takesAnswers());
 }
 
+// The retry comes back to an empty keypad, not to the digits typed before.
+TEST_F(LevelFlowTest, GameOverEmptiesTheKeypadInput) {
+  LevelPlayerScene* screen = openPlayer(1, 0);  // one keypad question, "12"
+  ASSERT_NE(screen, nullptr);
+  screen->KeyboardReactorAnswer(screen, '1', true);
+  EXPECT_EQ(text(screen->keyboardReactorActivity->currentInputText), "1");
+  // The clock runs out with no life left: game over.
+  progress().lives = 0;
+  screen->levelTime = 0;
+  run(kSecond * 3);
+  ASSERT_NE(running<GameOverScene>(), nullptr);
+  EXPECT_EQ(screen->typedText, "");
+  EXPECT_EQ(text(screen->keyboardReactorActivity->currentInputText), "");
+}
+
 TEST_F(LevelFlowTest, GameOverClearsTheEffectsOfTheLostLevel) {
   LevelPlayerScene* screen = openPlayer(0, 0);
   ASSERT_NE(screen, nullptr);
