@@ -357,6 +357,8 @@ void LevelPlayerScene::FillActivityData() {
   HideAllQuestionModels();
   hide(viewerLayer);
   setShown(continueButton, isViewedKind(currentQuestion->type));
+  // No timer of their own: the last question's coins and gadgets go.
+  if (isViewedKind(currentQuestion->type)) hideTimerGadgets();
   if (continueButton != nullptr) frame::showFocusMarks(continueButton, true);
   switch (currentQuestion->type) {
     case LorvaneRuntime::kClickerQuestion:

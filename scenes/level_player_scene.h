@@ -233,6 +233,8 @@ class LevelPlayerScene : public engine::Layer {
   void fillTextZone(TextZoneActivity* widget);
   void fillScene();
   void fillViewer();
+  // Hides the coins and gadget pictures of the question timer.
+  void hideTimerGadgets();
   // Loads the question's illustration into `image` when the package folder
   // is known and the file exists.
   void loadIllustration(engine::Node* image);
