@@ -8,8 +8,8 @@
 #include "platform/engine/director.h"
 #include "platform/engine/node.h"
 #include "platform/engine/scene.h"
-#include "platform/engine/scene_description.h"
 #include "platform/engine/sprite.h"
+#include "platform/engine/tree_text.h"
 #include "platform/engine/widgets.h"
 
 namespace app {

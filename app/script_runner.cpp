@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "app/key_map.h"
-#include "platform/engine/scene_description.h"
+#include "platform/engine/tree_text.h"
 
 namespace app {
 

@@ -11,7 +11,7 @@
 
 namespace app {
 
-// The text printed for the running screen: the engine's description (or
+// The text printed for the running screen: the engine's tree text (or
 // "ended" once the game is over), one "link URL" line per link opened since
 // the last screen, one "ad REQUEST ANSWER" line per ad asked for since then,
 // then a blank line that separates it from the next.

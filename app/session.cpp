@@ -14,7 +14,7 @@
 #include "platform/engine/event_dispatcher.h"
 #include "platform/engine/file_utils.h"
 #include "platform/engine/scene.h"
-#include "platform/engine/scene_description.h"
+#include "platform/engine/tree_text.h"
 #include "platform/engine/widgets.h"
 #include "platform/java/desktop_activity.h"
 #include "scenes/level_player_scene.h"

@@ -14,7 +14,7 @@
 #include "app/map_view.h"
 #include "app/script.h"
 #include "app/stop_signals.h"
-#include "platform/engine/scene_description.h"
+#include "platform/engine/tree_text.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-// The end-of-level screen, pushed over the level player when a level is
+// FinalNoteScene is the end-of-level screen, pushed over the level player when a level is
 // done: it rates the level with stars, a compliment and a jingle, shows the
 // score and the mistakes, and offers the level list, a replay, or the way
 // on through the unlock dialog, where a rewarded ad unlocks the next level.

@@ -12,7 +12,7 @@
 #include "platform/engine/layout_loader.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/sprite_frame_cache.h"
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 #include "scenes/game_application.h"
 
 namespace frame {

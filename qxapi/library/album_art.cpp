@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/library/detail.h"
 
 namespace qxapi::library {

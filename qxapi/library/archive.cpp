@@ -12,9 +12,9 @@
 #include "qxapi/foundation/buffer_array.h"
 #include "qxapi/foundation/folder_helpers.h"
 #include "qxapi/foundation/markup_node.h"
-#include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/path_helpers.h"
 #include "qxapi/foundation/secret_string.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace qxapi::archive {
 

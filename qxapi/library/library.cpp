@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "qxapi/foundation/node_tree_file.h"
-#include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/string_key.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/library/detail.h"
 
 namespace qxapi::library {

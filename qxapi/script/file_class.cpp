@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/script/instruction_block.h"
 #include "qxapi/script/kernel.h"
 #include "qxapi/script/statement.h"

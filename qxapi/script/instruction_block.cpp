@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/path_helpers.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/script/control_flow.h"
 #include "qxapi/script/java_reader.h"
 #include "qxapi/script/kernel.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/path_helpers.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/script/control_flow.h"
 #include "qxapi/script/file_class.h"
 #include "qxapi/script/output_class.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/workspace/workspace_files.h"
 
 using qxapi::workspace::addressSystemPath;

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "qxapi/foundation/cert_key.h"
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/workspace/environ.h"
 
 namespace qxapi::database {

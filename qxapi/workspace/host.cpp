@@ -8,8 +8,8 @@
 #include "qxapi/foundation/markup_node.h"
 #include "qxapi/foundation/markup_style.h"
 #include "qxapi/foundation/node_tree_file.h"
-#include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/path_helpers.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/workspace/environ.h"
 #include "qxapi/workspace/workspace_files.h"
 

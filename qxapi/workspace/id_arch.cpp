@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/string_record.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/workspace/workspace_files.h"
 
 namespace qxapi::workspace {

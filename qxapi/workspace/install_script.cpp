@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/path_helpers.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/script/js_reader.h"
 #include "qxapi/workspace/environ.h"
 #include "qxapi/workspace/path_keywords.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "qxapi/foundation/markup_reader.h"
-#include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/path_helpers.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/script/js_reader.h"
 #include "qxapi/workspace/workspace_files.h"
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "qxapi/foundation/cert_key.h"
-#include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/string_record.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/workspace/environ.h"
 #include "qxapi/workspace/workspace_files.h"
 

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace qxapi::workspace::detail {
 
