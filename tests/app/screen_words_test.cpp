@@ -19,6 +19,7 @@
 #include "app/script_runner.h"
 #include "app/session.h"
 #include "app_test_support.h"
+#include "platform/engine/device_language.h"
 #include "platform/engine/director.h"
 
 namespace app {
@@ -32,6 +33,7 @@ class ScreenWordsRun : public ::testing::Test {
   }
   void TearDown() override {
     engine::Director::getInstance()->reset();
+    engine::setDeviceLanguageOverride(-1);  // the language chosen stays process-wide
     app_test::removeFolder(dir);
   }
 
