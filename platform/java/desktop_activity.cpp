@@ -10,7 +10,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 namespace platform {
 namespace {
@@ -225,10 +224,9 @@ bool keepAside(const std::string& path, const std::string& kept) {
   return ::rename(path.c_str(), kept.c_str()) == 0;
 }
 
-// A temporary of a save that was killed before its rename. One younger
-// than this may be another process's save in progress: it is left alone.
-constexpr time_t kLeftoverAgeSeconds = 60;
-
+// A temporary of a save that was killed before its rename. A process that
+// shares the folder and is saving at that very moment loses its rename: it
+// reports the failed save and writes the store again at its next one.
 bool isLeftoverName(const std::string& name, const std::string& prefix) {
   // mkstemp's six characters follow the prefix.
   if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) {
@@ -246,13 +244,12 @@ bool isLeftoverName(const std::string& name, const std::string& prefix) {
 void removeLeftovers(const std::string& folder, const std::string& prefix) {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
-  const time_t now = std::time(nullptr);
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
     if (!isLeftoverName(name, prefix)) continue;
     struct stat st;
     if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISDIR(st.st_mode) || now - st.st_mtime < kLeftoverAgeSeconds) continue;
+    if (S_ISDIR(st.st_mode)) continue;
     ::unlinkat(::dirfd(dir), name.c_str(), 0);
   }
   ::closedir(dir);

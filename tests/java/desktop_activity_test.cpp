@@ -148,27 +148,19 @@ TEST_F(DesktopActivityTest, LeftoverTemporaryFileIsIgnored) {
 }
 
 // A save killed before its rename leaves its temporary: the next save
-// removes the store's old leftovers and nothing else (not a fresh one,
-// which may be another process's save, not a folder, not other names).
-TEST_F(DesktopActivityTest, TheNextSaveRemovesOldLeftoverTemporaries) {
+// removes the store's leftovers of that name and nothing else (not a
+// folder, not other names).
+TEST_F(DesktopActivityTest, TheNextSaveRemovesLeftoverTemporaries) {
   DesktopActivity a(dir.string());
-  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
   for (const char* name : {"preferences.txt.tmp.Ab12Cd", "preferences.txt.tmp.zzzzzz"}) {
     writeBytes(dir / name, "half a sto");
-    fs::last_write_time(dir / name, old);
   }
   fs::create_directory(dir / "preferences.txt.tmp.Folder");
-  fs::last_write_time(dir / "preferences.txt.tmp.Folder", old);
-  for (const char* name : {"preferences.txt.tmp.a", "other.tmp.Ab12Cd"}) {
-    writeBytes(dir / name, "x");
-    fs::last_write_time(dir / name, old);
-  }
-  writeBytes(dir / "preferences.txt.tmp.Young1", "another save");
+  for (const char* name : {"preferences.txt.tmp.a", "other.tmp.Ab12Cd"}) writeBytes(dir / name, "x");
   a.setStringPreference("k", "v");
   std::vector<std::string> left = strayFiles(dir);
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"other.tmp.Ab12Cd", "preferences.txt.tmp.Folder",
-                                             "preferences.txt.tmp.Young1",
                                              "preferences.txt.tmp.a"}));
   EXPECT_EQ(DesktopActivity(dir.string()).getStringPreference("k"), "v");
 }
