@@ -381,7 +381,8 @@ MapScene collectMap(const engine::Scene* running) {
     out.screen = description.substr(7, description.find('\n') - 7);
   }
   out.heading = screenHeading(shown, out.screen);
-  out.keys = keysThatAct(shown, out.screen);
+  // Keys are dropped while the screen changes.
+  if (!out.fading) out.keys = keysThatAct(shown, out.screen);
   Walker walker{&out, {}};
   walker.levelPlayer = out.screen == "LevelPlayerScene";
   walker.walk(shown);

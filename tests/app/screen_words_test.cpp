@@ -147,6 +147,12 @@ TEST_F(ScreenWordsRun, TheLevelHudLabelsItsNumbersAndEffects) {
     EXPECT_TRUE(hasLabel(map, "Right!")) << join(labels(map));
     EXPECT_FALSE(hasLabel(map, "Wrong!"));
   }, "KindsQuiz");
+  play("wait 3\nkey enter\nwait 0.5\n", [](Session&) {
+    // Nothing but Ctrl-C while the screen changes.
+    const MapScene map = collectRunningMap();
+    EXPECT_TRUE(map.fading);
+    EXPECT_EQ(keyLine(map.keys, false), "Ctrl-C quit");
+  }, "KindsQuiz");
   play(level + "key enter\nwait 1\n", [](Session&) {
     const MapScene map = collectRunningMap();
     EXPECT_EQ(map.heading, "Level complete");
