@@ -72,7 +72,7 @@ struct Heading {
 };
 
 const Heading kHeadings[] = {
-    {"WelcomeScene", "Welcome"},         {"HomeScene", "Home"},
+    {"WelcomeScene", "Welcome"},          {"HomeScene", "Home"},
     {"FinalNoteScene", "Level complete"}, {"GameOverScene", "Game over"},
     {"PauseMenuScene", "Paused"},         {"StageEndScene", "Chapter complete"},
     {"GameEndScene", "Game complete"},    {"AboutScene", "About"},
@@ -122,12 +122,10 @@ std::string count(const std::string& text) {
 std::string screenHeading(const engine::Scene* shown, const std::string& screen) {
   if (screen == "LevelSelectionScene" || screen == "LevelPlayerScene") {
     const GameApplication* game = frame::gameApplication();
-    int chapter = game != nullptr && game->dataCollection != nullptr
-                      ? game->dataCollection->chapterIndex
-                      : 0;
-    int level = game != nullptr && game->dataCollection != nullptr
-                    ? game->dataCollection->levelIndex
-                    : 0;
+    int chapter =
+        game != nullptr && game->dataCollection != nullptr ? game->dataCollection->chapterIndex : 0;
+    int level =
+        game != nullptr && game->dataCollection != nullptr ? game->dataCollection->levelIndex : 0;
     if (const auto* player = screenOf<LevelPlayerScene>(shown)) {
       chapter = player->chapterIndex;
       level = player->levelIndex;
@@ -176,82 +174,91 @@ const char* effectWord(const std::string& nodeName) {
   return nullptr;
 }
 
-KeyHelp keysThatAct(const engine::Scene* shown, const std::string& screen) {
+namespace {
+
+// The keys of the screens whose keys do not depend on their state.
+struct ScreenKeys {
+  const char* screen;
+  bool arrows;
+  const char* enter;
+  const char* back;
+};
+
+const ScreenKeys kScreenKeys[] = {
+    {"HomeScene", true, "select", "quit"},
+    {"LevelSelectionScene", true, "play", "home"},
+    {"GameOverScene", true, "select", "levels"},
+    {"PauseMenuScene", true, "select", "resume"},
+    {"StageEndScene", false, "next chapter", "levels"},
+    {"GameEndScene", true, "select", "home"},
+    {"AboutScene", false, "back", "back"},
+    {"SettingsScene", false, "", "back"},
+};
+
+KeyHelp levelPlayerKeys(const engine::Scene* shown) {
   KeyHelp k;
-  if (screen == "HomeScene") {
-    k.arrows = true;
-    k.enter = "select";
-    k.back = "quit";
-  } else if (screen == "LevelSelectionScene") {
-    k.arrows = true;
-    k.enter = "play";
-    k.back = "home";
-  } else if (screen == "LevelPlayerScene") {
-    k.back = "pause";
-    k.pause = true;
-    const LevelPlayerScene* player = screenOf<LevelPlayerScene>(shown);
-    const int type = player != nullptr && player->currentQuestion != nullptr
-                         ? player->currentQuestion->type
-                         : -1;
-    switch (type) {
-      case LorvaneRuntime::kClickerQuestion:
-      case LorvaneRuntime::kBooleanAnalyzerQuestion:
-        k.arrows = true;
-        k.enter = "answer";
-        break;
-      case LorvaneRuntime::kKeyboardReactorQuestion:
-        k.arrows = true;
-        k.enter = "press the key";
-        k.typing = "digits , . type";
-        k.backspaceErases = true;
-        break;
-      case LorvaneRuntime::kTextZoneQuestion:
-        // The field takes every letter, 'p' too.
-        k.enter = "submit";
-        k.typing = "type the answer";
-        k.backspaceErases = true;
-        k.pause = false;
-        break;
-      case LorvaneRuntime::kViewerQuestion:
-      case LorvaneRuntime::kSceneQuestion:
-        k.enter = "continue";
-        break;
-      default:
-        break;
-    }
-  } else if (screen == "FinalNoteScene") {
-    const FinalNoteScene* note = screenOf<FinalNoteScene>(shown);
-    if (note != nullptr && note->unlockLevelLayerConfirm->isVisible()) {
-      k.enter = "go on";
-    } else if (note != nullptr && note->unlockLevelLayer->isVisible()) {
+  k.back = "pause";
+  k.pause = true;
+  const LevelPlayerScene* player = screenOf<LevelPlayerScene>(shown);
+  const int type =
+      player != nullptr && player->currentQuestion != nullptr ? player->currentQuestion->type : -1;
+  switch (type) {
+    case LorvaneRuntime::kClickerQuestion:
+    case LorvaneRuntime::kBooleanAnalyzerQuestion:
       k.arrows = true;
-      k.enter = "select";
-      if (!note->busy) k.back = "close";
-    } else {
+      k.enter = "answer";
+      break;
+    case LorvaneRuntime::kKeyboardReactorQuestion:
       k.arrows = true;
-      k.enter = "select";
-      k.back = "levels";
-    }
-  } else if (screen == "GameOverScene") {
-    k.arrows = true;
-    k.enter = "select";
+      k.enter = "press the key";
+      k.typing = "digits , . type";
+      k.backspaceErases = true;
+      break;
+    case LorvaneRuntime::kTextZoneQuestion:
+      // The field takes every letter, 'p' too.
+      k.enter = "submit";
+      k.typing = "type the answer";
+      k.backspaceErases = true;
+      k.pause = false;
+      break;
+    case LorvaneRuntime::kViewerQuestion:
+    case LorvaneRuntime::kSceneQuestion:
+      k.enter = "continue";
+      break;
+    default:
+      break;
+  }
+  return k;
+}
+
+KeyHelp levelEndKeys(const engine::Scene* shown) {
+  KeyHelp k;
+  const FinalNoteScene* note = screenOf<FinalNoteScene>(shown);
+  if (note != nullptr && note->unlockLevelLayerConfirm->isVisible()) {
+    k.enter = "go on";
+    return k;
+  }
+  k.arrows = true;
+  k.enter = "select";
+  if (note != nullptr && note->unlockLevelLayer->isVisible()) {
+    if (!note->busy) k.back = "close";
+  } else {
     k.back = "levels";
-  } else if (screen == "PauseMenuScene") {
-    k.arrows = true;
-    k.enter = "select";
-    k.back = "resume";
-  } else if (screen == "StageEndScene") {
-    k.enter = "next chapter";
-    k.back = "levels";
-  } else if (screen == "GameEndScene") {
-    k.arrows = true;
-    k.enter = "select";
-    k.back = "home";
-  } else if (screen == "AboutScene") {
-    k.enter = "back";
-    k.back = "back";
-  } else if (screen == "SettingsScene") {
-    k.back = "back";
+  }
+  return k;
+}
+
+}  // namespace
+
+KeyHelp keysThatAct(const engine::Scene* shown, const std::string& screen) {
+  if (screen == "LevelPlayerScene") return levelPlayerKeys(shown);
+  if (screen == "FinalNoteScene") return levelEndKeys(shown);
+  KeyHelp k;
+  for (const ScreenKeys& s : kScreenKeys) {
+    if (screen != s.screen) continue;
+    k.arrows = s.arrows;
+    k.enter = s.enter;
+    k.back = s.back;
   }
   return k;
 }

@@ -11,7 +11,7 @@
 namespace engine {
 class Node;
 class Scene;
-}
+}  // namespace engine
 
 namespace app {
 

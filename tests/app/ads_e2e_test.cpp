@@ -62,8 +62,7 @@ TEST_F(AdsRun, TheUnlockDialogComesBackUnlessTheAdRewards) {
     } else {
       EXPECT_TRUE(shows(after, "      button playAdButton at -140,-100 enabled focused")) << after;
       EXPECT_TRUE(shows(after, "      button xButton at 320,170 enabled")) << after;
-      EXPECT_TRUE(shows(run.screens[1], std::string("ad onLevelEnd ") + p.name))
-          << run.screens[1];
+      EXPECT_TRUE(shows(run.screens[1], std::string("ad onLevelEnd ") + p.name)) << run.screens[1];
     }
   }
 }
@@ -88,8 +87,7 @@ TEST_F(AdsRun, ThePauseResumesWhateverTheAd) {
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_GE(run.screens.size(), 1u) << run.out;
     EXPECT_TRUE(isScreen(run.screens[0], "LevelPlayerScene")) << run.screens[0];
-    EXPECT_TRUE(shows(run.screens[0], std::string("ad onGameResume ") + p.name))
-        << run.screens[0];
+    EXPECT_TRUE(shows(run.screens[0], std::string("ad onGameResume ") + p.name)) << run.screens[0];
   }
 }
 
@@ -98,8 +96,8 @@ TEST_F(AdsRun, TheGameOverRetryReturnsToTheLevelWhateverTheAd) {
   const std::string wrong = "key right\nkey enter\nkey enter\nkey enter\nkey enter\nwait 0.1\n";
   for (const Policy& p : kPolicies) {
     SCOPED_TRACE(p.name);
-    const Played run =
-        playWith(p, std::string(kToLevel) + wrong + "show\nkey enter\n" + kPastTheAdWait + "show\n");
+    const Played run = playWith(
+        p, std::string(kToLevel) + wrong + "show\nkey enter\n" + kPastTheAdWait + "show\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_GE(run.screens.size(), 2u) << run.out;
     EXPECT_TRUE(isScreen(run.screens[0], "GameOverScene")) << run.screens[0];

@@ -18,9 +18,7 @@
 #include "app/script.h"
 #include "app/script_runner.h"
 #include "app/session.h"
-#include "app_test_support.h"
-#include "platform/engine/device_language.h"
-#include "platform/engine/director.h"
+#include "session_run.h"
 
 namespace {
 
@@ -120,18 +118,8 @@ std::string screenName(const std::string& screen) {
   return screen.substr(7, screen.find('\n') - 7);
 }
 
-class BundledQuizRun : public ::testing::Test {
+class BundledQuizRun : public SessionRun {
  protected:
-  void SetUp() override {
-    dir = app_test::makeScratchFolder();
-    ASSERT_FALSE(dir.empty());
-  }
-  void TearDown() override {
-    engine::Director::getInstance()->reset();
-    engine::setDeviceLanguageOverride(-1);  // the language chosen stays process-wide
-    app_test::removeFolder(dir);
-  }
-
   // Keys that answer the question on `screen`, and the checks on the way.
   std::string answer(const std::string& screen) {
     if (has(screen, "layer SceneActivityLayer ")) {
@@ -165,7 +153,8 @@ class BundledQuizRun : public ::testing::Test {
     std::string keys = "key up\nkey up\nkey up\nkey left\n";
     const char* const names[] = {"answerA", "answerB", "answerC", "answerD"};
     for (int k = 0; k < 4; ++k) {
-      if (quoted(screen, std::string("button ") + names[k] + " ") == right) return keys + "key enter\n";
+      if (quoted(screen, std::string("button ") + names[k] + " ") == right)
+        return keys + "key enter\n";
       keys += "key right\n";
     }
     ADD_FAILURE() << "no button holds '" << right << "'\n" << screen;
@@ -229,12 +218,21 @@ class BundledQuizRun : public ::testing::Test {
     session.exit();
   }
 
-  std::string dir;
   std::map<std::string, int> answered;
   int levelEnds = 0;
   int chapterEnds = 0;
   int gameEnds = 0;
   bool home = false;
+  // Every question met, both chapters ended, each level ended with the next
+  // one opened (the three steps of its panel), the pi mistake seen.
+  void expectWholeGame() const {
+    EXPECT_EQ(answered.size(), 29u);
+    EXPECT_EQ(chapterEnds, 1);
+    EXPECT_EQ(gameEnds, 1);
+    EXPECT_TRUE(piChecked);
+    EXPECT_EQ(levelEnds, 6 * 3);
+  }
+
   // Past the viewer and scene questions by a touch on their layer, not Enter.
   bool goOnByTouch = false;
   bool piTried = false;
@@ -244,22 +242,13 @@ class BundledQuizRun : public ::testing::Test {
 
 TEST_F(BundledQuizRun, EnglishFromHomeToTheEndOfTheGameAndHome) {
   playAll("en");
-  EXPECT_EQ(answered.size(), 29u);
-  EXPECT_EQ(chapterEnds, 1);
-  EXPECT_EQ(gameEnds, 1);
-  EXPECT_TRUE(piChecked);
-  // Every level ends with the next opened: the three steps of the panel.
-  EXPECT_EQ(levelEnds, 6 * 3);
+  expectWholeGame();
 }
 
 TEST_F(BundledQuizRun, FrenchFromHomeToTheEndOfTheGameAndHome) {
   goOnByTouch = true;
   playAll("fr");
-  EXPECT_EQ(answered.size(), 29u);
-  EXPECT_EQ(chapterEnds, 1);
-  EXPECT_EQ(gameEnds, 1);
-  EXPECT_TRUE(piChecked);
-  EXPECT_EQ(levelEnds, 6 * 3);
+  expectWholeGame();
 }
 
 }  // namespace

@@ -18,25 +18,13 @@
 #include "app/script.h"
 #include "app/script_runner.h"
 #include "app/session.h"
-#include "app_test_support.h"
-#include "platform/engine/device_language.h"
-#include "platform/engine/director.h"
+#include "session_run.h"
 
 namespace app {
 namespace {
 
-class ScreenWordsRun : public ::testing::Test {
+class ScreenWordsRun : public SessionRun {
  protected:
-  void SetUp() override {
-    dir = app_test::makeScratchFolder();
-    ASSERT_FALSE(dir.empty());
-  }
-  void TearDown() override {
-    engine::Director::getInstance()->reset();
-    engine::setDeviceLanguageOverride(-1);  // the language chosen stays process-wide
-    app_test::removeFolder(dir);
-  }
-
   // Plays `script` on a fresh run of `quiz` ("" = the bundled one) in
   // `language`, then hands the session to `check`.
   void play(const std::string& script, const std::function<void(Session&)>& check,
@@ -78,8 +66,6 @@ class ScreenWordsRun : public ::testing::Test {
     }
     return "?";
   }
-
-  std::string dir;
 };
 
 std::string join(const std::vector<std::string>& v) {
@@ -101,16 +87,19 @@ TEST_F(ScreenWordsRun, HomeButtonsFollowTheUiLanguage) {
       {"fr", "Jouer", "Quitter", "À propos", "Paramètres"},
   };
   for (const Case& c : cases) {
-    play("wait 3\n", [&](Session&) {
-      const MapScene map = collectRunningMap();
-      EXPECT_EQ(map.heading, "Home");
-      EXPECT_EQ(labelOf(map, "startButton"), c.play) << join(labels(map));
-      EXPECT_EQ(labelOf(map, "exitButton"), c.exit);
-      EXPECT_EQ(labelOf(map, "aboutButton"), c.about);
-      EXPECT_EQ(labelOf(map, "settingsButton"), c.settings);
-      // No UI text: the host's word for the link.
-      EXPECT_EQ(labelOf(map, "privacyPolicyButton"), "Privacy policy");
-    }, "", c.language);
+    play(
+        "wait 3\n",
+        [&](Session&) {
+          const MapScene map = collectRunningMap();
+          EXPECT_EQ(map.heading, "Home");
+          EXPECT_EQ(labelOf(map, "startButton"), c.play) << join(labels(map));
+          EXPECT_EQ(labelOf(map, "exitButton"), c.exit);
+          EXPECT_EQ(labelOf(map, "aboutButton"), c.about);
+          EXPECT_EQ(labelOf(map, "settingsButton"), c.settings);
+          // No UI text: the host's word for the link.
+          EXPECT_EQ(labelOf(map, "privacyPolicyButton"), "Privacy policy");
+        },
+        "", c.language);
   }
 }
 
@@ -129,45 +118,58 @@ TEST_F(ScreenWordsRun, LevelListWordsSayWhatTheButtonsDo) {
 
 TEST_F(ScreenWordsRun, TheLevelHudLabelsItsNumbersAndEffects) {
   const std::string level = "wait 3\nkey enter\nwait 1.2\nkey enter\nwait 1.2\n";
-  play(level, [](Session&) {
-    const MapScene map = collectRunningMap();
-    EXPECT_EQ(map.heading, "Level 1 of Kinds");
-    EXPECT_EQ(labelOf(map, "infosText"), "Question 1 / 1");
-    EXPECT_EQ(labelOf(map, "bonusText"), "Time left 600 s");
-    EXPECT_EQ(labelOf(map, "lifesValueText"), "Lives 3");
-    EXPECT_EQ(labelOf(map, "pointsValueText"), "Points 0");
-    EXPECT_TRUE(hasLabel(map, "Coin bonus 5")) << join(labels(map));
-    EXPECT_EQ(labelOf(map, "pauseButton"), "Pause");
-  }, "KindsQuiz");
-  play(level + "key right\nkey enter\n", [](Session&) {
-    EXPECT_TRUE(hasLabel(collectRunningMap(), "Wrong!"));
-  }, "KindsQuiz");
-  play(level + "key enter\nwait 0.1\n", [](Session&) {
-    const MapScene map = collectRunningMap();
-    EXPECT_TRUE(hasLabel(map, "Right!")) << join(labels(map));
-    EXPECT_FALSE(hasLabel(map, "Wrong!"));
-  }, "KindsQuiz");
-  play("wait 3\nkey enter\nwait 0.5\n", [](Session&) {
-    // Nothing but Ctrl-C while the screen changes.
-    const MapScene map = collectRunningMap();
-    EXPECT_TRUE(map.fading);
-    EXPECT_EQ(keyLine(map.keys, false), "Ctrl-C quit");
-  }, "KindsQuiz");
-  play(level + "key enter\nwait 1\n", [](Session&) {
-    const MapScene map = collectRunningMap();
-    EXPECT_EQ(map.heading, "Level complete");
-    EXPECT_EQ(labelOf(map, "homeButton"), "Levels");
-    EXPECT_EQ(labelOf(map, "nextButton"), "Next level");
-  }, "KindsQuiz");
+  play(
+      level,
+      [](Session&) {
+        const MapScene map = collectRunningMap();
+        EXPECT_EQ(map.heading, "Level 1 of Kinds");
+        EXPECT_EQ(labelOf(map, "infosText"), "Question 1 / 1");
+        EXPECT_EQ(labelOf(map, "bonusText"), "Time left 600 s");
+        EXPECT_EQ(labelOf(map, "lifesValueText"), "Lives 3");
+        EXPECT_EQ(labelOf(map, "pointsValueText"), "Points 0");
+        EXPECT_TRUE(hasLabel(map, "Coin bonus 5")) << join(labels(map));
+        EXPECT_EQ(labelOf(map, "pauseButton"), "Pause");
+      },
+      "KindsQuiz");
+  play(
+      level + "key right\nkey enter\n",
+      [](Session&) { EXPECT_TRUE(hasLabel(collectRunningMap(), "Wrong!")); }, "KindsQuiz");
+  play(
+      level + "key enter\nwait 0.1\n",
+      [](Session&) {
+        const MapScene map = collectRunningMap();
+        EXPECT_TRUE(hasLabel(map, "Right!")) << join(labels(map));
+        EXPECT_FALSE(hasLabel(map, "Wrong!"));
+      },
+      "KindsQuiz");
+  play(
+      "wait 3\nkey enter\nwait 0.5\n",
+      [](Session&) {
+        // Nothing but Ctrl-C while the screen changes.
+        const MapScene map = collectRunningMap();
+        EXPECT_TRUE(map.fading);
+        EXPECT_EQ(keyLine(map.keys, false), "Ctrl-C quit");
+      },
+      "KindsQuiz");
+  play(
+      level + "key enter\nwait 1\n",
+      [](Session&) {
+        const MapScene map = collectRunningMap();
+        EXPECT_EQ(map.heading, "Level complete");
+        EXPECT_EQ(labelOf(map, "homeButton"), "Levels");
+        EXPECT_EQ(labelOf(map, "nextButton"), "Next level");
+      },
+      "KindsQuiz");
   // A viewer says how to go on.
-  play("wait 3\nkey enter\nwait 1.2\nkey right\nkey right\nkey right\nkey enter\nwait 1.2\n",
-       [](Session&) {
-         const MapScene map = collectRunningMap();
-         EXPECT_EQ(labelOf(map, "continueButton"), "Continue");
-         EXPECT_TRUE(hasLabel(map, "Look at the sky."));
-         EXPECT_NE(keyLine(map.keys, false).find("Enter continue"), std::string::npos);
-       },
-       "KindsQuiz");
+  play(
+      "wait 3\nkey enter\nwait 1.2\nkey right\nkey right\nkey right\nkey enter\nwait 1.2\n",
+      [](Session&) {
+        const MapScene map = collectRunningMap();
+        EXPECT_EQ(labelOf(map, "continueButton"), "Continue");
+        EXPECT_TRUE(hasLabel(map, "Look at the sky."));
+        EXPECT_NE(keyLine(map.keys, false).find("Enter continue"), std::string::npos);
+      },
+      "KindsQuiz");
 }
 
 // ---- the bottom line against the keys that act
@@ -232,8 +234,9 @@ TEST_F(ScreenWordsRun, TheKeyLineListsExactlyTheKeysThatAct) {
   const std::string clicker = levels + "key enter\nwait 1.2\n";
   const std::string panel = clicker + "key enter\nwait 1\n";
   const std::string lastOfChapter =
-      levels + "key right\nkey right\nkey right\nkey right\nkey enter\nwait 1.2\n"
-               "key enter\nwait 1\nkey enter\nkey enter\nwait 0.1\nkey enter\nwait 1.2\n";
+      levels +
+      "key right\nkey right\nkey right\nkey right\nkey enter\nwait 1.2\n"
+      "key enter\nwait 1\nkey enter\nkey enter\nwait 0.1\nkey enter\nwait 1.2\n";
   struct Case {
     const char* what;
     const char* screen;
@@ -247,8 +250,10 @@ TEST_F(ScreenWordsRun, TheKeyLineListsExactlyTheKeysThatAct) {
       {"levels", "LevelSelectionScene", levels},
       {"clicker question", "LevelPlayerScene", clicker},
       {"keypad question", "LevelPlayerScene", levels + "key right\nkey enter\nwait 1.2\n"},
-      {"text question", "LevelPlayerScene", levels + "key right\nkey right\nkey enter\nwait 1.2\ntype R\n"},
-      {"viewer question", "LevelPlayerScene", levels + "key right\nkey right\nkey right\nkey enter\nwait 1.2\n"},
+      {"text question", "LevelPlayerScene",
+       levels + "key right\nkey right\nkey enter\nwait 1.2\ntype R\n"},
+      {"viewer question", "LevelPlayerScene",
+       levels + "key right\nkey right\nkey right\nkey enter\nwait 1.2\n"},
       {"scene question", "LevelPlayerScene",
        levels + "key right\nkey right\nkey right\nkey right\nkey enter\nwait 1.2\n"},
       {"pause", "PauseMenuScene", clicker + "key pause\nwait 0.1\n"},
@@ -258,30 +263,37 @@ TEST_F(ScreenWordsRun, TheKeyLineListsExactlyTheKeysThatAct) {
       {"unlock dialog", "FinalNoteScene", panel + "key enter\nwait 0.1\n"},
       {"confirmation", "FinalNoteScene", panel + "key enter\nkey enter\nwait 0.1\n"},
       {"chapter end", "StageEndScene", lastOfChapter},
-      {"game end", "GameEndScene", lastOfChapter + "key enter\nwait 1.2\nkey enter\nwait 1.2\nkey enter\n"
-                                       "wait 1\nkey enter\nkey enter\nwait 0.1\nkey enter\n"
-                                       "wait 1.2\n"},
+      {"game end", "GameEndScene",
+       lastOfChapter + "key enter\nwait 1.2\nkey enter\nwait 1.2\nkey enter\n"
+                       "wait 1\nkey enter\nkey enter\nwait 0.1\nkey enter\n"
+                       "wait 1.2\n"},
   };
-  const Probe kProbes[] = {Probe::kLeft, Probe::kRight, Probe::kUp,     Probe::kDown, Probe::kEnter,
-                           Probe::kEsc,  Probe::kBackspace, Probe::kP, Probe::kDigit};
+  const Probe kProbes[] = {Probe::kLeft, Probe::kRight,     Probe::kUp, Probe::kDown, Probe::kEnter,
+                           Probe::kEsc,  Probe::kBackspace, Probe::kP,  Probe::kDigit};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     KeyHelp keys;
     std::string screen;
-    play(c.script, [&](Session&) {
-      const MapScene map = collectRunningMap();
-      keys = map.keys;
-      screen = map.screen;
-    }, "KindsQuiz");
+    play(
+        c.script,
+        [&](Session&) {
+          const MapScene map = collectRunningMap();
+          keys = map.keys;
+          screen = map.screen;
+        },
+        "KindsQuiz");
     ASSERT_EQ(screen, c.screen);
     bool acts[9] = {};
     for (Probe probe : kProbes) {
-      play(c.script, [&](Session& session) {
-        const std::string before = state(session);
-        press(session, probe);
-        session.stepFrames(6);
-        acts[static_cast<int>(probe)] = state(session) != before;
-      }, "KindsQuiz");
+      play(
+          c.script,
+          [&](Session& session) {
+            const std::string before = state(session);
+            press(session, probe);
+            session.stepFrames(6);
+            acts[static_cast<int>(probe)] = state(session) != before;
+          },
+          "KindsQuiz");
     }
     const std::string line = keyLine(keys, false);
     const bool arrows = acts[0] || acts[1] || acts[2] || acts[3];
