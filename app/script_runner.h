@@ -26,4 +26,9 @@ std::string screenText(Session& session);
 int runScript(Session& session, const std::vector<ScriptCommand>& commands, std::ostream& out,
               const std::function<bool()>& stop = {}, std::ostream* err = nullptr);
 
+// The commands alone, as runScript plays them: no last screen, no exit.
+// Returns 0, or 1 after a click that found nothing (reported on `err`).
+int runCommands(Session& session, const std::vector<ScriptCommand>& commands, std::ostream& out,
+                const std::function<bool()>& stop = {}, std::ostream* err = nullptr);
+
 }  // namespace app

@@ -90,9 +90,12 @@ class FinalNoteScene : public engine::Layer {
   // The reward of this screen's pending request: unlocks once. A reward
   // with no request pending changes nothing.
   void onUserEarnRewardAd(int amount, const std::string& type);
-  // The request failed: the dialog is given back to the player.
+  // The request failed, or the ad was closed before its reward, or no
+  // outcome came within frame::kAdWaitSeconds (counted as failed to load):
+  // the dialog is given back to the player.
   void onUnlockLevelAdFailedToShow();
   void onUnlockLevelAdFailedToLoad();
+  void onUnlockLevelAdDismissed();
   // After the reward: the unlock dialog gives way to the confirmation.
   // Without an applied reward it changes nothing.
   void requestGoToNextLevel();
