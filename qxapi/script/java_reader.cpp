@@ -7,17 +7,21 @@
 
 namespace {
 
-bool startsWithDigit(const std::string& text) {
-  return !text.empty() && text[0] >= '0' && text[0] <= '9';
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+
+// A number literal: a digit first, or a minus sign and a digit.
+bool startsNumber(const std::string& text) {
+  return !text.empty() && (isDigit(text[0]) || (text[0] == '-' && text.size() > 1 && isDigit(text[1])));
 }
 
 // Finishing the operand: true when it gives the node. Never empties the
-// pending word.
-bool finishOperand(QX_Instruction* n, const std::string& word) {
+// pending word. `literal`: the word holds a quoted literal, so even an
+// empty word is an operand.
+bool finishOperand(QX_Instruction* n, const std::string& word, bool literal) {
   switch (n->parseState) {
     case 0:
-      if (word.empty()) return false;
-      if (n->typeText.empty() && !startsWithDigit(word)) n->typeText = "*";
+      if (word.empty() && !literal) return false;
+      if (n->typeText.empty() && !startsNumber(word)) n->typeText = "*";
       n->name = word;
       n->parseState = 5;
       n->kind = 0;
@@ -27,7 +31,7 @@ bool finishOperand(QX_Instruction* n, const std::string& word) {
         n->name = word;
       } else {
         n->name = n->typeText;
-        n->typeText = !n->name.empty() && !startsWithDigit(n->name) ? "*" : "";
+        n->typeText = !n->name.empty() && !startsNumber(n->name) ? "*" : "";
       }
       n->parseState = 5;
       n->kind = 0;
@@ -47,9 +51,12 @@ bool finishOperand(QX_Instruction* n, const std::string& word) {
   }
 }
 
-// A blank, tab, CR or the end of the input ends a non-blank word.
-void endWord(QX_Instruction* n, std::string& word) {
-  if (!isCharInside(word)) {
+// A blank, tab, CR or the end of the input ends a non-blank word, or a
+// quoted literal however blank. `literal` is cleared with the word.
+void endWord(QX_Instruction* n, std::string& word, bool& literal) {
+  const bool blank = !literal && !isCharInside(word);
+  literal = false;
+  if (blank) {
     word.clear();
     return;
   }
@@ -100,6 +107,12 @@ class JavaFileReader {
 
   QX_Instruction* take(PARSING_SETTING& s);
   void list(QX_Instruction* n, int mode, PARSING_SETTING& caller);
+  // Why the outermost read gave null.
+  JavaReadStop stop() const {
+    if (tooDeep_) return JavaReadStop::kTooDeep;
+    return closer_ == ')' ? JavaReadStop::kStrayParen
+                          : closer_ == '}' ? JavaReadStop::kStrayBrace : JavaReadStop::kEnd;
+  }
 
  private:
   int get() { return getc_unlocked(file_); }
@@ -119,12 +132,14 @@ class JavaFileReader {
   FILE* file_;
   int depth_ = 0;
   bool tooDeep_ = false;
+  int closer_ = 0;  // the ')' or '}' that ended a read outside any nesting
 };
 
 QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
   if (tooDeep_) return nullptr;
   auto* n = new QX_Instruction;
   std::string word;
+  bool literal = false;
   for (;;) {
     const int c = get();
     std::string op;
@@ -133,7 +148,7 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
       case '\t':
       case '\r':
       case ' ':
-        endWord(n, word);
+        endWord(n, word, literal);
         if (c == EOF) {
           if (n->parseState != 0) return n;
           delete n;
@@ -148,10 +163,17 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
         op.assign(1, static_cast<char>(c));
         if (peek() == '=') op += static_cast<char>(get());
         break;
+      case '-':
+        // A minus before a digit, with nothing read yet, signs the number.
+        if (n->parseState == 0 && word.empty() && !literal && isDigit(peek())) {
+          word += '-';
+          continue;
+        }
+        op = "-";
+        break;
       case '%':
       case '*':
       case '+':
-      case '-':
       case '?':
       case '^':
       case '|':
@@ -167,16 +189,18 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
         break;
       }
       case '"': {
-        std::string literal;
-        getStringByDoubleQuote(file_, literal);
-        word += literal;
+        std::string text;
+        getStringByDoubleQuote(file_, text);
+        word += text;
+        literal = true;
         n->typeText = "String";
         continue;
       }
       case '\'': {
-        std::string literal;
-        getStringByQuote(file_, literal);
-        word += literal;
+        std::string text;
+        getStringByQuote(file_, text);
+        word += text;
+        literal = true;
         n->typeText = "char";
         continue;
       }
@@ -207,15 +231,16 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
         continue;
       case ')':
       case '}':
-        if (s.mode == 1 && finishOperand(n, word)) {
+        if (s.mode == 1 && finishOperand(n, word, literal)) {
           n->isEnd = true;
           return n;
         }
+        if (depth_ == 0) closer_ = c;
         delete n;
         return nullptr;
       case ',':
         // In an argument list a ',' finishes the item as ')' does.
-        if (finishOperand(n, word)) {
+        if (finishOperand(n, word, literal)) {
           if (s.mode != 1) s.commaSeen = true;
           return n;
         }
@@ -224,7 +249,7 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
         n->operatorText = word;
         return n;
       case ';':
-        if (finishOperand(n, word)) {
+        if (finishOperand(n, word, literal)) {
           n->isEnd = true;
           return n;
         }
@@ -240,7 +265,7 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
           delete n;
           return nullptr;
         }
-        if (finishOperand(n, word)) {
+        if (finishOperand(n, word, literal)) {
           n->operatorText = "=";
           n->kind = 5;
           return n;
@@ -259,7 +284,7 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
         continue;
     }
     // An operator finishes the operand; with nothing to finish it is dropped.
-    if (finishOperand(n, word)) {
+    if (finishOperand(n, word, literal)) {
       n->operatorText = op;
       return n;
     }
@@ -322,9 +347,16 @@ void JavaFileReader::body(QX_Instruction* n) {
 }  // namespace
 
 QX_Instruction* takeJavaInstruction(FILE* file, PARSING_SETTING& setting) {
+  return takeJavaInstruction(file, setting, nullptr);
+}
+
+QX_Instruction* takeJavaInstruction(FILE* file, PARSING_SETTING& setting, JavaReadStop* stop) {
+  if (stop != nullptr) *stop = JavaReadStop::kEnd;
   if (file == nullptr) return nullptr;
   JavaFileReader reader(file);
-  return reader.take(setting);
+  QX_Instruction* node = reader.take(setting);
+  if (node == nullptr && stop != nullptr) *stop = reader.stop();
+  return node;
 }
 
 void getJavaArgument(FILE* file, QX_Instruction* node) {

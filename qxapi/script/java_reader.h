@@ -25,6 +25,13 @@ struct PARSING_SETTING {
 // "==", "!=", "<=" and ">=" are one operator text each; a '/' that starts
 // no comment is an operator character.
 QX_Instruction* takeJavaInstruction(FILE* file, PARSING_SETTING& setting);
+
+// Why a read gave null: the end of the input, a ')' or '}' that closes no
+// list or body of this read (at the top of a file, a stray one), or
+// nesting deeper than kMaxScriptDepth.
+enum class JavaReadStop : int32_t { kEnd, kStrayParen, kStrayBrace, kTooDeep };
+// The same read; `stop` (when given) says why it gave null.
+QX_Instruction* takeJavaInstruction(FILE* file, PARSING_SETTING& setting, JavaReadStop* stop);
 // Reads an argument list (after its '(') into the node's arguments.
 void getJavaArgument(FILE* file, QX_Instruction* node);
 
