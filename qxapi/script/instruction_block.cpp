@@ -127,9 +127,9 @@ bool QX_InstructionBlock::loadFromClass(const std::string& path) {
   PARSING_SETTING setting;
   JavaReadStop stop = JavaReadStop::kEnd;
   while (QX_Instruction* node = takeJavaInstruction(file, setting, &stop)) {
-    if (node->access == 1) {
+    if (node->access == AccessLevel::kPublic) {
       rootClass->publicMembers.push_back(node);
-    } else if (node->access == 2) {
+    } else if (node->access == AccessLevel::kProtected) {
       rootClass->protectedMembers.push_back(node);
     } else {
       rootClass->privateMembers.push_back(node);
@@ -143,10 +143,10 @@ bool QX_InstructionBlock::loadFromClass(const std::string& path) {
     for (long i = 0; i < at; ++i) {
       if (std::getc(file) == '\n') ++line;
     }
-    const std::string why = stop == JavaReadStop::kStrayParen   ? "stray ')'"
-                            : stop == JavaReadStop::kStrayBrace ? "stray '}'"
-                                                                : "nested deeper than " +
-                                                                      std::to_string(kMaxScriptDepth);
+    const std::string why = stop == JavaReadStop::kStrayParen ? "stray ')'"
+                            : stop == JavaReadStop::kStrayBrace
+                                ? "stray '}'"
+                                : "nested deeper than " + std::to_string(kMaxScriptDepth);
     loadError = path + ":" + std::to_string(line) + ": " + why;
   }
   std::fclose(file);
@@ -173,8 +173,8 @@ bool QX_InstructionBlock::init() {
     if (!isText(cls->typeText, "class")) continue;
     mainClass = cls;
     for (QX_Instruction* method : cls->publicMembers) {
-      if (method->access == 1 && method->isStatic && isText(method->typeText, "int") &&
-          isText(method->name, "main")) {
+      if (method->access == AccessLevel::kPublic && method->isStatic &&
+          isText(method->typeText, "int") && isText(method->name, "main")) {
         currentMethod = method;
         break;
       }

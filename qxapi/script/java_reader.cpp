@@ -11,7 +11,8 @@ bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
 // A number literal: a digit first, or a minus sign and a digit.
 bool startsNumber(const std::string& text) {
-  return !text.empty() && (isDigit(text[0]) || (text[0] == '-' && text.size() > 1 && isDigit(text[1])));
+  return !text.empty() &&
+         (isDigit(text[0]) || (text[0] == '-' && text.size() > 1 && isDigit(text[1])));
 }
 
 // Finishing the operand: true when it gives the node. Never empties the
@@ -19,32 +20,32 @@ bool startsNumber(const std::string& text) {
 // empty word is an operand.
 bool finishOperand(QX_Instruction* n, const std::string& word, bool literal) {
   switch (n->parseState) {
-    case 0:
+    case ParseState::kNothing:
       if (word.empty() && !literal) return false;
       if (n->typeText.empty() && !startsNumber(word)) n->typeText = "*";
       n->name = word;
-      n->parseState = 5;
-      n->kind = 0;
+      n->parseState = ParseState::kFinished;
+      n->kind = InstructionKind::kPlain;
       return true;
-    case 1:
+    case ParseState::kType:
       if (!word.empty()) {
         n->name = word;
       } else {
         n->name = n->typeText;
         n->typeText = !n->name.empty() && !startsNumber(n->name) ? "*" : "";
       }
-      n->parseState = 5;
-      n->kind = 0;
+      n->parseState = ParseState::kFinished;
+      n->kind = InstructionKind::kPlain;
       return true;
-    case 2:
-      n->parseState = 5;
-      n->kind = 0;
+    case ParseState::kName:
+      n->parseState = ParseState::kFinished;
+      n->kind = InstructionKind::kPlain;
       return true;
-    case 4:
-      n->parseState = 5;
-      if (n->kind != 5) n->kind = 1;
+    case ParseState::kComplete:
+      n->parseState = ParseState::kFinished;
+      if (n->kind != InstructionKind::kAffectation) n->kind = InstructionKind::kTypedValue;
       return true;
-    case 6:
+    case ParseState::kCall:
       return true;
     default:
       return false;
@@ -61,20 +62,20 @@ void endWord(QX_Instruction* n, std::string& word, bool& literal) {
     return;
   }
   switch (n->parseState) {
-    case 4:
-    case 5:
+    case ParseState::kComplete:
+    case ParseState::kFinished:
       if (word == "new") {
-        n->kind = 5;
+        n->kind = InstructionKind::kAffectation;
       } else {
         n->typeText = word;
-        n->parseState = 4;
+        n->parseState = ParseState::kComplete;
       }
       break;
-    case 1:
+    case ParseState::kType:
       n->name = word;
-      n->parseState = 2;
+      n->parseState = ParseState::kName;
       break;
-    case 0:
+    case ParseState::kNothing:
       if (word == "final") {
         n->isFinal = true;
       } else if (word == "const") {
@@ -82,17 +83,17 @@ void endWord(QX_Instruction* n, std::string& word, bool& literal) {
       } else if (word == "static") {
         n->isStatic = true;
       } else if (word == "public") {
-        n->access = 1;
+        n->access = AccessLevel::kPublic;
       } else if (word == "protected") {
-        n->access = 2;
+        n->access = AccessLevel::kProtected;
       } else if (word == "private") {
-        n->access = 3;
+        n->access = AccessLevel::kPrivate;
       } else if (n->typeText == "String" || n->typeText == "char") {
         n->name = word;
-        n->parseState = 4;
+        n->parseState = ParseState::kComplete;
       } else {
         n->typeText = word;
-        n->parseState = 1;
+        n->parseState = ParseState::kType;
       }
       break;
     default:
@@ -106,12 +107,13 @@ class JavaFileReader {
   explicit JavaFileReader(FILE* file) : file_(file) {}
 
   QX_Instruction* take(PARSING_SETTING& s);
-  void list(QX_Instruction* n, int mode, PARSING_SETTING& caller);
+  void list(QX_Instruction* n, ReadMode mode, PARSING_SETTING& caller);
   // Why the outermost read gave null.
   JavaReadStop stop() const {
     if (tooDeep_) return JavaReadStop::kTooDeep;
-    return closer_ == ')' ? JavaReadStop::kStrayParen
-                          : closer_ == '}' ? JavaReadStop::kStrayBrace : JavaReadStop::kEnd;
+    return closer_ == ')'   ? JavaReadStop::kStrayParen
+           : closer_ == '}' ? JavaReadStop::kStrayBrace
+                            : JavaReadStop::kEnd;
   }
 
  private:
@@ -150,7 +152,7 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
       case ' ':
         endWord(n, word, literal);
         if (c == EOF) {
-          if (n->parseState != 0) return n;
+          if (n->parseState != ParseState::kNothing) return n;
           delete n;
           return nullptr;
         }
@@ -165,7 +167,7 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
         break;
       case '-':
         // A minus before a digit, with nothing read yet, signs the number.
-        if (n->parseState == 0 && word.empty() && !literal && isDigit(peek())) {
+        if (n->parseState == ParseState::kNothing && word.empty() && !literal && isDigit(peek())) {
           word += '-';
           continue;
         }
@@ -212,17 +214,18 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
         continue;
       }
       case '(':
-        if (n->parseState == 0 && isCharInside(word)) {
+        if (n->parseState == ParseState::kNothing && isCharInside(word)) {
           n->name = word;
-          n->parseState = 6;
-          n->kind = 4;
+          n->parseState = ParseState::kCall;
+          n->kind = InstructionKind::kCall;
           word.clear();
-          list(n, 1, s);
-        } else if (n->parseState == 1) {
+          list(n, ReadMode::kArgument, s);
+        } else if (n->parseState == ParseState::kType) {
           script_detail::openListAfterType(n, word, false);
-          list(n, 1, s);
-        } else if (n->parseState == 4 || n->parseState == 5) {
-          list(n, 1, s);
+          list(n, ReadMode::kArgument, s);
+        } else if (n->parseState == ParseState::kComplete ||
+                   n->parseState == ParseState::kFinished) {
+          list(n, ReadMode::kArgument, s);
         }
         if (tooDeep_) {
           delete n;
@@ -231,7 +234,7 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
         continue;
       case ')':
       case '}':
-        if (s.mode == 1 && finishOperand(n, word, literal)) {
+        if (s.mode == ReadMode::kArgument && finishOperand(n, word, literal)) {
           n->isEnd = true;
           return n;
         }
@@ -241,7 +244,7 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
       case ',':
         // In an argument list a ',' finishes the item as ')' does.
         if (finishOperand(n, word, literal)) {
-          if (s.mode != 1) s.commaSeen = true;
+          if (s.mode != ReadMode::kArgument) s.commaSeen = true;
           return n;
         }
         continue;
@@ -260,14 +263,14 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
           op = "==";
           break;
         }
-        list(n, 2, s);
+        list(n, ReadMode::kRightHandSide, s);
         if (tooDeep_) {
           delete n;
           return nullptr;
         }
         if (finishOperand(n, word, literal)) {
           n->operatorText = "=";
-          n->kind = 5;
+          n->kind = InstructionKind::kAffectation;
           return n;
         }
         continue;
@@ -291,10 +294,10 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
   }
 }
 
-void JavaFileReader::list(QX_Instruction* n, int mode, PARSING_SETTING& caller) {
+void JavaFileReader::list(QX_Instruction* n, ReadMode mode, PARSING_SETTING& caller) {
   if (!enter()) return;
   PARSING_SETTING setting{mode, false};
-  QX_InstructionList& items = mode == 1 ? n->arguments : n->rightHandSide;
+  QX_InstructionList& items = mode == ReadMode::kArgument ? n->arguments : n->rightHandSide;
   QX_Instruction* previous = nullptr;
   while (QX_Instruction* item = take(setting)) {
     item->parent = n;
@@ -302,7 +305,7 @@ void JavaFileReader::list(QX_Instruction* n, int mode, PARSING_SETTING& caller) 
     item->isArgument = true;
     items.push_back(item);
     previous = item;
-    if (mode == 1) {
+    if (mode == ReadMode::kArgument) {
       if (item->isEnd) break;
     } else if (setting.commaSeen) {
       setting.commaSeen = false;
@@ -327,9 +330,9 @@ void JavaFileReader::body(QX_Instruction* n) {
       if (member->name.empty()) member->name = member->typeText;
       member->typeText = previous->typeText;
     }
-    if (member->access == 1) {
+    if (member->access == AccessLevel::kPublic) {
       n->publicMembers.push_back(member);
-    } else if (member->access == 2) {
+    } else if (member->access == AccessLevel::kProtected) {
       n->protectedMembers.push_back(member);
     } else {
       n->privateMembers.push_back(member);
@@ -362,6 +365,6 @@ QX_Instruction* takeJavaInstruction(FILE* file, PARSING_SETTING& setting, JavaRe
 void getJavaArgument(FILE* file, QX_Instruction* node) {
   if (file == nullptr || node == nullptr) return;
   JavaFileReader reader(file);
-  PARSING_SETTING setting{1, false};
-  reader.list(node, 1, setting);
+  PARSING_SETTING setting{ReadMode::kArgument, false};
+  reader.list(node, ReadMode::kArgument, setting);
 }

@@ -15,8 +15,15 @@
 // hostile sources cannot exhaust the stack.
 constexpr int kMaxScriptDepth = 200;
 
+// What a read is for.
+enum class ReadMode : int32_t {
+  kStatement = 0,  // a statement or body member
+  kArgument = 1,   // an item of an argument list
+  kRightHandSide = 2,
+};
+
 struct PARSING_SETTING {
-  int32_t mode = 0;        // 0 statement or member, 1 argument item, 2 right-hand-side item
+  ReadMode mode = ReadMode::kStatement;
   bool commaSeen = false;  // a ',' ended the node returned; cleared by list readers
 };
 

@@ -26,31 +26,31 @@ void endWord(QX_Instruction* n, std::string& word) {
     return;
   }
   switch (n->parseState) {
-    case 3:
-    case 4:
-    case 5:
+    case ParseState::kAwaitingValue:
+    case ParseState::kComplete:
+    case ParseState::kFinished:
       if (sameWord(word, "NEW")) {
-        n->kind = 5;
+        n->kind = InstructionKind::kAffectation;
       } else {
         n->typeText = word;
-        n->parseState = 4;
+        n->parseState = ParseState::kComplete;
       }
       break;
-    case 1:
+    case ParseState::kType:
       n->name = word;
-      n->parseState = 2;
+      n->parseState = ParseState::kName;
       break;
-    case 0:
+    case ParseState::kNothing:
       if (sameWord(word, "PUBLIC")) {
-        n->access = 1;
+        n->access = AccessLevel::kPublic;
       } else if (sameWord(word, "PROTECTED")) {
-        n->access = 2;
+        n->access = AccessLevel::kProtected;
       } else if (sameWord(word, "PRIVATE")) {
-        n->access = 3;
+        n->access = AccessLevel::kPrivate;
       } else {
         n->typeText = word;
-        n->parseState = 1;
-        if (word == "function") n->kind = 3;
+        n->parseState = ParseState::kType;
+        if (word == "function") n->kind = InstructionKind::kBody;
       }
       break;
     default:
@@ -69,7 +69,7 @@ class JSFileReader {
   int get() { return getc_unlocked(file_); }
   QX_Instruction* atEnd(QX_Instruction* n, std::string& word) {
     endWord(n, word);
-    if (n->parseState != 0) return n;
+    if (n->parseState != ParseState::kNothing) return n;
     delete n;
     return nullptr;
   }
@@ -103,9 +103,9 @@ QX_Instruction* JSFileReader::take() {
         } else {
           getStringByQuote(file_, literal);
         }
-        if (n->parseState == 3) {
+        if (n->parseState == ParseState::kAwaitingValue) {
           n->operatorText = literal;
-          n->parseState = 4;
+          n->parseState = ParseState::kComplete;
         } else if (c == '"') {
           word += literal;
         } else {
@@ -123,25 +123,26 @@ QX_Instruction* JSFileReader::take() {
         if (JumpComment(file_) == EOF) return atEnd(n, word);
         break;
       case '(':
-        if (n->parseState == 0 && isCharInside(word)) {
+        if (n->parseState == ParseState::kNothing && isCharInside(word)) {
           n->name = word;
           word.clear();
           if (isStatementWord(n->name)) {
             n->typeText = "statement";
-            n->parseState = 7;
-            n->kind = 6;
+            n->parseState = ParseState::kStatement;
+            n->kind = InstructionKind::kStatement;
             getJSArgument(file_, n);
             if (!isNextCharacter(file_, '{')) return n;
           } else {
             n->typeText = "call";
-            n->parseState = 6;
-            n->kind = 4;
+            n->parseState = ParseState::kCall;
+            n->kind = InstructionKind::kCall;
             getJSArgument(file_, n);
           }
-        } else if (n->parseState == 1) {
+        } else if (n->parseState == ParseState::kType) {
           script_detail::openListAfterType(n, word, true);
           getJSArgument(file_, n);
-        } else if (n->parseState >= 3 && n->parseState <= 5) {
+        } else if (n->parseState >= ParseState::kAwaitingValue &&
+                   n->parseState <= ParseState::kFinished) {
           getJSArgument(file_, n);
         }
         break;
@@ -153,57 +154,57 @@ QX_Instruction* JSFileReader::take() {
         return n;
       case ';':
         switch (n->parseState) {
-          case 0:
+          case ParseState::kNothing:
             if (word.empty()) break;
             n->name = word;
-            n->parseState = 5;
-            n->kind = 0;
+            n->parseState = ParseState::kFinished;
+            n->kind = InstructionKind::kPlain;
             return n;
-          case 1:
+          case ParseState::kType:
             n->name = word;
             [[fallthrough]];
-          case 2:
-            n->parseState = 5;
-            n->kind = 0;
+          case ParseState::kName:
+            n->parseState = ParseState::kFinished;
+            n->kind = InstructionKind::kPlain;
             return n;
-          case 3:
-            if (n->kind == 5) {
+          case ParseState::kAwaitingValue:
+            if (n->kind == InstructionKind::kAffectation) {
               n->typeText = word;
             } else {
               n->operatorText = word;
-              n->kind = 1;
+              n->kind = InstructionKind::kTypedValue;
             }
-            n->parseState = 5;
+            n->parseState = ParseState::kFinished;
             return n;
-          case 4:
-            n->parseState = 5;
-            if (n->kind != 5) n->kind = 1;
+          case ParseState::kComplete:
+            n->parseState = ParseState::kFinished;
+            if (n->kind != InstructionKind::kAffectation) n->kind = InstructionKind::kTypedValue;
             return n;
-          case 6:
+          case ParseState::kCall:
             return n;
           default:
             break;
         }
         break;
       case '=':
-        if (n->parseState == 0) {
+        if (n->parseState == ParseState::kNothing) {
           if (word.empty()) {
             delete n;
             return nullptr;
           }
           n->name = word;
-        } else if (n->parseState == 1) {
+        } else if (n->parseState == ParseState::kType) {
           if (!word.empty()) {
             n->name = word;
           } else {
             n->name = n->typeText;
             n->typeText.clear();
           }
-        } else if (n->parseState != 2) {
+        } else if (n->parseState != ParseState::kName) {
           delete n;
           return nullptr;
         }
-        n->parseState = 3;
+        n->parseState = ParseState::kAwaitingValue;
         break;
       case '{':
         script_detail::openBody(n, word, "function");

@@ -168,9 +168,9 @@ void QX_KernelCPU::recycleValueNode(QX_Instruction* node) {
   // Texts and a primitive's table stay: the next use copies its texts over
   // them and attaches its type, which keeps a table of the same type.
   node->destroyData = nullptr;
-  node->parseState = 0;
-  node->kind = 0;
-  node->access = 3;
+  node->parseState = ParseState::kNothing;
+  node->kind = InstructionKind::kPlain;
+  node->access = AccessLevel::kPrivate;
   node->isEnd = node->isStatic = node->isConst = node->isFinal = node->isArgument = false;
   node->dataType = QX_NONE;
   node->spareFlag = false;

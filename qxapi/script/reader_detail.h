@@ -8,18 +8,18 @@
 
 namespace script_detail {
 
-// '(' after a type word: a word names the node (state 4); without one the
+// '(' after a type word: a word names the node (kComplete); without one the
 // type word becomes the name of a call, whose typeText becomes "call" in
 // the loose forms and stays in the Java-like file form.
 inline void openListAfterType(QX_Instruction* n, std::string& word, bool typeBecomesCall) {
   if (!word.empty()) {
     n->name = word;
-    n->parseState = 4;
+    n->parseState = ParseState::kComplete;
   } else {
     n->name = n->typeText;
     if (typeBecomesCall) n->typeText = "call";
-    n->parseState = 6;
-    n->kind = 4;
+    n->parseState = ParseState::kCall;
+    n->kind = InstructionKind::kCall;
   }
   word.clear();
 }
@@ -28,15 +28,15 @@ inline void openListAfterType(QX_Instruction* n, std::string& word, bool typeBec
 // the body is anonymous (typeText `anonymousType` unless null). Other
 // states keep their state and kind.
 inline void openBody(QX_Instruction* n, const std::string& word, const char* anonymousType) {
-  if (n->parseState == 1 && isCharInside(word)) {
+  if (n->parseState == ParseState::kType && isCharInside(word)) {
     n->name = word;
-  } else if (n->parseState == 0) {
+  } else if (n->parseState == ParseState::kNothing) {
     if (anonymousType != nullptr) n->typeText = anonymousType;
   } else {
     return;
   }
-  n->parseState = 5;
-  n->kind = 3;
+  n->parseState = ParseState::kFinished;
+  n->kind = InstructionKind::kBody;
 }
 
 }  // namespace script_detail

@@ -102,18 +102,18 @@ struct TextReader {
         case '\0':
         case ' ':
           if (!word.empty()) {
-            if (n->parseState == 1) {
+            if (n->parseState == ParseState::kType) {
               n->name = word;
-              n->parseState = 2;
-            } else if (n->parseState == 0) {
+              n->parseState = ParseState::kName;
+            } else if (n->parseState == ParseState::kNothing) {
               n->typeText = word;
-              n->parseState = 1;
-              if (word == "function") n->kind = 3;
+              n->parseState = ParseState::kType;
+              if (word == "function") n->kind = InstructionKind::kBody;
             }
             word.clear();
           }
           if (c == '\0') {
-            if (n->parseState != 0) return n;
+            if (n->parseState != ParseState::kNothing) return n;
             delete n;
             return nullptr;
           }
@@ -127,24 +127,24 @@ struct TextReader {
         case '"':
         case '\'': {
           std::string literal = quotedAt(text, cur);
-          if (n->parseState == 3) {
+          if (n->parseState == ParseState::kAwaitingValue) {
             n->operatorText = literal;
-            n->parseState = 4;
+            n->parseState = ParseState::kComplete;
           } else {
             word = literal;
           }
           break;
         }
         case '(':
-          if (n->parseState == 0 && isCharInside(word)) {
+          if (n->parseState == ParseState::kNothing && isCharInside(word)) {
             n->typeText = "call";
             n->name = word;
-            n->parseState = 6;
-            n->kind = 4;
+            n->parseState = ParseState::kCall;
+            n->kind = InstructionKind::kCall;
             arguments(n, cur);
             return n;
           }
-          if (n->parseState == 1) {
+          if (n->parseState == ParseState::kType) {
             script_detail::openListAfterType(n, word, true);
             arguments(n, cur);
           } else {
@@ -161,30 +161,30 @@ struct TextReader {
           break;
         case ';':
           switch (n->parseState) {
-            case 1:
+            case ParseState::kType:
               n->name = word;
               [[fallthrough]];
-            case 2:
-              n->parseState = 5;
-              n->kind = 0;
+            case ParseState::kName:
+              n->parseState = ParseState::kFinished;
+              n->kind = InstructionKind::kPlain;
               return stop(n, cur);
-            case 4:
-              n->parseState = 5;
-              n->kind = 1;
+            case ParseState::kComplete:
+              n->parseState = ParseState::kFinished;
+              n->kind = InstructionKind::kTypedValue;
               return stop(n, cur);
-            case 6:
+            case ParseState::kCall:
               return stop(n, cur);
             default:
               ++cur;
           }
           break;
         case '=':
-          if (n->parseState == 1) {
+          if (n->parseState == ParseState::kType) {
             n->name = word;
-          } else if (n->parseState != 2) {
+          } else if (n->parseState != ParseState::kName) {
             return fail(n, cur);
           }
-          n->parseState = 3;
+          n->parseState = ParseState::kAwaitingValue;
           ++cur;
           break;
         case '{':

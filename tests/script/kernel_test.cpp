@@ -121,7 +121,8 @@ TEST(ScriptRun, FixturesPrintExactly) {
 // A class `Name` in a scratch folder with `body` as its main method.
 std::string writeMain(const Scratch& scratch, const std::string& name, const std::string& body) {
   std::ofstream(scratch.file(name + ".java"))
-      << "public class " << name << " { public static int main() {\n" << body << "\n} }\n";
+      << "public class " << name << " { public static int main() {\n"
+      << body << "\n} }\n";
   return name;
 }
 
@@ -314,7 +315,8 @@ TEST(ClassLoading, AClassThatDoesNotLoadSaysWhy) {
       {"Top", "import Brace;\npublic class Top { public static int main() { } }\n",
        scratch.file("Brace.java") + ":4: stray '}'"},
   };
-  for (const auto& c : kCases) std::ofstream(scratch.file(std::string(c.name) + ".java")) << c.source;
+  for (const auto& c : kCases)
+    std::ofstream(scratch.file(std::string(c.name) + ".java")) << c.source;
   for (const auto& c : kCases) {
     QX_KernelCPU kernel;
     kernel.addIncludeCodePath(scratch.path);
