@@ -7,100 +7,9 @@
 
 namespace {
 
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
+using script_detail::Dialect;
 
-// A number literal: a digit first, or a minus sign and a digit.
-bool startsNumber(const std::string& text) {
-  return !text.empty() &&
-         (isDigit(text[0]) || (text[0] == '-' && text.size() > 1 && isDigit(text[1])));
-}
-
-// Finishing the operand: true when it gives the node. Never empties the
-// pending word. `literal`: the word holds a quoted literal, so even an
-// empty word is an operand.
-bool finishOperand(QX_Instruction* n, const std::string& word, bool literal) {
-  switch (n->parseState) {
-    case ParseState::kNothing:
-      if (word.empty() && !literal) return false;
-      if (n->typeText.empty() && !startsNumber(word)) n->typeText = "*";
-      n->name = word;
-      n->parseState = ParseState::kFinished;
-      n->kind = InstructionKind::kPlain;
-      return true;
-    case ParseState::kType:
-      if (!word.empty()) {
-        n->name = word;
-      } else {
-        n->name = n->typeText;
-        n->typeText = !n->name.empty() && !startsNumber(n->name) ? "*" : "";
-      }
-      n->parseState = ParseState::kFinished;
-      n->kind = InstructionKind::kPlain;
-      return true;
-    case ParseState::kName:
-      n->parseState = ParseState::kFinished;
-      n->kind = InstructionKind::kPlain;
-      return true;
-    case ParseState::kComplete:
-      n->parseState = ParseState::kFinished;
-      if (n->kind != InstructionKind::kAffectation) n->kind = InstructionKind::kTypedValue;
-      return true;
-    case ParseState::kCall:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// A blank, tab, CR or the end of the input ends a non-blank word, or a
-// quoted literal however blank. `literal` is cleared with the word.
-void endWord(QX_Instruction* n, std::string& word, bool& literal) {
-  const bool blank = !literal && !isCharInside(word);
-  literal = false;
-  if (blank) {
-    word.clear();
-    return;
-  }
-  switch (n->parseState) {
-    case ParseState::kComplete:
-    case ParseState::kFinished:
-      if (word == "new") {
-        n->kind = InstructionKind::kAffectation;
-      } else {
-        n->typeText = word;
-        n->parseState = ParseState::kComplete;
-      }
-      break;
-    case ParseState::kType:
-      n->name = word;
-      n->parseState = ParseState::kName;
-      break;
-    case ParseState::kNothing:
-      if (word == "final") {
-        n->isFinal = true;
-      } else if (word == "const") {
-        n->isConst = true;
-      } else if (word == "static") {
-        n->isStatic = true;
-      } else if (word == "public") {
-        n->access = AccessLevel::kPublic;
-      } else if (word == "protected") {
-        n->access = AccessLevel::kProtected;
-      } else if (word == "private") {
-        n->access = AccessLevel::kPrivate;
-      } else if (n->typeText == "String" || n->typeText == "char") {
-        n->name = word;
-        n->parseState = ParseState::kComplete;
-      } else {
-        n->typeText = word;
-        n->parseState = ParseState::kType;
-      }
-      break;
-    default:
-      break;
-  }
-  word.clear();
-}
+constexpr Dialect kJava = Dialect::kJava;
 
 class JavaFileReader {
  public:
@@ -150,7 +59,8 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
       case '\t':
       case '\r':
       case ' ':
-        endWord(n, word, literal);
+        script_detail::endWord<kJava>(n, word, literal);
+        literal = false;
         if (c == EOF) {
           if (n->parseState != ParseState::kNothing) return n;
           delete n;
@@ -167,7 +77,8 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
         break;
       case '-':
         // A minus before a digit, with nothing read yet, signs the number.
-        if (n->parseState == ParseState::kNothing && word.empty() && !literal && isDigit(peek())) {
+        if (n->parseState == ParseState::kNothing && word.empty() && !literal &&
+            script_detail::isDigit(peek())) {
           word += '-';
           continue;
         }
@@ -214,19 +125,7 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
         continue;
       }
       case '(':
-        if (n->parseState == ParseState::kNothing && isCharInside(word)) {
-          n->name = word;
-          n->parseState = ParseState::kCall;
-          n->kind = InstructionKind::kCall;
-          word.clear();
-          list(n, ReadMode::kArgument, s);
-        } else if (n->parseState == ParseState::kType) {
-          script_detail::openListAfterType(n, word, false);
-          list(n, ReadMode::kArgument, s);
-        } else if (n->parseState == ParseState::kComplete ||
-                   n->parseState == ParseState::kFinished) {
-          list(n, ReadMode::kArgument, s);
-        }
+        if (script_detail::openList<kJava>(n, word)) list(n, ReadMode::kArgument, s);
         if (tooDeep_) {
           delete n;
           return nullptr;
@@ -234,7 +133,7 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
         continue;
       case ')':
       case '}':
-        if (s.mode == ReadMode::kArgument && finishOperand(n, word, literal)) {
+        if (s.mode == ReadMode::kArgument && script_detail::finishNode<kJava>(n, word, literal)) {
           n->isEnd = true;
           return n;
         }
@@ -243,7 +142,7 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
         return nullptr;
       case ',':
         // In an argument list a ',' finishes the item as ')' does.
-        if (finishOperand(n, word, literal)) {
+        if (script_detail::finishNode<kJava>(n, word, literal)) {
           if (s.mode != ReadMode::kArgument) s.commaSeen = true;
           return n;
         }
@@ -252,7 +151,7 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
         n->operatorText = word;
         return n;
       case ';':
-        if (finishOperand(n, word, literal)) {
+        if (script_detail::finishNode<kJava>(n, word, literal)) {
           n->isEnd = true;
           return n;
         }
@@ -268,14 +167,14 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
           delete n;
           return nullptr;
         }
-        if (finishOperand(n, word, literal)) {
+        if (script_detail::finishNode<kJava>(n, word, literal)) {
           n->operatorText = "=";
           n->kind = InstructionKind::kAffectation;
           return n;
         }
         continue;
       case '{':
-        script_detail::openBody(n, word, nullptr);
+        script_detail::openBody<kJava>(n, word);
         body(n);
         if (tooDeep_) {
           delete n;
@@ -287,7 +186,7 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
         continue;
     }
     // An operator finishes the operand; with nothing to finish it is dropped.
-    if (finishOperand(n, word, literal)) {
+    if (script_detail::finishNode<kJava>(n, word, literal)) {
       n->operatorText = op;
       return n;
     }

@@ -1,7 +1,5 @@
 #include "qxapi/script/js_reader.h"
 
-#include <strings.h>
-
 #include <string>
 
 #include "qxapi/foundation/markup_reader.h"
@@ -10,54 +8,9 @@
 
 namespace {
 
-bool sameWord(const std::string& word, const char* keyword) {
-  return strcasecmp(word.c_str(), keyword) == 0 && word.find('\0') == std::string::npos;
-}
+using script_detail::Dialect;
 
-bool isStatementWord(const std::string& word) {
-  return sameWord(word, "IF") || sameWord(word, "SWITCH") || sameWord(word, "WHILE") ||
-         sameWord(word, "FOR");
-}
-
-// A space or the end of the input ends a non-blank word.
-void endWord(QX_Instruction* n, std::string& word) {
-  if (!isCharInside(word)) {
-    word.clear();
-    return;
-  }
-  switch (n->parseState) {
-    case ParseState::kAwaitingValue:
-    case ParseState::kComplete:
-    case ParseState::kFinished:
-      if (sameWord(word, "NEW")) {
-        n->kind = InstructionKind::kAffectation;
-      } else {
-        n->typeText = word;
-        n->parseState = ParseState::kComplete;
-      }
-      break;
-    case ParseState::kType:
-      n->name = word;
-      n->parseState = ParseState::kName;
-      break;
-    case ParseState::kNothing:
-      if (sameWord(word, "PUBLIC")) {
-        n->access = AccessLevel::kPublic;
-      } else if (sameWord(word, "PROTECTED")) {
-        n->access = AccessLevel::kProtected;
-      } else if (sameWord(word, "PRIVATE")) {
-        n->access = AccessLevel::kPrivate;
-      } else {
-        n->typeText = word;
-        n->parseState = ParseState::kType;
-        if (word == "function") n->kind = InstructionKind::kBody;
-      }
-      break;
-    default:
-      break;
-  }
-  word.clear();
-}
+constexpr Dialect kJS = Dialect::kJS;
 
 class JSFileReader {
  public:
@@ -68,7 +21,7 @@ class JSFileReader {
  private:
   int get() { return getc_unlocked(file_); }
   QX_Instruction* atEnd(QX_Instruction* n, std::string& word) {
-    endWord(n, word);
+    script_detail::endWord<kJS>(n, word, false);
     if (n->parseState != ParseState::kNothing) return n;
     delete n;
     return nullptr;
@@ -93,7 +46,7 @@ QX_Instruction* JSFileReader::take() {
       case ')':
         break;
       case ' ':
-        endWord(n, word);
+        script_detail::endWord<kJS>(n, word, false);
         break;
       case '"':
       case '\'': {
@@ -123,27 +76,10 @@ QX_Instruction* JSFileReader::take() {
         if (JumpComment(file_) == EOF) return atEnd(n, word);
         break;
       case '(':
-        if (n->parseState == ParseState::kNothing && isCharInside(word)) {
-          n->name = word;
-          word.clear();
-          if (isStatementWord(n->name)) {
-            n->typeText = "statement";
-            n->parseState = ParseState::kStatement;
-            n->kind = InstructionKind::kStatement;
-            getJSArgument(file_, n);
-            if (!isNextCharacter(file_, '{')) return n;
-          } else {
-            n->typeText = "call";
-            n->parseState = ParseState::kCall;
-            n->kind = InstructionKind::kCall;
-            getJSArgument(file_, n);
-          }
-        } else if (n->parseState == ParseState::kType) {
-          script_detail::openListAfterType(n, word, true);
+        if (script_detail::openList<kJS>(n, word)) {
           getJSArgument(file_, n);
-        } else if (n->parseState >= ParseState::kAwaitingValue &&
-                   n->parseState <= ParseState::kFinished) {
-          getJSArgument(file_, n);
+          // A statement without a body ends at its list.
+          if (n->parseState == ParseState::kStatement && !isNextCharacter(file_, '{')) return n;
         }
         break;
       case ',':
@@ -153,61 +89,16 @@ QX_Instruction* JSFileReader::take() {
         n->operatorText = word;
         return n;
       case ';':
-        switch (n->parseState) {
-          case ParseState::kNothing:
-            if (word.empty()) break;
-            n->name = word;
-            n->parseState = ParseState::kFinished;
-            n->kind = InstructionKind::kPlain;
-            return n;
-          case ParseState::kType:
-            n->name = word;
-            [[fallthrough]];
-          case ParseState::kName:
-            n->parseState = ParseState::kFinished;
-            n->kind = InstructionKind::kPlain;
-            return n;
-          case ParseState::kAwaitingValue:
-            if (n->kind == InstructionKind::kAffectation) {
-              n->typeText = word;
-            } else {
-              n->operatorText = word;
-              n->kind = InstructionKind::kTypedValue;
-            }
-            n->parseState = ParseState::kFinished;
-            return n;
-          case ParseState::kComplete:
-            n->parseState = ParseState::kFinished;
-            if (n->kind != InstructionKind::kAffectation) n->kind = InstructionKind::kTypedValue;
-            return n;
-          case ParseState::kCall:
-            return n;
-          default:
-            break;
-        }
+        if (script_detail::finishNode<kJS>(n, word, false)) return n;
         break;
       case '=':
-        if (n->parseState == ParseState::kNothing) {
-          if (word.empty()) {
-            delete n;
-            return nullptr;
-          }
-          n->name = word;
-        } else if (n->parseState == ParseState::kType) {
-          if (!word.empty()) {
-            n->name = word;
-          } else {
-            n->name = n->typeText;
-            n->typeText.clear();
-          }
-        } else if (n->parseState != ParseState::kName) {
+        if (!script_detail::awaitValue<kJS>(n, word)) {
           delete n;
           return nullptr;
         }
-        n->parseState = ParseState::kAwaitingValue;
         break;
       case '{':
-        script_detail::openBody(n, word, "function");
+        script_detail::openBody<kJS>(n, word);
         if (depth_ >= kMaxScriptDepth) tooDeep_ = true;
         if (!tooDeep_) {
           ++depth_;

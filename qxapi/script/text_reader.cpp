@@ -11,6 +11,10 @@
 
 namespace {
 
+using script_detail::Dialect;
+
+constexpr Dialect kText = Dialect::kText;
+
 // Reads a quoted literal whose opening quote is at `cur`; leaves `cur`
 // after the closing quote, or on the terminator.
 std::string quotedAt(const char* text, int& cur) {
@@ -101,17 +105,7 @@ struct TextReader {
       switch (c) {
         case '\0':
         case ' ':
-          if (!word.empty()) {
-            if (n->parseState == ParseState::kType) {
-              n->name = word;
-              n->parseState = ParseState::kName;
-            } else if (n->parseState == ParseState::kNothing) {
-              n->typeText = word;
-              n->parseState = ParseState::kType;
-              if (word == "function") n->kind = InstructionKind::kBody;
-            }
-            word.clear();
-          }
+          script_detail::endWord<kText>(n, word, false);
           if (c == '\0') {
             if (n->parseState != ParseState::kNothing) return n;
             delete n;
@@ -135,22 +129,17 @@ struct TextReader {
           }
           break;
         }
-        case '(':
-          if (n->parseState == ParseState::kNothing && isCharInside(word)) {
-            n->typeText = "call";
-            n->name = word;
-            n->parseState = ParseState::kCall;
-            n->kind = InstructionKind::kCall;
-            arguments(n, cur);
-            return n;
-          }
-          if (n->parseState == ParseState::kType) {
-            script_detail::openListAfterType(n, word, true);
-            arguments(n, cur);
-          } else {
+        case '(': {
+          // A call read with nothing before its name ends at its list.
+          const bool fresh = n->parseState == ParseState::kNothing;
+          if (!script_detail::openList<kText>(n, word)) {
             ++cur;
+            break;
           }
+          arguments(n, cur);
+          if (fresh) return n;
           break;
+        }
         case ',':
           word.clear();
           ++cur;
@@ -160,35 +149,15 @@ struct TextReader {
           JumpComment(text, cur);
           break;
         case ';':
-          switch (n->parseState) {
-            case ParseState::kType:
-              n->name = word;
-              [[fallthrough]];
-            case ParseState::kName:
-              n->parseState = ParseState::kFinished;
-              n->kind = InstructionKind::kPlain;
-              return stop(n, cur);
-            case ParseState::kComplete:
-              n->parseState = ParseState::kFinished;
-              n->kind = InstructionKind::kTypedValue;
-              return stop(n, cur);
-            case ParseState::kCall:
-              return stop(n, cur);
-            default:
-              ++cur;
-          }
+          if (script_detail::finishNode<kText>(n, word, false)) return stop(n, cur);
+          ++cur;
           break;
         case '=':
-          if (n->parseState == ParseState::kType) {
-            n->name = word;
-          } else if (n->parseState != ParseState::kName) {
-            return fail(n, cur);
-          }
-          n->parseState = ParseState::kAwaitingValue;
+          if (!script_detail::awaitValue<kText>(n, word)) return fail(n, cur);
           ++cur;
           break;
         case '{':
-          script_detail::openBody(n, word, "function");
+          script_detail::openBody<kText>(n, word);
           ++cur;
           if (!body(n, cur)) {
             delete n;
