@@ -56,13 +56,13 @@ QX_Instruction* JSFileReader::take() {
         } else {
           getStringByQuote(file_, literal);
         }
-        if (n->parseState == ParseState::kAwaitingValue) {
-          n->operatorText = literal;
-          n->parseState = ParseState::kComplete;
-        } else if (c == '"') {
-          word += literal;
-        } else {
-          word = literal;
+        if (!script_detail::takeAwaitedValue(n, literal)) {
+          // A double-quoted text joins the word; a single-quoted one replaces it.
+          if (c == '"') {
+            word += literal;
+          } else {
+            word = literal;
+          }
         }
         break;
       }

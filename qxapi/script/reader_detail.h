@@ -181,6 +181,15 @@ bool awaitValue(QX_Instruction* n, const std::string& word) {
   return true;
 }
 
+// A quoted literal in the loose forms: awaited as the value, it becomes
+// the value text (true); otherwise the caller takes it into the word.
+inline bool takeAwaitedValue(QX_Instruction* n, const std::string& literal) {
+  if (n->parseState != ParseState::kAwaitingValue) return false;
+  n->operatorText = literal;
+  n->parseState = ParseState::kComplete;
+  return true;
+}
+
 inline bool isStatementWord(const std::string& word) {
   return sameWord(word, "IF") || sameWord(word, "SWITCH") || sameWord(word, "WHILE") ||
          sameWord(word, "FOR");

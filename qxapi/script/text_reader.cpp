@@ -121,12 +121,7 @@ struct TextReader {
         case '"':
         case '\'': {
           std::string literal = quotedAt(text, cur);
-          if (n->parseState == ParseState::kAwaitingValue) {
-            n->operatorText = literal;
-            n->parseState = ParseState::kComplete;
-          } else {
-            word = literal;
-          }
+          if (!script_detail::takeAwaitedValue(n, literal)) word = literal;
           break;
         }
         case '(': {
