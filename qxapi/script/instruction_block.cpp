@@ -135,9 +135,17 @@ bool QX_InstructionBlock::loadFromClass(const std::string& path) {
       rootClass->privateMembers.push_back(node);
     }
   }
+  const long at = std::ftell(file);
+  if (stop == JavaReadStop::kStrayParen || stop == JavaReadStop::kStrayBrace) {
+    // A stray closer with nothing after it loses nothing.
+    bool blank = true;
+    for (int c = std::getc(file); c != EOF && blank; c = std::getc(file)) {
+      blank = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0';
+    }
+    if (blank) stop = JavaReadStop::kEnd;
+  }
   if (stop != JavaReadStop::kEnd) {
     // Where the read stopped, as a line number.
-    const long at = std::ftell(file);
     int line = 1;
     std::rewind(file);
     for (long i = 0; i < at; ++i) {

@@ -37,8 +37,8 @@ class QX_InstructionBlock {
 
   // Reads the class file at `path` into a new root class (the old one and
   // its streams go). False when it cannot be opened, or when the read
-  // stopped short (a stray ')' or '}', nesting too deep); getLoadError()
-  // then says why in one line ("path:line: stray '}'").
+  // stopped short of non-blank text (at a stray ')' or '}', or nesting too
+  // deep); getLoadError() then says why in one line ("path:4: stray '}'").
   bool loadFromClass(const std::string& path);
   const std::string& getLoadError() const { return loadError; }
   // Makes the streams, takes the package, loads the imports and finds the

@@ -307,8 +307,10 @@ TEST(ClassLoading, AClassThatDoesNotLoadSaysWhy) {
     std::string error;  // the kernel's lastError after loading the class
   } kCases[] = {
       {"Whole", "public class Whole { public static int main() { int a = 1; } }\n", ""},
-      {"Brace", "public class Brace {\n public static int main() { }\n}\n}\n",
+      {"Brace", "public class Brace {\n public static int main() { }\n}\n}\nint after;\n",
        scratch.file("Brace.java") + ":4: stray '}'"},
+      // A stray closer with nothing after it loses nothing: the class loads.
+      {"Trailing", "public class Trailing { public static int main() { } }\n}\n\n", ""},
       {"Paren", "public class Paren { }\n\n) int x;", scratch.file("Paren.java") + ":3: stray ')'"},
       {"Deep", deep, scratch.file("Deep.java") + ":2: nested deeper than 200"},
       // An import that does not load is named even though its importer does.
