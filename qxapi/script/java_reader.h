@@ -30,7 +30,9 @@ struct PARSING_SETTING {
 // One node, or null at the end of the input with nothing read and at a
 // ')' or '}' that closes the enclosing list or body (then consumed).
 // "==", "!=", "<=" and ">=" are one operator text each; a '/' that starts
-// no comment is an operator character.
+// no comment is an operator character; a '-' before a digit with nothing
+// read yet signs the number. A quoted literal is an operand even when it
+// is empty or blank.
 QX_Instruction* takeJavaInstruction(FILE* file, PARSING_SETTING& setting);
 
 // Why a read gave null: the end of the input, a ')' or '}' that closes no

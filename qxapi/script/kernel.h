@@ -10,7 +10,8 @@
 #include "qxapi/script/instruction_block.h"
 #include "qxapi/script/server_method.h"
 
-// Imports followed from one class load; deeper chains are dropped.
+// Imports followed from one class load; deeper chains are dropped (and
+// lastError names the first class dropped).
 constexpr int kMaxImportDepth = 32;
 
 class QX_KernelCPU {
