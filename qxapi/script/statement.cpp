@@ -106,13 +106,13 @@ void setValueMaker(QX_Instruction* node, QX_InstructionDestroyCallback destroy, 
 void treatCommand(QX_InstructionBlock* block, QX_Instruction* statement) {
   if (block == nullptr || statement == nullptr) return;
   switch (statement->kind) {
-    case 5:
+    case InstructionKind::kAffectation:
       treatAffectation(block, statement);
       break;
-    case 4:
+    case InstructionKind::kCall:
       treatCall(block, statement);
       break;
-    case 1:
+    case InstructionKind::kTypedValue:
       treatCreation(block, statement);
       break;
     default:
