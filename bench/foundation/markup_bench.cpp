@@ -42,6 +42,20 @@ std::string quizDocument(size_t bytes) {
   return out;
 }
 
+// A temporary file holding `text`; "" (the benchmark skipped) when it
+// cannot be written.
+std::string scratchFile(benchmark::State& state, const std::string& text) {
+  char path[] = "/tmp/markup_bench_XXXXXX";
+  const int fd = mkstemp(path);
+  const bool written =
+      fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  if (fd >= 0) close(fd);
+  if (written) return path;
+  if (fd >= 0) std::remove(path);
+  state.SkipWithError("no scratch file");
+  return "";
+}
+
 struct Peers {
   bench::Side ours, tiny, pugi;
 };
@@ -142,13 +156,8 @@ double coldLoad(const char* side, const std::string& path, bench::Side& into) {
 
 void BM_MarkupColdLoad(benchmark::State& state) {
   const std::string text = quizDocument(static_cast<size_t>(state.range(0)));
-  char path[] = "/tmp/markup_cold_bench_XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-    state.SkipWithError("no scratch file");
-    return;
-  }
-  close(fd);
+  const std::string path = scratchFile(state, text);
+  if (path.empty()) return;
   Peers p;
   int64_t round = 0;
   bool failed = false;
@@ -164,7 +173,7 @@ void BM_MarkupColdLoad(benchmark::State& state) {
                                       side("pugixml", p.pugi));
     state.SetIterationTime(seconds > 0 ? seconds : 0);
   }
-  std::remove(path);
+  std::remove(path.c_str());
   if (failed) state.SkipWithError("a cold load failed");
   state.counters["ratio_vs_tinyxml2"] = p.ours.seconds / p.tiny.seconds;
   state.counters["ratio_vs_pugixml"] = p.ours.seconds / p.pugi.seconds;
@@ -180,13 +189,8 @@ void BM_MarkupFileForm(benchmark::State& state) {
   bench::steadyHeap();
   const std::string text = quizDocument(static_cast<size_t>(state.range(0)));
   const bool fromFile = state.range(1) == 1;
-  char path[] = "/tmp/markup_bench_XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-    state.SkipWithError("no scratch file");
-    return;
-  }
-  close(fd);
+  const std::string path = scratchFile(state, text);
+  if (path.empty()) return;
   Peers p;
   int64_t round = 0;
   for (auto _ : state) {
@@ -196,10 +200,10 @@ void BM_MarkupFileForm(benchmark::State& state) {
                                     [&] {
                                       auto doc = std::make_unique<QX_XMLDocument>();
                                       if (!fromFile) {
-                                        if (doc->load(std::string(path)) != 1)
+                                        if (doc->load(path) != 1)
                                           state.SkipWithError("ours failed");
                                       } else {
-                                        FILE* file = std::fopen(path, "rb");
+                                        FILE* file = std::fopen(path.c_str(), "rb");
                                         if (file == nullptr || doc->init(file) == nullptr)
                                           state.SkipWithError("ours failed");
                                         if (file != nullptr) std::fclose(file);
@@ -212,9 +216,9 @@ void BM_MarkupFileForm(benchmark::State& state) {
                                                auto doc = std::make_unique<tinyxml2::XMLDocument>();
                                                tinyxml2::XMLError error = tinyxml2::XML_SUCCESS;
                                                if (!fromFile) {
-                                                 error = doc->LoadFile(path);
+                                                 error = doc->LoadFile(path.c_str());
                                                } else {
-                                                 FILE* file = std::fopen(path, "rb");
+                                                 FILE* file = std::fopen(path.c_str(), "rb");
                                                  error = file ? doc->LoadFile(file)
                                                               : tinyxml2::XML_ERROR_FILE_NOT_FOUND;
                                                  if (file != nullptr) std::fclose(file);
@@ -225,12 +229,12 @@ void BM_MarkupFileForm(benchmark::State& state) {
                                              }),
                                 documentSide(p.pugi, [&] {
                                   auto doc = std::make_unique<pugi::xml_document>();
-                                  if (!doc->load_file(path)) state.SkipWithError("pugi failed");
+                                  if (!doc->load_file(path.c_str())) state.SkipWithError("pugi failed");
                                   return doc;
                                 }));
     state.SetIterationTime(seconds);
   }
-  std::remove(path);
+  std::remove(path.c_str());
   reportAll(state, p, text.size());
 }
 
