@@ -573,7 +573,7 @@ void LorvaneApplication::LoadStringTable(tinyxml2::XMLDocument* doc) {
     LoadStringTableNodeContent(doc->RootElement());
     hashingPairs_ = false;
   }
-  indexStringTable();
+  indexStringTable(pairHashes_.size() == stringTable.size());
   pairHashes_.clear();
   pairHashes_.shrink_to_fit();
 }
@@ -592,14 +592,13 @@ void LorvaneApplication::prefetchSlot(uint64_t hash) const {
   if (!stringIndex_.empty()) __builtin_prefetch(&stringIndex_[hash & (stringIndex_.size() - 1)]);
 }
 
-void LorvaneApplication::indexStringTable() {
+void LorvaneApplication::indexStringTable(bool hashed) {
   size_t slots = 16;
   while (slots < 2 * stringTable.size()) slots *= 2;
   stringIndex_.assign(slots, IndexSlot{});
   const size_t mask = slots - 1;
   // More pairs than an index can number are left to the look-up's miss.
   const size_t pairs = std::min<size_t>(stringTable.size(), UINT32_MAX - 1);
-  const bool hashed = pairHashes_.size() == stringTable.size();
   if (!hashed) {
     pairHashes_.resize(pairs);
     for (size_t i = 0; i < pairs; ++i) pairHashes_[i] = nameHash(stringTable[i]->name);

@@ -226,7 +226,8 @@ class LorvaneApplication {
   void resolveTexts(PendingText* texts, size_t count);
   // Starts fetching the index slot of a name hash.
   void prefetchSlot(uint64_t hash) const;
-  void indexStringTable();
+  // With `hashed`, pairHashes_ holds the names' hashes in the table's order.
+  void indexStringTable(bool hashed = false);
 
   // Open addressing over the pairs, a power of two of slots at most half
   // full: each slot holds a name's hash and length and 1 + the index of the
