@@ -702,9 +702,15 @@ void LorvaneApplication::LoadStringTableNodeContent(tinyxml2::XMLElement* root) 
   for (tinyxml2::XMLElement* child = root->FirstChildElement(); child != nullptr;
        child = child->NextSiblingElement()) {
     if (!is(child->Name(), "string")) continue;
-    auto* pair = new LorvaneStringPair();
-    LoadStringTablePairAttributes(child, pair);
-    pair->value = rules::textOf(child);
+    // The name and the text are built in place, each measured once.
+    const char* name = "";
+    for (const tinyxml2::XMLAttribute* a = child->FirstAttribute(); a != nullptr; a = a->Next()) {
+      if (is(a->Name(), "name")) {
+        name = a->Value();
+        break;
+      }
+    }
+    auto* pair = new LorvaneStringPair(name, rules::textOf(child));
     stringTable.push_back(pair);
     if (hashingPairs_) pairHashes_.push_back(nameHash(pair->name));
   }
