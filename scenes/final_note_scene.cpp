@@ -442,22 +442,10 @@ void FinalNoteScene::requestGoToNextLevel() {
 // ---- keys
 
 void FinalNoteScene::onKeyReleased(engine::EventKeyboard::KeyCode code) {
-  switch (frame::remoteKey(code)) {
-    case frame::RemoteKey::kBack:
-      receiveKeyBackRelease();
-      break;
-    case frame::RemoteKey::kPrevious:
-      receiveKeyLeftRelease();
-      break;
-    case frame::RemoteKey::kNext:
-      receiveKeyRightRelease();
-      break;
-    case frame::RemoteKey::kActivate:
-      receiveKeyEnterRelease();
-      break;
-    case frame::RemoteKey::kNone:
-      break;
-  }
+  frame::onRemoteKey(
+      this, code,
+      {&FinalNoteScene::receiveKeyBackRelease, &FinalNoteScene::receiveKeyLeftRelease,
+       &FinalNoteScene::receiveKeyRightRelease, &FinalNoteScene::receiveKeyEnterRelease});
 }
 
 void FinalNoteScene::receiveKeyBackRelease() {

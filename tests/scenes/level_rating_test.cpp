@@ -54,8 +54,8 @@ const Case kCases[] = {
 
 TEST(LevelRating, StarsAndGradesFromTheScore) {
   for (const Case& c : kCases) {
-    SCOPED_TRACE(::testing::Message() << c.questions << " questions, " << c.correct
-                                      << " correct, " << c.mistakes << " mistakes");
+    SCOPED_TRACE(::testing::Message() << c.questions << " questions, " << c.correct << " correct, "
+                                      << c.mistakes << " mistakes");
     EXPECT_EQ(level_rating::scoreStars(c.questions, c.correct, c.mistakes), c.scoreStars);
     const Grade grade = level_rating::levelGrade(c.questions, c.correct, c.mistakes);
     EXPECT_EQ(grade, c.grade);
