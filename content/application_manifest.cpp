@@ -7,6 +7,7 @@
 #include "content/reader_rules.h"
 #include "platform/engine/file_utils.h"
 #include "platform/engine/log.h"
+#include "platform/engine/xml_parse.h"
 #include "qxapi/foundation/path_guard.h"
 
 namespace LorvaneRuntime {
@@ -97,9 +98,9 @@ bool LorvaneApplicationsList::loadFile(const std::string& path) {
       engine::FileUtils::getInstance().getStringFromFile(qxapi::guard::toSystemPath(path));
   if (data.empty()) return false;
   tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-  if (doc.Parse(data.data(), data.size()) != tinyxml2::XML_SUCCESS) {
-    engine::log("applications list %s: not valid XML (line %d: %s); skipped", path.c_str(),
-                doc.ErrorLineNum(), doc.ErrorName());
+  std::string why;
+  if (!engine::parseXml(&doc, data.data(), data.size(), &why)) {
+    engine::log("applications list %s: %s; skipped", path.c_str(), why.c_str());
     return false;
   }
   Load(&doc);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/engine/xml_parse.h"
 #include "qxapi/foundation/path_guard.h"
 
 namespace LorvaneRuntime {
@@ -60,7 +61,7 @@ const char* textOf(const tinyxml2::XMLElement* element) {
 
 bool parseBuffer(const char* data, size_t size, tinyxml2::XMLDocument* doc) {
   if (data == nullptr || size == 0 || doc == nullptr) return false;
-  if (doc->Parse(data, size) != tinyxml2::XML_SUCCESS) return false;
+  if (!engine::parseXml(doc, data, size, nullptr)) return false;
   return doc->RootElement() != nullptr;
 }
 

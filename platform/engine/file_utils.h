@@ -48,6 +48,11 @@ class FileUtils {
   // missing, not a regular file, unreadable or above kMaxReadBytes.
   std::string getStringFromFile(const std::string& name) const;
   std::vector<unsigned char> getDataFromFile(const std::string& name) const;
+  // The same read, saying why it gave nothing: false with `why` "" when no
+  // file of that name is found, else one phrase ("a FIFO", "a folder", "a
+  // device", "empty", "a link out of the content folders", "larger than the
+  // read limit" or the system's error text).
+  bool readFile(const std::string& name, std::string* out, std::string* why) const;
 
   // Replaces the file at `path` (not resolved) with `data`: written to a
   // temporary file beside it, then renamed over it, so readers see the old
@@ -80,7 +85,9 @@ class FileUtils {
 
   // `folder` as searched: a relative one lies under the first content root.
   std::string searchFolder(const std::string& folder) const;
-  bool found(const std::string& path) const;
+  // fullPathForFilename; `refused` (when given) tells that a candidate
+  // existed but lay outside the roots.
+  std::string resolve(const std::string& name, bool* refused) const;
 
   std::vector<std::string> searchPaths_;
   std::vector<std::string> contentRoots_;      // as given
