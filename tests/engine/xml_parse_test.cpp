@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <cstring>
+#include <iterator>
 #include <string>
 
 #include "engine_fixture.h"
@@ -43,6 +45,39 @@ TEST(CrowdedElements, OnlyAttributesOfStartTagsCount) {
       {"", 0},
   };
   for (const Case& c : kCases) EXPECT_EQ(crowdedElementLine(c.text, std::strlen(c.text), 2), c.line) << c.text;
+}
+
+// At the real limit, wherever the text falls against the scan's 64-byte
+// blocks: the same answer for every shift.
+TEST(CrowdedElements, TheLimitHoldsAtEveryOffset) {
+  const std::string past = attributes(kMaxAttributesPerElement + 1);
+  const std::string at = attributes(kMaxAttributesPerElement);
+  std::string single = past;
+  for (char& c : single) c = c == '"' ? '\'' : c;
+  const std::string equalsText(3000, '=');
+  struct Case {
+    std::string text;
+    int line;
+  };
+  const Case kCases[] = {
+      {"<a" + past + "/>", 1},
+      {"<a" + at + "/>", 0},
+      {"<a" + single + "/>", 1},
+      {"<a x=\">'\"" + past + ">", 1},          // '>' and a single quote in a value
+      {"<a x='\"'" + attributes(kMaxAttributesPerElement - 1) + ">", 0},
+      {"<a>\n<!--<b" + past + "/>--><c" + at + "/></a>", 0},
+      {"<a>" + equalsText + "</a>", 0},
+      {"<a x=\"" + equalsText + "\"/>", 0},       // '=' in a value
+      {"<a>\n<b" + at + "/><c" + at + "/>\n<d" + past + "/></a>", 3},
+      {"<a><![CDATA[<b" + past + "]]></a>", 0},
+  };
+  for (size_t n = 0; n < std::size(kCases); ++n) {
+    for (size_t shift = 0; shift < 64; ++shift) {
+      const std::string text = std::string(shift, ' ') + kCases[n].text;
+      ASSERT_EQ(crowdedElementLine(text.data(), text.size()), kCases[n].line)
+          << "case " << n << ", shift " << shift;
+    }
+  }
 }
 
 // At the limit the file parses; one more attribute refuses it before tinyxml2
