@@ -1,6 +1,6 @@
 # Small helpers shared by every folder's CMakeLists.
 
-set(QX_PROJECT_TARGETS platform_java platform_engine qxapi_foundation qxapi_script content
+set(QX_PROJECT_TARGETS platform_files platform_java platform_engine qxapi_foundation qxapi_script content
     qxapi_library qxapi_workspace scenes)
 
 # qx_library(name DEPS ...): a static library of the *.cpp files beside the

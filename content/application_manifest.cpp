@@ -8,6 +8,7 @@
 #include "platform/engine/file_utils.h"
 #include "platform/engine/log.h"
 #include "platform/engine/xml_parse.h"
+#include "platform/files/safe_write.h"
 #include "qxapi/foundation/path_guard.h"
 
 namespace LorvaneRuntime {
@@ -121,7 +122,15 @@ bool LorvaneApplicationsList::containsId(const std::string& id) const {
 bool LorvaneApplicationsList::writeEmptyList(const std::string& path) {
   tinyxml2::XMLDocument doc;
   doc.InsertEndChild(doc.NewElement("appsList"));
-  return doc.SaveFile(qxapi::guard::toSystemPath(path).c_str()) == tinyxml2::XML_SUCCESS;
+  tinyxml2::XMLPrinter printer;
+  doc.Print(&printer);
+  // Replaced whole: a link or FIFO planted under the name is refused, never
+  // written through or waited on.
+  const std::string file = qxapi::guard::toSystemPath(path);
+  std::string why;
+  if (platform::replaceFile(file, printer.CStr(), true, &why)) return true;
+  engine::log("applications list %s: not written (%s)", path.c_str(), why.c_str());
+  return false;
 }
 
 }  // namespace LorvaneRuntime

@@ -1,5 +1,7 @@
 #include "platform/engine/file_utils.h"
 
+#include "platform/files/safe_write.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -110,28 +112,9 @@ bool readWhole(const std::string& path, Buffer* out, std::string* why = nullptr)
 }
 
 bool writeWhole(const char* data, size_t size, const std::string& path) {
-  if (path.empty() || path.back() == '/') return false;
-  std::string tmp = path + ".tmp.XXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return false;
-  // mkstemp makes the file 0600; a replaced file keeps its own mode.
-  struct stat old;
-  bool ok = ::stat(path.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
-  size_t done = 0;
-  while (ok && done < size) {
-    ssize_t n = ::write(fd, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-    } else {
-      done += static_cast<size_t>(n);
-    }
-  }
-  if (ok) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
+  platform::ReplacingFile file;
+  std::string why;
+  return file.open(path, &why) && file.write(data, size, &why) && file.commit(true, &why);
 }
 
 // Creates every missing folder of `path` with `mode`.

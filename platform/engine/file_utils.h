@@ -56,8 +56,9 @@ class FileUtils {
 
   // Replaces the file at `path` (not resolved) with `data`: written to a
   // temporary file beside it, then renamed over it, so readers see the old
-  // content or the new one, never a part. The folder must exist. False on
-  // any failure, leaving an earlier file as it was.
+  // content or the new one, never a part (platform::replaceFile). The folder
+  // must exist; a link, FIFO or folder at `path` is refused. False on any
+  // failure, leaving an earlier file as it was.
   bool writeStringToFile(const std::string& data, const std::string& path) const;
   bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& path) const;
 

@@ -77,11 +77,20 @@ Marks marksOf(const char* p) {
   for (int i = 0; i < 64; ++i) {
     const uint64_t bit = uint64_t{1} << i;
     switch (p[i]) {
-      case '<': m.open |= bit; break;
-      case '>': m.close |= bit; break;
-      case '"': m.dquote |= bit; break;
-      case '\'': m.squote |= bit; break;
-      default: break;
+      case '<':
+        m.open |= bit;
+        break;
+      case '>':
+        m.close |= bit;
+        break;
+      case '"':
+        m.dquote |= bit;
+        break;
+      case '\'':
+        m.squote |= bit;
+        break;
+      default:
+        break;
     }
   }
   return m;
@@ -148,7 +157,7 @@ int crowdedElementLine(const char* data, size_t size, size_t limit) {
     const Marks m = marksOf(base);
     unsigned bit = 0;
     const char* restart = nullptr;  // set when the scan leaves this block early
-    uint64_t parity = 0;  // the double quotes' prefix parity, found once a block
+    uint64_t parity = 0;            // the double quotes' prefix parity, found once a block
     bool haveParity = false;
     while (restart == nullptr) {
       if (state != Scan::kText && state != Scan::kEndTag &&
@@ -180,11 +189,21 @@ int crowdedElementLine(const char* data, size_t size, size_t limit) {
       }
       uint64_t stops = 0;
       switch (state) {
-        case Scan::kText: stops = m.open; break;
-        case Scan::kStartTag: stops = m.close | m.dquote | m.squote; break;
-        case Scan::kDoubleQuoted: stops = m.dquote; break;
-        case Scan::kSingleQuoted: stops = m.squote; break;
-        case Scan::kEndTag: stops = m.close; break;
+        case Scan::kText:
+          stops = m.open;
+          break;
+        case Scan::kStartTag:
+          stops = m.close | m.dquote | m.squote;
+          break;
+        case Scan::kDoubleQuoted:
+          stops = m.dquote;
+          break;
+        case Scan::kSingleQuoted:
+          stops = m.squote;
+          break;
+        case Scan::kEndTag:
+          stops = m.close;
+          break;
       }
       stops = from(stops, bit);
       if (stops == 0) break;

@@ -1,5 +1,7 @@
 #include "platform/java/desktop_activity.h"
 
+#include "platform/files/safe_write.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -189,17 +191,6 @@ int readFile(const std::string& path, std::string* out, std::string* why) {
   return 1;
 }
 
-bool writeAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // mkdir -p; an existing folder is fine.
 bool makeFolders(const std::string& folder) {
   for (size_t i = 1; i <= folder.size(); ++i) {
@@ -224,7 +215,8 @@ bool keepAside(const std::string& path, const std::string& kept) {
 
 }  // namespace
 
-DesktopActivity::DesktopActivity(std::string folder) : folder_(std::move(folder)) {
+DesktopActivity::DesktopActivity(std::string folder, Reporter reporter)
+    : folder_(std::move(folder)), reporter_(std::move(reporter)) {
   while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
   path_ = (folder_.empty() ? std::string(".") : folder_) + "/" + kStoreFileName;
   load();
@@ -237,10 +229,16 @@ void DesktopActivity::load() {
   if (r > 0 && parseStore(text, &values_)) return;
   values_.clear();
   unreadable_ = true;
-  std::fprintf(stderr,
-               "preferences: cannot read %s (%s); using defaults until the next save, "
-               "which keeps it as %s\n",
-               path_.c_str(), r < 0 ? why.c_str() : "not a valid store", badStorePath().c_str());
+  report("preferences: cannot read " + path_ + " (" + (r < 0 ? why : "not a valid store") +
+         "); using defaults until the next save, which keeps it as " + badStorePath());
+}
+
+void DesktopActivity::report(const std::string& line) const {
+  if (reporter_) {
+    reporter_(line);
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
 }
 
 bool DesktopActivity::save() {
@@ -262,55 +260,27 @@ bool DesktopActivity::save() {
   }
   text += "end " + std::to_string(values_.size()) + "\n";
 
-  const char* step = "create folder";
-  int err = 0;
+  std::string why;
   // The next start would refuse a store this large: keep the one it can read.
-  const bool fits = text.size() <= kMaxStoreBytes;
-  if (!fits) {
-    step = "size";
-    errno = EFBIG;
+  bool ok = text.size() <= kMaxStoreBytes;
+  if (!ok) why = std::string("size: ") + std::strerror(EFBIG);
+  if (ok && !makeFolders(folder_.empty() ? "." : folder_)) {
+    why = std::string("create folder: ") + std::strerror(errno);
+    ok = false;
   }
-  bool ok = fits && makeFolders(folder_.empty() ? "." : folder_);
-  if (ok && unreadable_) {
+  if (ok && unreadable_ && !keepAside(path_, badStorePath())) {
     // The store this save replaces could not be read: keep it for recovery.
-    step = "keep unreadable store";
-    ok = keepAside(path_, badStorePath());
+    why = std::string("keep unreadable store: ") + std::strerror(errno);
+    ok = false;
   }
-  if (!ok) err = errno;
+  if (ok) ok = replaceFile(path_, text, true, &why);
   if (ok) {
-    step = "create";
-    // Unique per save: two processes sharing the folder never share a temporary.
-    std::string tmp = path_ + ".tmp.XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    ok = fd >= 0;
-    if (ok) {
-      step = "write";
-      ok = writeAll(fd, text) && ::fsync(fd) == 0;
-      if (::close(fd) != 0) ok = false;
-    }
-    if (ok) {
-      step = "rename";
-      ok = ::rename(tmp.c_str(), path_.c_str()) == 0;
-    }
-    if (!ok) {
-      err = errno;
-      if (fd >= 0) ::unlink(tmp.c_str());
-    }
-  }
-  if (ok) {
-    // Make the rename itself durable; failing here loses nothing already written.
-    int dir = ::open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      ::fsync(dir);
-      ::close(dir);
-    }
     unreadable_ = false;
     saveFailing_ = false;
     return true;
   }
   if (!saveFailing_) {
-    std::fprintf(stderr, "preferences: cannot save %s (%s: %s); the last good store is kept\n",
-                 path_.c_str(), step, std::strerror(err));
+    report("preferences: cannot save " + path_ + " (" + why + "); the last good store is kept");
     saveFailing_ = true;
   }
   return false;
@@ -347,8 +317,14 @@ void DesktopActivity::commitPreferenceBatch() {
   save();
 }
 
+void DesktopActivity::record(const char* call) {
+  // A long session must not grow without bound: drop the older half at the cap.
+  if (calls_.size() >= kMaxCalls) calls_.erase(calls_.begin(), calls_.begin() + kMaxCalls / 2);
+  calls_.push_back(call);
+}
+
 void DesktopActivity::adRequest(const char* name, AdRequest request) {
-  calls_.push_back(name);
+  record(name);
   if (adHandler_) adHandler_(request);
   if (answerHandler_ && adAnswer_ != AdAnswer::NoAnswer) answerHandler_(request, adAnswer_);
 }
@@ -361,7 +337,7 @@ void DesktopActivity::onSecondHomeVisit() {
 }
 
 std::string DesktopActivity::getAppVersionInJava() {
-  calls_.push_back("getAppVersionInJava");
+  record("getAppVersionInJava");
   return version_;
 }
 

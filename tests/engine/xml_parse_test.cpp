@@ -33,18 +33,19 @@ TEST(CrowdedElements, OnlyAttributesOfStartTagsCount) {
   const Case kCases[] = {
       {"<a x='1' y='2'/>", 0},
       {"<a x='1' y='2' z='3'/>", 1},
-      {"<a x=\"=\" y='a=b=c>'/>", 0},            // '=' and '>' inside values
-      {"<a x='1' y='2'>t=u=v=w</a>", 0},          // text
-      {"<!-- <b x='' y='' z=''> --><a/>", 0},     // comment
+      {"<a x=\"=\" y='a=b=c>'/>", 0},          // '=' and '>' inside values
+      {"<a x='1' y='2'>t=u=v=w</a>", 0},       // text
+      {"<!-- <b x='' y='' z=''> --><a/>", 0},  // comment
       {"<a><![CDATA[<b x='' y='' z=''>]]></a>", 0},
       {"<?xml version='1.0' encoding='utf-8' standalone='yes'?><a/>", 0},
       {"<!DOCTYPE a x='' y='' z=''><a/>", 0},
       {"<a>\n<b x='1'\n y='2'/>\n<c x='' y=''\nz=''/></a>", 4},  // the tag's first line
-      {"<a x='1' y='2' z='3", 1},                 // cut inside a value: still counted
+      {"<a x='1' y='2' z='3", 1},  // cut inside a value: still counted
       {"<a x='1\n\n' y='2'/>\n<b x='' y='' z=''/>", 4},
       {"", 0},
   };
-  for (const Case& c : kCases) EXPECT_EQ(crowdedElementLine(c.text, std::strlen(c.text), 2), c.line) << c.text;
+  for (const Case& c : kCases)
+    EXPECT_EQ(crowdedElementLine(c.text, std::strlen(c.text), 2), c.line) << c.text;
 }
 
 // At the real limit, wherever the text falls against the scan's 64-byte
@@ -63,11 +64,11 @@ TEST(CrowdedElements, TheLimitHoldsAtEveryOffset) {
       {"<a" + past + "/>", 1},
       {"<a" + at + "/>", 0},
       {"<a" + single + "/>", 1},
-      {"<a x=\">'\"" + past + ">", 1},          // '>' and a single quote in a value
+      {"<a x=\">'\"" + past + ">", 1},  // '>' and a single quote in a value
       {"<a x='\"'" + attributes(kMaxAttributesPerElement - 1) + ">", 0},
       {"<a>\n<!--<b" + past + "/>--><c" + at + "/></a>", 0},
       {"<a>" + equalsText + "</a>", 0},
-      {"<a x=\"" + equalsText + "\"/>", 0},       // '=' in a value
+      {"<a x=\"" + equalsText + "\"/>", 0},  // '=' in a value
       {"<a>\n<b" + at + "/><c" + at + "/>\n<d" + past + "/></a>", 3},
       {"<a><![CDATA[<b" + past + "]]></a>", 0},
   };
