@@ -153,15 +153,17 @@ bool parseStore(const std::string& text, std::map<std::string, std::variant<std:
 int readFile(const std::string& path, std::string* out, std::string* why) {
   // O_NONBLOCK: a FIFO in place of the store must not hang the start; it is
   // then refused as not a regular file.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  // O_NOFOLLOW: a link planted in place of the store is not read through; it
+  // is reported, and kept aside by the next save like any unreadable store.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) {
     if (errno == ENOENT) return 0;
-    *why = std::strerror(errno);
+    *why = errno == ELOOP ? "a link" : std::strerror(errno);
     return -1;
   }
-  struct stat st;
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *why = "not a regular file";
+    *why = S_ISFIFO(st.st_mode) ? "a FIFO" : "not a regular file";
     ::close(fd);
     return -1;
   }
