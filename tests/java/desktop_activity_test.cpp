@@ -307,6 +307,16 @@ TEST_F(DesktopActivityTest, PlantedLinkOrFifoIsKeptAsideNotFollowed) {
   }
 }
 
+// A long session's record of calls stays bounded, the latest kept.
+TEST_F(DesktopActivityTest, CallRecordIsBounded) {
+  DesktopActivity a(dir.string());
+  for (size_t i = 0; i < 3 * DesktopActivity::kMaxCalls; ++i) a.onLevelEnd();
+  a.getAppVersionInJava();
+  EXPECT_LE(a.calls().size(), DesktopActivity::kMaxCalls);
+  EXPECT_GE(a.calls().size(), DesktopActivity::kMaxCalls / 2);
+  EXPECT_EQ(a.calls().back(), "getAppVersionInJava");
+}
+
 TEST_F(DesktopActivityTest, UnreadableStoreGivesDefaultsOneMessageAndStaysUntilAGoodSave) {
   const char* kFiles[] = {"no_trailer.txt",    "bad_int.txt",    "bad_bool.txt",
                           "bad_escape.txt",    "duplicate_key.txt", "wrong_count.txt",
