@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/engine/log.h"
 #include "platform/engine/xml_parse.h"
 #include "qxapi/foundation/path_guard.h"
 
@@ -72,10 +73,16 @@ bool isUsablePackageSuffix(const std::string& name) {
   return qxapi::guard::isSafeRelativePath(std::string_view(name).substr(1));
 }
 
-void assignAssetName(std::string* field, const char* value) {
+void assignAssetName(std::string* field, const char* value, const char* kind,
+                     const char* attribute) {
   if (value == nullptr) return;
   const std::string name(value);
-  if (name.empty() || isUsableAssetName(name)) *field = name;
+  if (name.empty() || isUsableAssetName(name)) {
+    *field = name;
+  } else {
+    engine::log("content: %s name %s '%s' refused: it leaves the package folder", kind, attribute,
+                value);
+  }
 }
 
 }  // namespace rules

@@ -20,6 +20,7 @@
 #include "content/market_data.h"
 #include "content/medias_data.h"
 #include "fuzz/fuzz_streams.h"
+#include "platform/engine/log.h"
 #include "platform/engine/xml_parse.h"
 #include "qxapi/foundation/path_guard.h"
 
@@ -165,6 +166,12 @@ void loadLanguage(const char* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  // Refused names and files say so in a line each: not wanted here.
+  static const bool quiet = [] {
+    engine::setLogSink([](const std::string&) {});
+    return true;
+  }();
+  (void)quiet;
   const char* data = reinterpret_cast<const char*>(bytes);
   const void* nul = std::memchr(data, 0, size);
   const size_t mainSize =
