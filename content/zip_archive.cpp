@@ -95,9 +95,9 @@ bool ZipArchive::decompress(const std::string& zipPath, const std::string& outpu
   // Bytes this archive may write in all: entries that share their
   // compressed data can make a small file write far more than its size.
   struct stat archiveStat;
-  const uint64_t archiveBytes =
-      ::stat(archivePath.c_str(), &archiveStat) == 0 ? static_cast<uint64_t>(archiveStat.st_size)
-                                                      : 0;
+  const uint64_t archiveBytes = ::stat(archivePath.c_str(), &archiveStat) == 0
+                                    ? static_cast<uint64_t>(archiveStat.st_size)
+                                    : 0;
   const uint64_t byRatio = archiveBytes > UINT64_MAX / std::max<uint64_t>(maxExpansionRatio, 1)
                                ? UINT64_MAX
                                : archiveBytes * maxExpansionRatio;
@@ -138,9 +138,10 @@ bool ZipArchive::decompress(const std::string& zipPath, const std::string& outpu
         return false;
       }
       if (reader.declaredSize() > allowance - total) {
-        engine::log("Unzip : can not extract file %s (the archive would write more than %llu "
-                    "times its size)\n",
-                    printable(rawName).c_str(), static_cast<unsigned long long>(maxExpansionRatio));
+        engine::log(
+            "Unzip : can not extract file %s (the archive would write more than %llu "
+            "times its size)\n",
+            printable(rawName).c_str(), static_cast<unsigned long long>(maxExpansionRatio));
         for (const std::string& path : written) ::unlink(path.c_str());
         return false;
       }

@@ -315,7 +315,8 @@ void BM_AttributeCheckShare(benchmark::State& state) {
   int64_t round = 0;
   {
     bench::Side unused;
-    bench::runSide(unused, [&] { return load(f, 0); }, [](Loaded& l) { l = Loaded{}; });
+    bench::runSide(
+        unused, [&] { return load(f, 0); }, [](Loaded& l) { l = Loaded{}; });
   }
   for (auto _ : state) {
     const int language = static_cast<int>(round / 2 % 2);
@@ -328,8 +329,8 @@ void BM_AttributeCheckShare(benchmark::State& state) {
           checks,
           [&] {
             int lines = 0;
-            for (const std::string* text : {&f.manifest, &f.market, &f.medias, &f.design,
-                                            &f.tables[language], &f.main}) {
+            for (const std::string* text :
+                 {&f.manifest, &f.market, &f.medias, &f.design, &f.tables[language], &f.main}) {
               lines += engine::crowdedElementLine(text->data(), text->size());
             }
             return lines;

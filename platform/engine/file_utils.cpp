@@ -1,7 +1,5 @@
 #include "platform/engine/file_utils.h"
 
-#include "platform/files/safe_write.h"
-
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -11,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/files/safe_write.h"
 
 namespace engine {
 namespace {

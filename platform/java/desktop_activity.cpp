@@ -1,7 +1,5 @@
 #include "platform/java/desktop_activity.h"
 
-#include "platform/files/safe_write.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +8,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/files/safe_write.h"
 
 namespace platform {
 namespace {

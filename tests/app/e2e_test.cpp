@@ -258,12 +258,12 @@ TEST_F(QuizgameRun, HostileFilesEndInTimeWithTheirLines) {
   fs::create_symlink(dir + "/outside.xml", writable + "/appsList.xml");
   ASSERT_EQ(mkfifo((writable + "/preferences.txt").c_str(), 0600), 0);
 
-  const Played run =
-      play("wait 3\nshow\nkey back\nwait 2\n", "--lang en --content '" + content + "'", false,
-           "timeout 120 ");
+  const Played run = play("wait 3\nshow\nkey back\nwait 2\n",
+                          "--lang en --content '" + content + "'", false, "timeout 120 ");
   ASSERT_EQ(run.status, 0) << run.err;
   for (const std::string& line :
-       {std::string("layout Layouts/HomeScene.xml: more than 1024 attributes on one element (line 1)"),
+       {std::string(
+            "layout Layouts/HomeScene.xml: more than 1024 attributes on one element (line 1)"),
         std::string("content Apps/Rirarir/Rirarir.xml: a FIFO; skipped"),
         "version file " + writable + "/version.txt: not written (a FIFO)",
         "preferences: cannot read " + writable + "/preferences.txt (a FIFO)",

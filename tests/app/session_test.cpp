@@ -245,7 +245,8 @@ TEST(SessionReports, PendingAdLinesAreBounded) {
   {
     Session session(config);
     ASSERT_TRUE(session.start());
-    for (size_t i = 0; i < 3 * Session::kMaxAdLines; ++i) platform::Activity::current().onLevelEnd();
+    for (size_t i = 0; i < 3 * Session::kMaxAdLines; ++i)
+      platform::Activity::current().onLevelEnd();
     platform::Activity::current().onGameResume();
     const std::vector<std::string> lines = session.takeAdLines();
     EXPECT_LE(lines.size(), Session::kMaxAdLines);

@@ -326,16 +326,26 @@ TEST_F(DataProviderTest, EachRefusedContentFileGivesOneLineWithWhy) {
     const std::string path = package + "/" + c.file;
     std::remove(path.c_str());
     switch (c.kind) {
-      case kFifo: ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); break;
-      case kFolder: ASSERT_EQ(mkdir(path.c_str(), 0700), 0); break;
+      case kFifo:
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        break;
+      case kFolder:
+        ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+        break;
       case kDevice:
         // No roots for this one: /dev/null lies outside them.
         engine::FileUtils::getInstance().setContentRoots({});
         ASSERT_EQ(symlink("/dev/null", path.c_str()), 0);
         break;
-      case kLinkOut: ASSERT_EQ(symlink((root + "/outside.xml").c_str(), path.c_str()), 0); break;
-      case kEmpty: writeFile(path, ""); break;
-      case kCrowded: writeFile(path, crowded); break;
+      case kLinkOut:
+        ASSERT_EQ(symlink((root + "/outside.xml").c_str(), path.c_str()), 0);
+        break;
+      case kEmpty:
+        writeFile(path, "");
+        break;
+      case kCrowded:
+        writeFile(path, crowded);
+        break;
     }
     std::vector<std::string> lines;
     engine::LogSink old = engine::setLogSink([&](const std::string& l) { lines.push_back(l); });

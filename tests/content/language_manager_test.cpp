@@ -134,9 +134,7 @@ TEST_F(LanguageManagerTest, RefusedLanguageFilesSayWhy) {
   const fs::path root = fs::path(QX_BINARY_DIR) / "language_refused";
   fs::remove_all(root);
   fs::create_directories(root / kDir);
-  {
-    std::ofstream(root / kDir / "Lang.xml") << fixture("Lang.xml");
-  }
+  { std::ofstream(root / kDir / "Lang.xml") << fixture("Lang.xml"); }
   std::string crowded = "<language";
   for (int i = 0; i < 1100; ++i) crowded += " a" + std::to_string(i) + "=\"\"";
   crowded += "/>";

@@ -1,7 +1,6 @@
 #include "content/reader_rules.h"
 
 #include <gtest/gtest.h>
-
 #include <tinyxml2.h>
 
 #include <cstdint>

@@ -350,8 +350,8 @@ TEST_F(ZipArchiveTest, PlantedLinksAndFifosAreRefusedNotFollowed) {
     std::string line;
   };
   const Case kCases[] = {
-      {"output link", "Unzip : can not create directory " + out().string() + " (" +
-                          out().string() + ": a link)"},
+      {"output link",
+       "Unzip : can not create directory " + out().string() + " (" + out().string() + ": a link)"},
       {"folder link", "Unzip : can not create directory " + (out() / "Assets/a.txt").string() +
                           " (" + (out() / "Assets").string() + ": a link)"},
       {"file link", "Unzip : can not create decompress destination file " +
@@ -386,8 +386,7 @@ TEST_F(ZipArchiveTest, PlantedLinksAndFifosAreRefusedNotFollowed) {
 // past the named ratio the unpack stops and takes back what it wrote.
 TEST_F(ZipArchiveTest, WritingFarMoreThanTheArchiveHoldsIsRefusedAndUndone) {
   const std::string zeros(size_t{4} << 20, '\0');
-  const std::string path =
-      zip({{"ok.txt", "fine"}, {"Assets/b.txt", "B"}, {"zeros.bin", zeros}});
+  const std::string path = zip({{"ok.txt", "fine"}, {"Assets/b.txt", "B"}, {"zeros.bin", zeros}});
   ASSERT_LT(fs::file_size(path) * ZipArchive::kMaxExpansionRatio, zeros.size());
   fs::create_directories(out());
   writeFile(out() / "keep.txt", "kept");
