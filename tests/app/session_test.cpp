@@ -1,10 +1,9 @@
 #include "app/session.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <vector>
 
@@ -207,18 +206,12 @@ TEST(SessionReports, StoreLinesJoinTheHostsLines) {
     config.writable = writable;
     Session session(config);
     ASSERT_TRUE(session.start());
-    // A file size limit makes the next save fail.
-    struct sigaction ignore = {}, before = {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &before);
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    platform::Activity::current().setStringPreference("big", std::string(64 * 1024, 'x'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &before, nullptr);
+    // A file in place of the folder makes the next save fail.
+    ASSERT_EQ(std::rename(writable.c_str(), (writable + ".moved").c_str()), 0);
+    app_test::writeFile(writable, "");
+    platform::Activity::current().setStringPreference("big", "value");
+    std::remove(writable.c_str());
+    ASSERT_EQ(std::rename((writable + ".moved").c_str(), writable.c_str()), 0);
   }
   const std::string err = testing::internal::GetCapturedStderr();
   engine::setLogSink(std::move(old));
