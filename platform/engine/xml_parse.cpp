@@ -43,10 +43,11 @@ namespace {
 // Where the scan stands between bytes.
 enum class Scan { kText, kStartTag, kDoubleQuoted, kSingleQuoted, kEndTag };
 
-// Bit masks of the bytes the scan stops at in 64 bytes from `p`; the '='
-// are only needed for tags longer than a block, and found then.
+// Bit masks of the bytes the scan stops at in 64 bytes from `p`: '<' and '>'
+// together (told apart by the byte itself), and the quotes. The '=' are only
+// needed for tags longer than a block, and found then.
 struct Marks {
-  uint64_t open = 0, close = 0, dquote = 0, squote = 0;
+  uint64_t angles = 0, dquote = 0, squote = 0;
 };
 
 #if defined(__SSE2__)
@@ -63,7 +64,11 @@ Marks marksOf(const char* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
   };
   const __m128i a = load(0), b = load(1), c = load(2), d = load(3);
-  Marks m{maskOf(a, b, c, d, '<'), maskOf(a, b, c, d, '>'), maskOf(a, b, c, d, '"'), 0};
+  // '<' (0x3c) and '>' (0x3e) are the only bytes that read 0x3e with bit 1 set.
+  const __m128i two = _mm_set1_epi8(2);
+  const uint64_t angles = maskOf(_mm_or_si128(a, two), _mm_or_si128(b, two),
+                                 _mm_or_si128(c, two), _mm_or_si128(d, two), '>');
+  Marks m{angles, maskOf(a, b, c, d, '"'), 0};
   // Editors write double quotes: look for single ones at all first.
   const __m128i k = _mm_set1_epi8('\'');
   const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, k), _mm_cmpeq_epi8(b, k)),
@@ -78,10 +83,8 @@ Marks marksOf(const char* p) {
     const uint64_t bit = uint64_t{1} << i;
     switch (p[i]) {
       case '<':
-        m.open |= bit;
-        break;
       case '>':
-        m.close |= bit;
+        m.angles |= bit;
         break;
       case '"':
         m.dquote |= bit;
@@ -98,7 +101,9 @@ Marks marksOf(const char* p) {
 #endif
 
 // Bits at or above `from` (0..64).
-uint64_t from(uint64_t mask, unsigned bit) { return bit >= 64 ? 0 : mask & (~uint64_t{0} << bit); }
+uint64_t from(uint64_t mask, unsigned bit) {
+  return mask & (~uint64_t{0} << (bit & 63)) & (uint64_t{0} - (bit < 64));
+}
 
 // Bit i set when an odd number of bits 0..i of `x` are set.
 uint64_t prefixXor(uint64_t x) {
@@ -178,11 +183,13 @@ int crowdedElementLine(const char* data, size_t size, size_t limit) {
         // The parity counted from `bit`: flipped when the quotes below it are odd.
         const uint64_t below = bit == 0 ? 0 : (parity >> (bit - 1)) & 1;
         const uint64_t inValue = parity ^ (uint64_t{0} - below);
-        const uint64_t ends = from(m.close, bit) & ~inValue;
+        const uint64_t ends = from(m.angles, bit) & ~inValue;
         if (ends == 0) {
           if ((inValue >> 63) != 0) state = Scan::kDoubleQuoted;
           break;
         }
+        // A '<' outside a value ends the tag too: tinyxml2 stops the whole
+        // parse there, so nothing after it is read.
         state = Scan::kText;
         bit = static_cast<unsigned>(__builtin_ctzll(ends)) + 1;
         continue;
@@ -190,10 +197,10 @@ int crowdedElementLine(const char* data, size_t size, size_t limit) {
       uint64_t stops = 0;
       switch (state) {
         case Scan::kText:
-          stops = m.open;
+          stops = m.angles;
           break;
         case Scan::kStartTag:
-          stops = m.close | m.dquote | m.squote;
+          stops = m.angles | m.dquote | m.squote;
           break;
         case Scan::kDoubleQuoted:
           stops = m.dquote;
@@ -202,7 +209,7 @@ int crowdedElementLine(const char* data, size_t size, size_t limit) {
           stops = m.squote;
           break;
         case Scan::kEndTag:
-          stops = m.close;
+          stops = m.angles;
           break;
       }
       stops = from(stops, bit);
@@ -213,10 +220,11 @@ int crowdedElementLine(const char* data, size_t size, size_t limit) {
       bit = at + 1;
       switch (state) {
         case Scan::kText: {
+          if (*p == '>') break;  // text may hold one
           const char next = p + 1 < last ? p[1] : '\0';
           if (next == '/') {
             // An end tag holds no quotes: its '>' is the next one.
-            const uint64_t ends = from(m.close, bit);
+            const uint64_t ends = from(m.angles, bit);
             if (ends == 0) {
               state = Scan::kEndTag;
             } else {
@@ -239,8 +247,8 @@ int crowdedElementLine(const char* data, size_t size, size_t limit) {
           break;
         }
         case Scan::kStartTag:
-          if (*p == '>') {
-            state = Scan::kText;
+          if (*p == '>' || *p == '<') {
+            state = Scan::kText;  // a '<' as above
           } else {
             state = *p == '"' ? Scan::kDoubleQuoted : Scan::kSingleQuoted;
           }
