@@ -19,10 +19,11 @@ namespace engine {
 constexpr size_t kMaxAttributesPerElement = 1024;
 
 // The line (from 1) of the first start tag in `data` that holds more than
-// `limit` attributes, 0 when none does. Counts every '=' outside quoted
-// values in each start tag, so it never counts fewer attributes than
-// tinyxml2 would build; comments, CDATA, declarations and end tags are
-// skipped. Linear in `size`.
+// `limit` attributes, 0 when none does. Counts the '=' outside quoted values
+// of each start tag, so in a document tinyxml2 parses it never counts fewer
+// attributes than tinyxml2 builds (a '<' outside a value ends the count:
+// tinyxml2 stops there with an error). Comments, CDATA, declarations and end
+// tags are skipped. Linear in `size`, 64 bytes a step.
 int crowdedElementLine(const char* data, size_t size, size_t limit = kMaxAttributesPerElement);
 
 // Parses `size` bytes into `document` (as the document's own settings say)
