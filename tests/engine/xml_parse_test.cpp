@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <random>
 #include <string>
 
 #include "engine_fixture.h"
@@ -79,6 +81,83 @@ TEST(CrowdedElements, TheLimitHoldsAtEveryOffset) {
           << "case " << n << ", shift " << shift;
     }
   }
+}
+
+// Random documents as tinyxml2 reads them: values holding '>', '=' and the
+// other quote, text holding quotes, comments and CDATA holding tags, lines
+// inside tags, tags across the scan's blocks.
+class RandomDocument {
+ public:
+  explicit RandomDocument(unsigned seed) : rng_(seed) {}
+  std::string make(int maxAttributes) {
+    std::string out(rng_() % 70, ' ');
+    element(&out, 0, maxAttributes);
+    return out;
+  }
+
+ private:
+  void element(std::string* out, int depth, int maxAttributes) {
+    static const char* const kValueParts[] = {"", "x", ">", "=", "'", "\"", "a=b", "  "};
+    *out += "<e";
+    const int count = static_cast<int>(rng_() % static_cast<unsigned>(maxAttributes + 1));
+    for (int i = 0; i < count; ++i) {
+      const char quote = rng_() % 4 == 0 ? '\'' : '"';
+      std::string value;
+      for (unsigned n = rng_() % 3; n > 0; --n) {
+        for (const char* c = kValueParts[rng_() % std::size(kValueParts)]; *c; ++c) {
+          if (*c != quote) value += *c;
+        }
+      }
+      *out += " a" + std::to_string(i) + "=" + quote + value + quote;
+      if (rng_() % 5 == 0) *out += "\n";
+    }
+    if (depth > 3 || rng_() % 3 == 0) {
+      *out += "/>";
+      return;
+    }
+    *out += ">";
+    for (unsigned kids = rng_() % 4; kids > 0; --kids) {
+      switch (rng_() % 5) {
+        case 0: *out += "text \"q\" a=b > c"; break;
+        case 1: *out += "<!-- <x a='' b='' c=''> -->"; break;
+        case 2: *out += "<![CDATA[<y a='' b=''>]]>"; break;
+        default: element(out, depth + 1, maxAttributes);
+      }
+    }
+    *out += "</e>";
+  }
+  std::mt19937 rng_;
+};
+
+size_t mostAttributes(const tinyxml2::XMLElement* e) {
+  size_t most = 0;
+  for (; e != nullptr; e = e->NextSiblingElement()) {
+    size_t count = 0;
+    for (const tinyxml2::XMLAttribute* a = e->FirstAttribute(); a != nullptr; a = a->Next()) {
+      ++count;
+    }
+    most = std::max({most, count, mostAttributes(e->FirstChildElement())});
+  }
+  return most;
+}
+
+// Whatever tinyxml2 parses: refused exactly when an element is over the
+// limit, for small limits (counted byte by byte) and limits above a block.
+TEST(CrowdedElements, AgreesWithTinyxml2OnRandomDocuments) {
+  RandomDocument random(7);
+  int parsed = 0;
+  for (int n = 0; n < 4000; ++n) {
+    for (const size_t limit : {size_t{3}, size_t{66}}) {
+      const std::string text = random.make(limit < 64 ? 6 : 80);
+      tinyxml2::XMLDocument doc;
+      if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) continue;
+      ++parsed;
+      const bool over = mostAttributes(doc.FirstChildElement()) > limit;
+      ASSERT_EQ(crowdedElementLine(text.data(), text.size(), limit) != 0, over)
+          << "limit " << limit << ": " << text;
+    }
+  }
+  EXPECT_GT(parsed, 4000);
 }
 
 // At the limit the file parses; one more attribute refuses it before tinyxml2
