@@ -205,6 +205,8 @@ QX_Instruction* QX_InstructionBlock::getClassFromPackage(const std::string&) con
 }
 
 QX_Instruction* QX_InstructionBlock::operator++() {
+  // After a refused operation nothing is handed out until a run restarts.
+  if (kernel != nullptr && kernel->getRunMeter().refused) return nullptr;
   // From the innermost block outwards, without recursion: a nested block's
   // parent is the block holding it (pushes are the only way in).
   QX_InstructionBlock* b = this;
@@ -253,6 +255,8 @@ QX_Instruction* QX_InstructionBlock::handOut() {
       } else if (isText(*op, "/")) {
         o.Div.invoke(result, node);
       }
+      // Refused: the operand is handed out again when stepping resumes.
+      if (b->kernel != nullptr && b->kernel->getRunMeter().refused) return node;
     }
     ++b->counter;
     return node;

@@ -116,6 +116,7 @@ QX_KernelCPU::~QX_KernelCPU() {
   spareValues_.clear();
   for (QX_ServerMethod* entry : serverFunctions) delete entry;
   serverFunctions.clear();
+  meter_->release();
 }
 
 QX_InstructionBlock* QX_KernelCPU::takeBlock() {
@@ -153,11 +154,15 @@ void QX_KernelCPU::recycleValueNode(QX_Instruction* node) {
   // Only plain primitive storage is kept for reuse; anything else (a file
   // handle) is released now.
   const QX_InstructionDestroyCallback maker = node->destroyCallback;
-  const bool keep = maker == QX_IntDestroyCallback || maker == QX_LongDestroyCallback ||
-                    maker == QX_ShortDestroyCallback || maker == QX_CharDestroyCallback ||
-                    maker == QX_ByteDestroyCallback || maker == QX_FloatDestroyCallback ||
-                    maker == QX_DoubleDestroyCallback || maker == QX_BooleanDestroyCallback ||
-                    maker == QX_StringDestroyCallback;
+  const bool bigText =
+      maker == QX_StringDestroyCallback &&
+      scriptTextBytes(static_cast<const std::string*>(node->value)) > kMaxSpareTextBytes;
+  const bool keep =
+      !bigText && (maker == QX_IntDestroyCallback || maker == QX_LongDestroyCallback ||
+                   maker == QX_ShortDestroyCallback || maker == QX_CharDestroyCallback ||
+                   maker == QX_ByteDestroyCallback || maker == QX_FloatDestroyCallback ||
+                   maker == QX_DoubleDestroyCallback || maker == QX_BooleanDestroyCallback ||
+                   maker == QX_StringDestroyCallback);
   if (!keep) {
     if (node->value != nullptr && maker != nullptr) maker(node->destroyData, node);
     node->value = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "qxapi/script/instruction_block.h"
+#include "qxapi/script/run_meter.h"
 #include "qxapi/script/server_method.h"
 
 // Imports followed from one class load; deeper chains are dropped.
@@ -47,6 +48,14 @@ class QX_KernelCPU {
   void setFileRoot(const std::string& folder) { fileRoot_ = folder; }
   const std::string& getFileRoot() const { return fileRoot_; }
 
+  // Heap bytes the String values of this kernel's scripts may hold at once
+  // (default kDefaultTextBudget). An operation that would pass it leaves its
+  // text unchanged and stops the run (runInstructionBlock answers 0).
+  void setTextBudget(size_t bytes) { meter_->textBudget = bytes; }
+  size_t getTextBudget() const { return meter_->textBudget; }
+  size_t getTextBytes() const { return meter_->textBytes; }
+  QX_RunMeter& getRunMeter() { return *meter_; }
+
   // Recycling of the nested blocks and value nodes that statements make and
   // drop on every step, so loops run without allocating. A block taken here
   // starts as QX_InstructionBlock("", this) does; a value node has the
@@ -76,6 +85,10 @@ class QX_KernelCPU {
   uint64_t lastSerial_ = 0;
   // Spares kept at most; more are freed.
   static constexpr size_t kMaxSpares = 64;
+  // A spare keeps a String's storage up to this size; larger ones are freed
+  // so spares do not hold on to the text budget.
+  static constexpr size_t kMaxSpareTextBytes = 4096;
+  QX_RunMeter* meter_ = new QX_RunMeter;  // released (not deleted) on destruction
   std::vector<QX_InstructionBlock*> spareBlocks_;
   std::vector<QX_Instruction*> spareValues_;
 };

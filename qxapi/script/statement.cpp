@@ -198,12 +198,27 @@ int instanciateObject(QX_InstructionBlock* block, QX_Instruction* object) {
 
 int runInstructionBlock(QX_InstructionBlock* root, int64_t maxSteps) {
   if (root == nullptr) return 1;
-  int64_t steps = 0;
+  QX_RunMeter local;
+  QX_KernelCPU* kernel = root->getKernelCPU();
+  QX_RunMeter& meter = kernel != nullptr ? kernel->getRunMeter() : local;
+  meter.startRun(maxSteps);
+  int result = 1;
   while (QX_Instruction* statement = ++*root) {
-    if (steps++ >= maxSteps) return 0;
+    // An operation refused while stepping has left its operand to be
+    // handed out again by the next run.
+    if (meter.refused || meter.steps >= maxSteps) {
+      result = 0;
+      break;
+    }
+    ++meter.steps;
     QX_InstructionBlock* block = root;
     while (!block->blocks.empty()) block = block->blocks.back();
     treatCommand(block, statement);
+    if (meter.refused) {
+      result = 0;
+      break;
+    }
   }
-  return 1;
+  meter.endRun();
+  return result;
 }
