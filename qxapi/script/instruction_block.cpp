@@ -96,6 +96,23 @@ void QX_InstructionBlock::reset() {
   serial = 0;
 }
 
+void QX_InstructionBlock::park() {
+  while (!blocks.empty()) popInstructionBlock();
+  dropResultValue();
+  // Streams and manifest were the parent's.
+  inputStream = nullptr;
+  outputStream = nullptr;
+  manifest = nullptr;
+  parent = nullptr;
+  counter = 0;
+  count = 0;
+  conditions = nullptr;
+  affectationArea = nullptr;
+  returnDataType = QX_VOID;
+  blockType = QX_DEFAULT_BLOCK;
+  parked_ = true;
+}
+
 bool QX_InstructionBlock::loadFromClass(const std::string& path) {
   FILE* file = std::fopen(qxapi::guard::toSystemPath(path).c_str(), "rb");
   if (file == nullptr) return false;
@@ -279,7 +296,13 @@ void QX_InstructionBlock::adopt(QX_InstructionBlock* child) {
   }
   child->releaseStreams();
   child->parent = this;
-  child->renewSerial();
+  if (child->warmFor_ == nullptr || child->warmParent_ != this || child->warmParentSerial_ != serial ||
+      child->warmParentCounter_ != counter || serial == 0) {
+    child->renewSerial();
+    child->warmParent_ = this;
+    child->warmParentSerial_ = serial;
+    child->warmParentCounter_ = counter;
+  }
   child->inputStream = inputStream;
   child->outputStream = outputStream;
   child->manifest = manifest;
@@ -308,8 +331,10 @@ void QX_InstructionBlock::popInstructionBlock() {
 }
 
 bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bool) {
+  // A kept block over the same list keeps the serial its push left it.
+  const bool warm = warmFor_ != nullptr && list == expressions && list != nullptr;
   expressions = list;
-  renewSerial();
+  if (!warm) renewSerial();
   if (list == nullptr) return true;
   counter = 0;
   count = static_cast<int64_t>(list->size());
@@ -323,8 +348,15 @@ bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bo
     script_detail::cloneInto(resultValue, first, false);
     if (!sameText(resultValue->typeText, kTypeWords[code])) resultValue->typeText = kTypeWords[code];
     // A recycled node's table is kept only for an attach of its own type.
-    maker = parent != nullptr ? getServerClass(parent->getServerFunction(), resultValue->typeText)
-                              : nullptr;
+    if (warm && warmCode_ == code && parent != nullptr &&
+        serverFunctions == parent->getServerFunction()) {
+      maker = warmMaker_;
+    } else {
+      maker = parent != nullptr ? getServerClass(parent->getServerFunction(), resultValue->typeText)
+                                : nullptr;
+      warmMaker_ = maker;
+      warmCode_ = code;
+    }
     if (maker == nullptr || maker->attachCallbacks == nullptr) {
       clearOperators(resultValue->operators);
     }
@@ -345,6 +377,15 @@ bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bo
   for (size_t i = static_cast<size_t>(counter); i < list->size(); ++i) {
     QX_Instruction* node = (*list)[i];
     if (isText(node->typeText, "*")) continue;
+    // A kept block's literal already holds what the builder would make of
+    // it: operands are only read, and anything that replaces an operand's
+    // value changes its maker. Texts are built again (a refused build
+    // leaves an old one).
+    if (warm && node->value != nullptr && node->destroyCallback == cls->destroyCallback &&
+        node->destroyData == this && cls->destroyCallback != QX_StringDestroyCallback) {
+      if (cls->attachCallbacks != nullptr) cls->attachCallbacks(node, this);
+      continue;
+    }
     setValueMaker(node, cls->destroyCallback, this);
     if (cls->serverCallback != nullptr) cls->serverCallback(cls, this, node, node);
     if (cls->attachCallbacks != nullptr) cls->attachCallbacks(node, this);

@@ -155,6 +155,20 @@ class QX_InstructionBlock {
   void dropResultValue();
   void renewSerial();
   QX_Instruction* lookUpAndRemember(QX_Instruction* reference);
+  // Out of its parent, keeping what a next run of its statement reuses.
+  void park();
+  // The affectation this block is kept for (null: an ordinary block), and
+  // whether it waits, parked, for the next run of it.
+  QX_Instruction* warmFor_ = nullptr;
+  bool parked_ = false;
+  // Where it was last pushed: the parent, its serial and counter. Pushed
+  // back there, the block keeps its serial, and so the look-ups it made.
+  const QX_InstructionBlock* warmParent_ = nullptr;
+  uint64_t warmParentSerial_ = 0;
+  int64_t warmParentCounter_ = 0;
+  // The type entry its result value was last built with, for that code.
+  QX_ServerMethod* warmMaker_ = nullptr;
+  int32_t warmCode_ = -1;
   // The next statement of this block's own list (it has no nested blocks).
   QX_Instruction* handOut();
 };

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstring>
 #include <type_traits>
 
@@ -51,6 +52,8 @@ bool isRegularFile(const std::string& path) {
 }  // namespace
 
 QX_KernelCPU::QX_KernelCPU() {
+  static std::atomic<uint64_t> lastId{0};
+  id_ = ++lastId;
   QX_ServerMethodList& table = serverFunctions;
   QX_ServerMethod* system = addEntry(table, nullptr, "System");
   QX_ServerMethod* out = addEntry(system->children, system, "out");
@@ -112,6 +115,8 @@ QX_KernelCPU::~QX_KernelCPU() {
   classes.clear();
   for (QX_InstructionBlock* block : spareBlocks_) delete block;
   spareBlocks_.clear();
+  for (QX_InstructionBlock* block : warmBlocks_) delete block;
+  warmBlocks_.clear();
   for (QX_Instruction* node : spareValues_) delete node;
   spareValues_.clear();
   for (QX_ServerMethod* entry : serverFunctions) delete entry;
@@ -126,8 +131,28 @@ QX_InstructionBlock* QX_KernelCPU::takeBlock() {
   return block;
 }
 
+QX_InstructionBlock* QX_KernelCPU::takeWarmBlock(QX_Instruction* statement) {
+  if (statement->warmKernel == id_) {
+    auto* block = static_cast<QX_InstructionBlock*>(statement->warmBlock);
+    if (!block->parked_) return nullptr;
+    block->parked_ = false;
+    return block;
+  }
+  if (warmBlocks_.size() >= kMaxWarmBlocks) return nullptr;
+  QX_InstructionBlock* block = takeBlock();
+  block->warmFor_ = statement;
+  warmBlocks_.push_back(block);
+  statement->warmBlock = block;
+  statement->warmKernel = id_;
+  return block;
+}
+
 void QX_KernelCPU::recycleBlock(QX_InstructionBlock* block) {
   if (block == nullptr) return;
+  if (block->warmFor_ != nullptr) {
+    block->park();
+    return;
+  }
   if (spareBlocks_.size() >= kMaxSpares) {
     delete block;
     return;

@@ -67,6 +67,12 @@ class QX_KernelCPU {
   void recycleBlock(QX_InstructionBlock* block);
   QX_Instruction* takeValueNode();
   void recycleValueNode(QX_Instruction* node);
+  // The expression block this kernel keeps for the affectation `statement`,
+  // taken out of its parking place; null when the statement's block is in
+  // use or no more blocks are kept. Popping the block parks it again (it
+  // keeps its operands built and its look-ups remembered) instead of
+  // recycling it.
+  QX_InstructionBlock* takeWarmBlock(QX_Instruction* statement);
   // A block serial never handed out before (never 0).
   uint64_t newSerial() { return ++lastSerial_; }
 
@@ -88,6 +94,10 @@ class QX_KernelCPU {
   // A spare keeps a String's storage up to this size; larger ones are freed
   // so spares do not hold on to the text budget.
   static constexpr size_t kMaxSpareTextBytes = 4096;
+  // Affectations that get a block kept for them, at most.
+  static constexpr size_t kMaxWarmBlocks = 4096;
+  std::vector<QX_InstructionBlock*> warmBlocks_;
+  uint64_t id_;  // unique among the kernels of the process
   QX_RunMeter* meter_ = new QX_RunMeter;  // released (not deleted) on destruction
   std::vector<QX_InstructionBlock*> spareBlocks_;
   std::vector<QX_Instruction*> spareValues_;

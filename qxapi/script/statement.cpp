@@ -35,7 +35,9 @@ void treatAffectation(QX_InstructionBlock* block, QX_Instruction* statement) {
   } else {
     block->initAffectation(statement);
   }
-  auto* expression = makeNestedBlock(block->getKernelCPU());
+  QX_KernelCPU* kernel = block->getKernelCPU();
+  QX_InstructionBlock* expression = kernel != nullptr ? kernel->takeWarmBlock(statement) : nullptr;
+  if (expression == nullptr) expression = makeNestedBlock(kernel);
   block->pushInstructionBlock(expression);
   expression->setReturnDataType(
       getInstructionDataType(variable != nullptr ? variable->typeText : statement->typeText));
