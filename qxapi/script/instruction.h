@@ -111,6 +111,9 @@ class QX_Instruction {
   // id is `warmKernel` (QX_KernelCPU::takeWarmBlock); not owned.
   void* warmBlock = nullptr;
   uint64_t warmKernel = 0;
+  // The kept block whose result value this node is, cloned from that
+  // block's first operand; null once the node is recycled.
+  const void* resultOf = nullptr;
 };
 
 // Appends an argument node (typeText "argument", access 0, parseState 5,

@@ -1,6 +1,7 @@
 #include "qxapi/script/instruction_block.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/path_helpers.h"
@@ -14,6 +15,18 @@ namespace {
 
 const std::string kTypeWords[] = {"int",   "char",   "float", "double", "boolean",
                                    "short", "String", "long",  "void",   "byte"};
+
+// Bytes of a value made by a fixed-size type's builder; 0 for the others.
+size_t fixedSize(QX_InstructionDestroyCallback maker) {
+  if (maker == QX_IntDestroyCallback || maker == QX_FloatDestroyCallback) return 4;
+  if (maker == QX_LongDestroyCallback || maker == QX_DoubleDestroyCallback) return 8;
+  if (maker == QX_ShortDestroyCallback) return 2;
+  if (maker == QX_CharDestroyCallback || maker == QX_ByteDestroyCallback ||
+      maker == QX_BooleanDestroyCallback) {
+    return 1;
+  }
+  return 0;
+}
 
 QX_ServerMethodList* tableOf(QX_KernelCPU* kernel) {
   return kernel != nullptr ? &kernel->getServerFunction() : nullptr;
@@ -39,6 +52,7 @@ QX_InstructionBlock::QX_InstructionBlock(const std::string& package, QX_KernelCP
 QX_InstructionBlock::~QX_InstructionBlock() {
   while (!blocks.empty()) popInstructionBlock();
   dropResultValue();
+  discard(spareResult_);
   delete rootClass;
   if (parent == nullptr || manifest != parent->manifest) delete manifest;
   releaseStreams();
@@ -77,6 +91,9 @@ void QX_InstructionBlock::reset() {
   manifest = nullptr;
   releaseStreams();
   parent = nullptr;
+  top_ = nullptr;
+  innermost_ = nullptr;
+  stepped_ = nullptr;
   workingDirectory.clear();
   classFile.clear();
   libraryPath.clear();
@@ -104,6 +121,8 @@ void QX_InstructionBlock::park() {
   outputStream = nullptr;
   manifest = nullptr;
   parent = nullptr;
+  top_ = nullptr;
+  innermost_ = nullptr;
   counter = 0;
   count = 0;
   conditions = nullptr;
@@ -227,21 +246,37 @@ QX_Instruction* QX_InstructionBlock::operator++() {
   // From the innermost block outwards, without recursion: a nested block's
   // parent is the block holding it (pushes are the only way in).
   QX_InstructionBlock* b = this;
-  while (!b->blocks.empty()) b = b->blocks.back();
+  if (top_ == nullptr && innermost_ != nullptr) {
+    b = innermost_;
+  } else {
+    while (!b->blocks.empty()) b = b->blocks.back();
+  }
   for (;;) {
-    if (QX_Instruction* node = b->handOut()) return node;
+    if (QX_Instruction* node = b->handOut()) {
+      stepped_ = b;
+      if (top_ == nullptr) innermost_ = b;
+      return node;
+    }
     if (b == this) return nullptr;
     QX_InstructionBlock* n = b;
     b = n->parent;
     if (n->blockType == QX_LOOP_BLOCK && n->count >= 1 && n->conditions != nullptr &&
         QX_GetOperationsConditionState(*n->conditions, n)) {
       n->counter = 0;
-      if (QX_Instruction* node = n->handOut()) return node;
+      if (QX_Instruction* node = n->handOut()) {
+        stepped_ = n;
+        if (top_ == nullptr) innermost_ = n;
+        return node;
+      }
     }
     if (n->resultValue != nullptr && b->affectationArea != nullptr) {
       QX_Instruction* value = n->resultValue;
       n->resultValue = nullptr;
-      b->attachResultValue(value);
+      if (n->warmFor_ != nullptr) {
+        b->attachWarmResult(n, value);
+      } else {
+        b->attachResultValue(value);
+      }
     }
     // The pending affectation ends with the block pushed for it.
     b->affectationArea = nullptr;
@@ -296,6 +331,20 @@ void QX_InstructionBlock::adopt(QX_InstructionBlock* child) {
   }
   child->releaseStreams();
   child->parent = this;
+  QX_InstructionBlock* top = top_ != nullptr ? top_ : this;
+  child->top_ = top;
+  child->innermost_ = nullptr;
+  if (!child->blocks.empty()) {
+    // A chain moved under this one: its blocks now report to this top.
+    std::vector<QX_InstructionBlock*> pending(child->blocks);
+    while (!pending.empty()) {
+      QX_InstructionBlock* b = pending.back();
+      pending.pop_back();
+      b->top_ = top;
+      b->innermost_ = nullptr;
+      pending.insert(pending.end(), b->blocks.begin(), b->blocks.end());
+    }
+  }
   if (child->warmFor_ == nullptr || child->warmParent_ != this || child->warmParentSerial_ != serial ||
       child->warmParentCounter_ != counter || serial == 0) {
     child->renewSerial();
@@ -317,12 +366,15 @@ void QX_InstructionBlock::pushInstructionBlock(QX_InstructionBlock* block) {
   if (block == nullptr || block == this) return;
   adopt(block);
   blocks.push_back(block);
+  QX_InstructionBlock* top = top_ != nullptr ? top_ : this;
+  top->innermost_ = top->innermost_ == this && block->blocks.empty() ? block : nullptr;
 }
 
 void QX_InstructionBlock::popInstructionBlock() {
   if (blocks.empty()) return;
   QX_InstructionBlock* last = blocks.back();
   blocks.pop_back();
+  (top_ != nullptr ? top_ : this)->innermost_ = nullptr;
   if (last->kernel != nullptr) {
     last->kernel->recycleBlock(last);
   } else {
@@ -344,9 +396,8 @@ bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bo
   QX_ServerMethod* maker = nullptr;
   if ((code >= 0 && code <= 7) || code == 9) {
     dropResultValue();
-    resultValue = kernel != nullptr ? kernel->takeValueNode() : new QX_Instruction;
-    script_detail::cloneInto(resultValue, first, false);
-    if (!sameText(resultValue->typeText, kTypeWords[code])) resultValue->typeText = kTypeWords[code];
+    const bool reused = warm && spareResult_ != nullptr && spareCode_ == code;
+    takeResultValue(first, code, reused);
     // A recycled node's table is kept only for an attach of its own type.
     if (warm && warmCode_ == code && parent != nullptr &&
         serverFunctions == parent->getServerFunction()) {
@@ -360,7 +411,7 @@ bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bo
     if (maker == nullptr || maker->attachCallbacks == nullptr) {
       clearOperators(resultValue->operators);
     }
-    buildPrimitive(maker, parent, resultValue);
+    buildResultValue(maker, code, reused);
     if (!isText(first->typeText, "*")) counter = 1;
   } else if (code >= 8 && code <= 12) {
     dropResultValue();
@@ -391,6 +442,68 @@ bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bo
     if (cls->attachCallbacks != nullptr) cls->attachCallbacks(node, this);
   }
   return true;
+}
+
+void QX_InstructionBlock::takeResultValue(QX_Instruction* first, int32_t code, bool reused) {
+  if (reused) {
+    resultValue = spareResult_;
+    spareResult_ = nullptr;
+    return;
+  }
+  resultValue = kernel != nullptr ? kernel->takeValueNode() : new QX_Instruction;
+  script_detail::cloneInto(resultValue, first, false);
+  if (!sameText(resultValue->typeText, kTypeWords[code])) resultValue->typeText = kTypeWords[code];
+  if (warmFor_ != nullptr && resultValue->valueInstruction == nullptr &&
+      resultValue->arguments.empty() && resultValue->rightHandSide.empty() &&
+      resultValue->publicMembers.empty() && resultValue->protectedMembers.empty() &&
+      resultValue->privateMembers.empty()) {
+    resultValue->resultOf = this;
+  }
+}
+
+void QX_InstructionBlock::buildResultValue(QX_ServerMethod* maker, int32_t code, bool reused) {
+  // Builders are functions of the operand's name: the same name and type
+  // give the same bytes.
+  if (reused && builtCode_ == code && maker != nullptr && resultValue->value != nullptr &&
+      parent != nullptr &&
+      resultValue->destroyCallback == maker->destroyCallback) {
+    resultValue->destroyData = parent;
+    switch (builtSize_) {
+      case 1: std::memcpy(resultValue->value, &builtValue_, 1); break;
+      case 2: std::memcpy(resultValue->value, &builtValue_, 2); break;
+      case 4: std::memcpy(resultValue->value, &builtValue_, 4); break;
+      default: std::memcpy(resultValue->value, &builtValue_, 8); break;
+    }
+    if (maker->attachCallbacks != nullptr) maker->attachCallbacks(resultValue, parent);
+    return;
+  }
+  buildPrimitive(maker, parent, resultValue);
+  builtCode_ = -1;
+  if (warmFor_ == nullptr || maker == nullptr || parent == nullptr ||
+      resultValue->value == nullptr || resultValue->destroyCallback != maker->destroyCallback) {
+    return;
+  }
+  builtSize_ = fixedSize(maker->destroyCallback);
+  if (builtSize_ == 0) return;
+  std::memcpy(&builtValue_, resultValue->value, builtSize_);
+  builtCode_ = code;
+}
+
+void QX_InstructionBlock::attachWarmResult(QX_InstructionBlock* from, QX_Instruction* value) {
+  QX_Instruction* old = affectationArea != nullptr ? affectationArea->valueInstruction : nullptr;
+  // Only its own results come back (marked only when plain, and a value
+  // gains no lists or value instruction later); anything else goes as
+  // attachResultValue lets it.
+  const bool giveBack = old != nullptr && old->resultOf == from && from->spareResult_ == nullptr &&
+                        old != value && value != affectationArea &&
+                        sameText(affectationArea->typeText, value->typeText);
+  if (!giveBack) {
+    attachResultValue(value);
+    return;
+  }
+  affectationArea->valueInstruction = value;
+  from->spareResult_ = old;
+  from->spareCode_ = from->returnDataType;
 }
 
 bool QX_InstructionBlock::initAffectation(QX_Instruction* node) {

@@ -82,6 +82,9 @@ class QX_InstructionBlock {
     }
     return lookUpAndRemember(reference);
   }
+  // The block that handed out the node the last step gave (the innermost
+  // one at that moment); null before the first step.
+  QX_InstructionBlock* steppedBlock() const { return stepped_; }
   // Records `node` as the running value. A block owns its result value
   // until the step that pops it hands it to the parent's affectation.
   void setResultValue(QX_Instruction* node);
@@ -169,6 +172,30 @@ class QX_InstructionBlock {
   // The type entry its result value was last built with, for that code.
   QX_ServerMethod* warmMaker_ = nullptr;
   int32_t warmCode_ = -1;
+  // Its previous result, given back when the variable took the next one:
+  // already a clone of the first operand, typed for `spareCode_` (owned).
+  QX_Instruction* spareResult_ = nullptr;
+  int32_t spareCode_ = -1;
+  // The bytes the builder made of the first operand for `builtCode_`
+  // (fixed-size types only), copied in place of building again.
+  uint64_t builtValue_ = 0;
+  size_t builtSize_ = 0;
+  int32_t builtCode_ = -1;
+  // The block that handed out the last node (operator++ on a root).
+  QX_InstructionBlock* stepped_ = nullptr;
+  // The block at the top of this one's chain of parents (null: this one),
+  // and on a top block its innermost block while known (pushes and pops in
+  // the chain keep or drop it), so a step need not walk down to it.
+  QX_InstructionBlock* top_ = nullptr;
+  QX_InstructionBlock* innermost_ = nullptr;
+  // attachResultValue of a value from `from`, whose previous one, when the
+  // area holds it, goes back to `from` for its next run.
+  void attachWarmResult(QX_InstructionBlock* from, QX_Instruction* value);
+  // The result value for `code`: the spare one when it fits, else a clone.
+  void takeResultValue(QX_Instruction* first, int32_t code, bool warm);
+  // Builds the result value with `maker`, or copies the bytes it made the
+  // last time for the same operand and type.
+  void buildResultValue(QX_ServerMethod* maker, int32_t code, bool reused);
   // The next statement of this block's own list (it has no nested blocks).
   QX_Instruction* handOut();
 };

@@ -113,10 +113,10 @@ QX_KernelCPU::QX_KernelCPU() {
 QX_KernelCPU::~QX_KernelCPU() {
   for (QX_InstructionBlock* block : classes) delete block;
   classes.clear();
-  for (QX_InstructionBlock* block : spareBlocks_) delete block;
-  spareBlocks_.clear();
   for (QX_InstructionBlock* block : warmBlocks_) delete block;
   warmBlocks_.clear();
+  for (QX_InstructionBlock* block : spareBlocks_) delete block;
+  spareBlocks_.clear();
   for (QX_Instruction* node : spareValues_) delete node;
   spareValues_.clear();
   for (QX_ServerMethod* entry : serverFunctions) delete entry;
@@ -197,6 +197,7 @@ void QX_KernelCPU::recycleValueNode(QX_Instruction* node) {
   // Texts and a primitive's table stay: the next use copies its texts over
   // them and attaches its type, which keeps a table of the same type.
   node->destroyData = nullptr;
+  node->resultOf = nullptr;
   node->parseState = 0;
   node->kind = 0;
   node->access = 3;

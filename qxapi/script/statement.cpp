@@ -27,7 +27,7 @@ void runBelow(QX_ServerMethod* entry, QX_InstructionBlock* block, QX_Instruction
   if (entry->serverCallback != nullptr) entry->serverCallback(entry, block, self, call);
 }
 
-void treatAffectation(QX_InstructionBlock* block, QX_Instruction* statement) {
+__attribute__((noinline)) void treatAffectation(QX_InstructionBlock* block, QX_Instruction* statement) {
   QX_Instruction* variable = nullptr;
   if (isText(statement->typeText, "*")) {
     variable = block->getObjectByReference(statement);
@@ -45,7 +45,7 @@ void treatAffectation(QX_InstructionBlock* block, QX_Instruction* statement) {
   expression->initFromInstructionVector(&statement->rightHandSide, false);
 }
 
-void treatCall(QX_InstructionBlock* block, QX_Instruction* statement) {
+__attribute__((noinline)) void treatCall(QX_InstructionBlock* block, QX_Instruction* statement) {
   QX_CommandStack names = getCommandStack(statement);
   if (names.size() == 1) {
     treatClassMethod(block, statement, names.front());
@@ -67,7 +67,7 @@ void treatCall(QX_InstructionBlock* block, QX_Instruction* statement) {
 // A creation: the object is a node named after the class; it takes the
 // members of a loaded class of that name and the value (with its destroy
 // callback) the constructor entry built, and becomes the block's result.
-void treatCreation(QX_InstructionBlock* block, QX_Instruction* statement) {
+__attribute__((noinline)) void treatCreation(QX_InstructionBlock* block, QX_Instruction* statement) {
   // A quoted literal operand is a value, not a creation.
   if (isText(statement->typeText, "String") || isText(statement->typeText, "char")) return;
   QX_Instruction* cls = block->getClassFromPackage(statement->name);
@@ -92,6 +92,9 @@ void treatCreation(QX_InstructionBlock* block, QX_Instruction* statement) {
 }
 
 }  // namespace
+
+// Operands are handed to treatCommand on every step and do nothing: the
+// kinds that act are kept out of line so the others cost a test.
 
 void setValueMaker(QX_Instruction* node, QX_InstructionDestroyCallback destroy, void* data) {
   if (node == nullptr) return;
@@ -213,9 +216,7 @@ int runInstructionBlock(QX_InstructionBlock* root, int64_t maxSteps) {
       break;
     }
     ++meter.steps;
-    QX_InstructionBlock* block = root;
-    while (!block->blocks.empty()) block = block->blocks.back();
-    treatCommand(block, statement);
+    treatCommand(root->steppedBlock(), statement);
     if (meter.refused) {
       result = 0;
       break;
