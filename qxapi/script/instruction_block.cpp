@@ -16,6 +16,20 @@ namespace {
 const std::string kTypeWords[] = {"int",   "char",   "float", "double", "boolean",
                                    "short", "String", "long",  "void",   "byte"};
 
+// What stepping an expression operand applies: the operator text of the
+// item before it, or an assignment for the first.
+enum : uint8_t { kAssign, kAdd, kSub, kMul, kDiv, kNoOperation };
+
+uint8_t operatorCode(const QX_Instruction* node) {
+  if (node->previous == nullptr) return kAssign;
+  const std::string& op = node->previous->operatorText;
+  if (isText(op, "+")) return kAdd;
+  if (isText(op, "-")) return kSub;
+  if (isText(op, "*")) return kMul;
+  if (isText(op, "/")) return kDiv;
+  return kNoOperation;
+}
+
 // Bytes of a value made by a fixed-size type's builder; 0 for the others.
 size_t fixedSize(QX_InstructionDestroyCallback maker) {
   if (maker == QX_IntDestroyCallback || maker == QX_FloatDestroyCallback) return 4;
@@ -111,6 +125,7 @@ void QX_InstructionBlock::reset() {
   returnDataType = QX_VOID;
   blockType = QX_DEFAULT_BLOCK;
   serial = 0;
+  conditionMemo = QX_ConditionMemo();
 }
 
 void QX_InstructionBlock::park() {
@@ -126,6 +141,7 @@ void QX_InstructionBlock::park() {
   counter = 0;
   count = 0;
   conditions = nullptr;
+  conditionMemo = QX_ConditionMemo();
   affectationArea = nullptr;
   returnDataType = QX_VOID;
   blockType = QX_DEFAULT_BLOCK;
@@ -295,20 +311,35 @@ QX_Instruction* QX_InstructionBlock::handOut() {
     QX_Instruction* node = (*b->expressions)[static_cast<size_t>(b->counter)];
     if (QX_Instruction* result = b->resultValue) {
       QX_InstructionOperator& o = result->operators;
-      const std::string* op = node->previous != nullptr ? &node->previous->operatorText : nullptr;
-      if (op == nullptr) {
-        o.AssignEqual.invoke(result, node);
-      } else if (isText(*op, "+")) {
-        o.Add.invoke(result, node);
-      } else if (isText(*op, "-")) {
-        o.Sub.invoke(result, node);
-      } else if (isText(*op, "*")) {
-        o.Mul.invoke(result, node);
-      } else if (isText(*op, "/")) {
-        o.Div.invoke(result, node);
+      const auto index = static_cast<size_t>(b->counter);
+      const uint8_t op = b->opCodesFor_ == b->expressions && index < b->opCodes_.size()
+                             ? b->opCodes_[index]
+                             : operatorCode(node);
+      switch (op) {
+        case kAssign:
+          o.AssignEqual.invoke(result, node);
+          break;
+        case kAdd:
+          o.Add.invoke(result, node);
+          break;
+        case kSub:
+          o.Sub.invoke(result, node);
+          break;
+        case kMul:
+          o.Mul.invoke(result, node);
+          break;
+        case kDiv:
+          o.Div.invoke(result, node);
+          break;
+        default:
+          break;
       }
-      // Refused: the operand is handed out again when stepping resumes.
-      if (b->kernel != nullptr && b->kernel->getRunMeter().refused) return node;
+      // Refused (only texts are): the operand is handed out again when
+      // stepping resumes.
+      if (result->destroyCallback == QX_StringDestroyCallback && b->kernel != nullptr &&
+          b->kernel->getRunMeter().refused) {
+        return node;
+      }
     }
     ++b->counter;
     return node;
@@ -387,6 +418,13 @@ bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bo
   const bool warm = warmFor_ != nullptr && list == expressions && list != nullptr;
   expressions = list;
   if (!warm) renewSerial();
+  // A kept block decides its operators once for its list (lists do not
+  // change while they run).
+  if (warmFor_ != nullptr && list != nullptr && opCodesFor_ != list) {
+    opCodes_.clear();
+    for (const QX_Instruction* node : *list) opCodes_.push_back(operatorCode(node));
+    opCodesFor_ = list;
+  }
   if (list == nullptr) return true;
   counter = 0;
   count = static_cast<int64_t>(list->size());
@@ -434,8 +472,7 @@ bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bo
     // leaves an old one).
     if (warm && node->value != nullptr && node->destroyCallback == cls->destroyCallback &&
         node->destroyData == this && cls->destroyCallback != QX_StringDestroyCallback) {
-      if (cls->attachCallbacks != nullptr) cls->attachCallbacks(node, this);
-      continue;
+      continue;  // and its table is the one this block attached
     }
     setValueMaker(node, cls->destroyCallback, this);
     if (cls->serverCallback != nullptr) cls->serverCallback(cls, this, node, node);
@@ -474,7 +511,11 @@ void QX_InstructionBlock::buildResultValue(QX_ServerMethod* maker, int32_t code,
       case 4: std::memcpy(resultValue->value, &builtValue_, 4); break;
       default: std::memcpy(resultValue->value, &builtValue_, 8); break;
     }
-    if (maker->attachCallbacks != nullptr) maker->attachCallbacks(resultValue, parent);
+    // Its table is still the one attached for this type and parent.
+    const QX_InstructionEvent& add = resultValue->operators.Add;
+    if (maker->attachCallbacks != nullptr && (add.callback == nullptr || add.eventData != parent)) {
+      maker->attachCallbacks(resultValue, parent);
+    }
     return;
   }
   buildPrimitive(maker, parent, resultValue);
@@ -494,9 +535,11 @@ void QX_InstructionBlock::attachWarmResult(QX_InstructionBlock* from, QX_Instruc
   // Only its own results come back (marked only when plain, and a value
   // gains no lists or value instruction later); anything else goes as
   // attachResultValue lets it.
-  const bool giveBack = old != nullptr && old->resultOf == from && from->spareResult_ == nullptr &&
-                        old != value && value != affectationArea &&
-                        sameText(affectationArea->typeText, value->typeText);
+  const bool giveBack =
+      old != nullptr && old->resultOf == from && from->spareResult_ == nullptr && old != value &&
+      value != affectationArea &&
+      ((from->matchedArea_ == affectationArea && from->matchedCode_ == from->returnDataType) ||
+       sameText(affectationArea->typeText, value->typeText));
   if (!giveBack) {
     attachResultValue(value);
     return;
@@ -504,6 +547,8 @@ void QX_InstructionBlock::attachWarmResult(QX_InstructionBlock* from, QX_Instruc
   affectationArea->valueInstruction = value;
   from->spareResult_ = old;
   from->spareCode_ = from->returnDataType;
+  from->matchedArea_ = affectationArea;  // its type word is the code's
+  from->matchedCode_ = from->returnDataType;
 }
 
 bool QX_InstructionBlock::initAffectation(QX_Instruction* node) {
@@ -515,6 +560,7 @@ bool QX_InstructionBlock::initAffectation(QX_Instruction* node) {
 bool QX_InstructionBlock::initCondition(QX_InstructionList* list) {
   if (conditions != nullptr) return false;
   conditions = list;
+  conditionMemo = QX_ConditionMemo();
   return true;
 }
 

@@ -23,6 +23,20 @@ enum QX_INSTRUCTION_BLOCK_TYPE : int32_t {
   QX_DEFAULT_BLOCK = 4,
 };
 
+// The last comparison a loop block's condition made: for its condition
+// `items`, whose left and right items named `a` and `b`, the slot their
+// operator selects. Declarations and operator texts do not change while a
+// class runs, so the same variables give the same slot. Cleared whenever
+// the block takes a condition.
+struct QX_ConditionMemo {
+  const QX_InstructionList* items = nullptr;
+  QX_Instruction* left = nullptr;
+  QX_Instruction* right = nullptr;
+  QX_Instruction* a = nullptr;
+  QX_Instruction* b = nullptr;
+  QX_InstructionConditionEvent QX_InstructionOperator::*slot = nullptr;
+};
+
 class QX_InstructionBlock {
  public:
   // With a new empty manifest document.
@@ -147,6 +161,7 @@ class QX_InstructionBlock {
   // Names this block's state for look-up caching: a new one from the kernel
   // whenever the block is pushed or its list changes; 0 caches nothing.
   uint64_t serial = 0;
+  QX_ConditionMemo conditionMemo;  // kept by QX_GetOperationsConditionState
 
  private:
   friend class QX_KernelCPU;
@@ -176,11 +191,17 @@ class QX_InstructionBlock {
   // already a clone of the first operand, typed for `spareCode_` (owned).
   QX_Instruction* spareResult_ = nullptr;
   int32_t spareCode_ = -1;
+  // The affectation area whose type word matched the result's for a code.
+  const QX_Instruction* matchedArea_ = nullptr;
+  int32_t matchedCode_ = -1;
   // The bytes the builder made of the first operand for `builtCode_`
   // (fixed-size types only), copied in place of building again.
   uint64_t builtValue_ = 0;
   size_t builtSize_ = 0;
   int32_t builtCode_ = -1;
+  // The step operation of each operand of `opCodesFor_` (a kept block's).
+  std::vector<uint8_t> opCodes_;
+  const QX_InstructionList* opCodesFor_ = nullptr;
   // The block that handed out the last node (operator++ on a root).
   QX_InstructionBlock* stepped_ = nullptr;
   // The block at the top of this one's chain of parents (null: this one),

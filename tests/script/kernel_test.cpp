@@ -292,6 +292,24 @@ TEST(ScriptRun, StepLimitCountsTheBytesCopied) {
   EXPECT_EQ(*textOf(root, "t"), std::string(size_t{1} << 20, 'x'));
 }
 
+TEST(ScriptRun, RepeatedAffectationsGiveFreshResults) {
+  // Every affectation runs again in each pass: literal-first and
+  // reference-first right-hand sides, several types, a declaration inside
+  // the loop and an inner loop whose block is made anew each pass.
+  Scratch scratch;
+  std::ofstream(scratch.file("Again.java"))
+      << "public class Again { public static int main() { int i = 0; int n = 3; long t = 0;\n"
+         "double d = 0.5; String s = \"a\";\n"
+         "while (i < n) { int j = 0; int m = 2; while (j < m) { t = t + 10; j = j + 1; }\n"
+         "int k = 7 + i; d = d + d; s = s + \"b\"; i = i + 1;\n"
+         "System.out.println(\"k=\" + k + \" t=\" + t + \" d=\" + d + \" s=\" + s); } } }\n";
+  QX_KernelCPU kernel;
+  kernel.addIncludeCodePath(scratch.path);
+  RunResult run = runClass(kernel, "Again");
+  EXPECT_EQ(run.result, 1);
+  EXPECT_EQ(run.output, "k=7 t=20 d=1 s=ab\nk=8 t=40 d=2 s=abb\nk=9 t=60 d=4 s=abbb\n");
+}
+
 TEST(ScriptRun, CountingLoopAllocatesNothingOnceWarm) {
   Scratch scratch;
   std::ofstream(scratch.file("Count.java"))
