@@ -395,6 +395,23 @@ void QX_InstructionBlock::pushInstructionAsBlock(QX_Instruction* method) {
 
 void QX_InstructionBlock::pushInstructionBlock(QX_InstructionBlock* block) {
   if (block == nullptr || block == this) return;
+  if (block->warmFor_ != nullptr && block->warmParent_ == this && block->warmParentSerial_ == serial &&
+      block->warmParentCounter_ == counter && serial != 0 && block->parent == nullptr &&
+      block->blocks.empty() && block->manifest == nullptr && block->inputStream == nullptr &&
+      block->outputStream == nullptr) {
+    // A parked kept block back where it was: nothing of its own to let go,
+    // and its serial still holds.
+    block->parent = this;
+    block->top_ = top_ != nullptr ? top_ : this;
+    block->inputStream = inputStream;
+    block->outputStream = outputStream;
+    block->manifest = manifest;
+    block->serverFunctions = serverFunctions;
+    blocks.push_back(block);
+    QX_InstructionBlock* top = block->top_;
+    top->innermost_ = top->innermost_ == this ? block : nullptr;
+    return;
+  }
   adopt(block);
   blocks.push_back(block);
   QX_InstructionBlock* top = top_ != nullptr ? top_ : this;
@@ -406,7 +423,9 @@ void QX_InstructionBlock::popInstructionBlock() {
   QX_InstructionBlock* last = blocks.back();
   blocks.pop_back();
   (top_ != nullptr ? top_ : this)->innermost_ = nullptr;
-  if (last->kernel != nullptr) {
+  if (last->warmFor_ != nullptr) {
+    last->park();
+  } else if (last->kernel != nullptr) {
     last->kernel->recycleBlock(last);
   } else {
     delete last;
@@ -414,6 +433,7 @@ void QX_InstructionBlock::popInstructionBlock() {
 }
 
 bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bool) {
+  if (list != nullptr && list == expressions && rerun()) return true;
   // A kept block over the same list keeps the serial its push left it.
   const bool warm = warmFor_ != nullptr && list == expressions && list != nullptr;
   expressions = list;
@@ -478,6 +498,43 @@ bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bo
     if (cls->serverCallback != nullptr) cls->serverCallback(cls, this, node, node);
     if (cls->attachCallbacks != nullptr) cls->attachCallbacks(node, this);
   }
+  // What a run again may take as it is: the operands built here with the
+  // result's type (texts are built again every time).
+  if (warmFor_ != nullptr && cls == maker && cls->destroyCallback != QX_StringDestroyCallback) {
+    keptOperands_.clear();
+    for (size_t i = static_cast<size_t>(counter); i < list->size(); ++i) {
+      if (!isText((*list)[i]->typeText, "*")) keptOperands_.push_back((*list)[i]);
+    }
+    keptCounter_ = counter;
+    keptCode_ = code;
+  }
+  return true;
+}
+
+bool QX_InstructionBlock::rerun() {
+  // A kept block run again over its list with the same result type: its
+  // spare result, its builder's bytes and its built operands all hold.
+  const int32_t code = returnDataType;
+  if (warmFor_ == nullptr || blockType != QX_EXPRESSION_BLOCK || spareResult_ == nullptr ||
+      spareCode_ != code || builtCode_ != code || warmCode_ != code || warmMaker_ == nullptr ||
+      keptCode_ != code || parent == nullptr || resultValue != nullptr ||
+      serverFunctions != parent->getServerFunction()) {
+    return false;
+  }
+  QX_ServerMethod* maker = warmMaker_;
+  QX_Instruction* result = spareResult_;
+  if (result->value == nullptr || result->destroyCallback != maker->destroyCallback) return false;
+  for (QX_Instruction* node : keptOperands_) {
+    if (node->value == nullptr || node->destroyCallback != maker->destroyCallback ||
+        node->destroyData != this) {
+      return false;
+    }
+  }
+  spareResult_ = nullptr;
+  resultValue = result;
+  counter = keptCounter_;
+  count = static_cast<int64_t>(expressions->size());
+  buildResultValue(maker, code, true);
   return true;
 }
 

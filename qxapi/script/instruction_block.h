@@ -199,6 +199,14 @@ class QX_InstructionBlock {
   uint64_t builtValue_ = 0;
   size_t builtSize_ = 0;
   int32_t builtCode_ = -1;
+  // A kept block's literal operands, built with the type of `keptCode_`,
+  // and the counter its runs start at.
+  std::vector<QX_Instruction*> keptOperands_;
+  int64_t keptCounter_ = 0;
+  int32_t keptCode_ = -1;
+  // initFromInstructionVector of a kept block over its own list again,
+  // when all it built the last time still holds; false: the full way.
+  bool rerun();
   // The step operation of each operand of `opCodesFor_` (a kept block's).
   std::vector<uint8_t> opCodes_;
   const QX_InstructionList* opCodesFor_ = nullptr;
