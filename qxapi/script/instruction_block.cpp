@@ -131,20 +131,15 @@ void QX_InstructionBlock::reset() {
 void QX_InstructionBlock::park() {
   while (!blocks.empty()) popInstructionBlock();
   dropResultValue();
-  // Streams and manifest were the parent's.
+  // Streams and manifest were the parent's. Counters, types and the list
+  // are set again by the affectation that takes it out.
   inputStream = nullptr;
   outputStream = nullptr;
   manifest = nullptr;
   parent = nullptr;
   top_ = nullptr;
   innermost_ = nullptr;
-  counter = 0;
-  count = 0;
-  conditions = nullptr;
-  conditionMemo = QX_ConditionMemo();
   affectationArea = nullptr;
-  returnDataType = QX_VOID;
-  blockType = QX_DEFAULT_BLOCK;
   parked_ = true;
 }
 
@@ -355,6 +350,7 @@ QX_InstructionBlock* QX_InstructionBlock::focusBlock() {
 }
 
 void QX_InstructionBlock::adopt(QX_InstructionBlock* child) {
+  child->unparked_ = false;
   // The child's own document and streams give way to this block's.
   if (child->manifest != manifest &&
       (child->parent == nullptr || child->manifest != child->parent->manifest)) {
@@ -395,10 +391,9 @@ void QX_InstructionBlock::pushInstructionAsBlock(QX_Instruction* method) {
 
 void QX_InstructionBlock::pushInstructionBlock(QX_InstructionBlock* block) {
   if (block == nullptr || block == this) return;
-  if (block->warmFor_ != nullptr && block->warmParent_ == this && block->warmParentSerial_ == serial &&
-      block->warmParentCounter_ == counter && serial != 0 && block->parent == nullptr &&
-      block->blocks.empty() && block->manifest == nullptr && block->inputStream == nullptr &&
-      block->outputStream == nullptr) {
+  if (block->unparked_ && block->warmParent_ == this && block->warmParentSerial_ == serial &&
+      block->warmParentCounter_ == counter && serial != 0) {
+    block->unparked_ = false;
     // A parked kept block back where it was: nothing of its own to let go,
     // and its serial still holds.
     block->parent = this;
@@ -511,6 +506,22 @@ bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bo
   return true;
 }
 
+void QX_InstructionBlock::copyBuiltValue(QX_ServerMethod* maker) {
+  QX_Instruction* result = resultValue;
+  result->destroyData = parent;
+  switch (builtSize_) {
+    case 1: std::memcpy(result->value, &builtValue_, 1); break;
+    case 2: std::memcpy(result->value, &builtValue_, 2); break;
+    case 4: std::memcpy(result->value, &builtValue_, 4); break;
+    default: std::memcpy(result->value, &builtValue_, 8); break;
+  }
+  // Its table is still the one attached for this type and parent.
+  const QX_InstructionEvent& add = result->operators.Add;
+  if (maker->attachCallbacks != nullptr && (add.callback == nullptr || add.eventData != parent)) {
+    maker->attachCallbacks(result, parent);
+  }
+}
+
 bool QX_InstructionBlock::rerun() {
   // A kept block run again over its list with the same result type: its
   // spare result, its builder's bytes and its built operands all hold.
@@ -534,7 +545,7 @@ bool QX_InstructionBlock::rerun() {
   resultValue = result;
   counter = keptCounter_;
   count = static_cast<int64_t>(expressions->size());
-  buildResultValue(maker, code, true);
+  copyBuiltValue(maker);
   return true;
 }
 
@@ -561,18 +572,7 @@ void QX_InstructionBlock::buildResultValue(QX_ServerMethod* maker, int32_t code,
   if (reused && builtCode_ == code && maker != nullptr && resultValue->value != nullptr &&
       parent != nullptr &&
       resultValue->destroyCallback == maker->destroyCallback) {
-    resultValue->destroyData = parent;
-    switch (builtSize_) {
-      case 1: std::memcpy(resultValue->value, &builtValue_, 1); break;
-      case 2: std::memcpy(resultValue->value, &builtValue_, 2); break;
-      case 4: std::memcpy(resultValue->value, &builtValue_, 4); break;
-      default: std::memcpy(resultValue->value, &builtValue_, 8); break;
-    }
-    // Its table is still the one attached for this type and parent.
-    const QX_InstructionEvent& add = resultValue->operators.Add;
-    if (maker->attachCallbacks != nullptr && (add.callback == nullptr || add.eventData != parent)) {
-      maker->attachCallbacks(resultValue, parent);
-    }
+    copyBuiltValue(maker);
     return;
   }
   buildPrimitive(maker, parent, resultValue);

@@ -179,6 +179,7 @@ class QX_InstructionBlock {
   // whether it waits, parked, for the next run of it.
   QX_Instruction* warmFor_ = nullptr;
   bool parked_ = false;
+  bool unparked_ = false;  // just taken out, not yet pushed
   // Where it was last pushed: the parent, its serial and counter. Pushed
   // back there, the block keeps its serial, and so the look-ups it made.
   const QX_InstructionBlock* warmParent_ = nullptr;
@@ -207,6 +208,8 @@ class QX_InstructionBlock {
   // initFromInstructionVector of a kept block over its own list again,
   // when all it built the last time still holds; false: the full way.
   bool rerun();
+  // The result value takes the builder's bytes kept for it.
+  void copyBuiltValue(QX_ServerMethod* maker);
   // The step operation of each operand of `opCodesFor_` (a kept block's).
   std::vector<uint8_t> opCodes_;
   const QX_InstructionList* opCodesFor_ = nullptr;

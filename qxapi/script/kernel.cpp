@@ -136,6 +136,7 @@ QX_InstructionBlock* QX_KernelCPU::takeWarmBlock(QX_Instruction* statement) {
     auto* block = static_cast<QX_InstructionBlock*>(statement->warmBlock);
     if (!block->parked_) return nullptr;
     block->parked_ = false;
+    block->unparked_ = true;
     return block;
   }
   if (warmBlocks_.size() >= kMaxWarmBlocks) return nullptr;
