@@ -251,52 +251,8 @@ QX_Instruction* QX_InstructionBlock::getClassFromPackage(const std::string&) con
   return nullptr;
 }
 
-QX_Instruction* QX_InstructionBlock::operator++() {
-  // After a refused operation nothing is handed out until a run restarts.
-  if (kernel != nullptr && kernel->getRunMeter().refused) return nullptr;
-  // From the innermost block outwards, without recursion: a nested block's
-  // parent is the block holding it (pushes are the only way in).
-  QX_InstructionBlock* b = this;
-  if (top_ == nullptr && innermost_ != nullptr) {
-    b = innermost_;
-  } else {
-    while (!b->blocks.empty()) b = b->blocks.back();
-  }
-  for (;;) {
-    if (QX_Instruction* node = b->handOut()) {
-      stepped_ = b;
-      if (top_ == nullptr) innermost_ = b;
-      return node;
-    }
-    if (b == this) return nullptr;
-    QX_InstructionBlock* n = b;
-    b = n->parent;
-    if (n->blockType == QX_LOOP_BLOCK && n->count >= 1 && n->conditions != nullptr &&
-        QX_GetOperationsConditionState(*n->conditions, n)) {
-      n->counter = 0;
-      if (QX_Instruction* node = n->handOut()) {
-        stepped_ = n;
-        if (top_ == nullptr) innermost_ = n;
-        return node;
-      }
-    }
-    if (n->resultValue != nullptr && b->affectationArea != nullptr) {
-      QX_Instruction* value = n->resultValue;
-      n->resultValue = nullptr;
-      if (n->warmFor_ != nullptr) {
-        b->attachWarmResult(n, value);
-      } else {
-        b->attachResultValue(value);
-      }
-    }
-    // The pending affectation ends with the block pushed for it.
-    b->affectationArea = nullptr;
-    b->popInstructionBlock();
-    while (!b->blocks.empty()) b = b->blocks.back();
-  }
-}
-
-QX_Instruction* QX_InstructionBlock::handOut() {
+// Inlined into the step, which calls it for every node.
+__attribute__((always_inline)) inline QX_Instruction* QX_InstructionBlock::handOut() {
   QX_InstructionBlock* b = this;
   if (b->counter >= b->count) return nullptr;
   if (b->blockType == QX_EXPRESSION_BLOCK) {
@@ -343,6 +299,51 @@ QX_Instruction* QX_InstructionBlock::handOut() {
   if (list == nullptr && b->currentMethod != nullptr) list = &b->currentMethod->privateMembers;
   if (list == nullptr || b->counter >= static_cast<int64_t>(list->size())) return nullptr;
   return (*list)[static_cast<size_t>(b->counter++)];
+}
+
+QX_Instruction* QX_InstructionBlock::operator++() {
+  // After a refused operation nothing is handed out until a run restarts.
+  if (kernel != nullptr && kernel->getRunMeter().refused) return nullptr;
+  // From the innermost block outwards, without recursion: a nested block's
+  // parent is the block holding it (pushes are the only way in).
+  QX_InstructionBlock* b = this;
+  if (top_ == nullptr && innermost_ != nullptr) {
+    b = innermost_;
+  } else {
+    while (!b->blocks.empty()) b = b->blocks.back();
+  }
+  for (;;) {
+    if (QX_Instruction* node = b->handOut()) {
+      stepped_ = b;
+      if (top_ == nullptr) innermost_ = b;
+      return node;
+    }
+    if (b == this) return nullptr;
+    QX_InstructionBlock* n = b;
+    b = n->parent;
+    if (n->blockType == QX_LOOP_BLOCK && n->count >= 1 && n->conditions != nullptr &&
+        QX_GetOperationsConditionState(*n->conditions, n)) {
+      n->counter = 0;
+      if (QX_Instruction* node = n->handOut()) {
+        stepped_ = n;
+        if (top_ == nullptr) innermost_ = n;
+        return node;
+      }
+    }
+    if (n->resultValue != nullptr && b->affectationArea != nullptr) {
+      QX_Instruction* value = n->resultValue;
+      n->resultValue = nullptr;
+      if (n->warmFor_ != nullptr) {
+        b->attachWarmResult(n, value);
+      } else {
+        b->attachResultValue(value);
+      }
+    }
+    // The pending affectation ends with the block pushed for it.
+    b->affectationArea = nullptr;
+    b->popInstructionBlock();
+    while (!b->blocks.empty()) b = b->blocks.back();
+  }
 }
 
 QX_InstructionBlock* QX_InstructionBlock::focusBlock() {

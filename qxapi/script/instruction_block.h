@@ -99,6 +99,17 @@ class QX_InstructionBlock {
   // The block that handed out the node the last step gave (the innermost
   // one at that moment); null before the first step.
   QX_InstructionBlock* steppedBlock() const { return stepped_; }
+  // getInstructionDataType(node->typeText); a kept block remembers it for
+  // the node its affectation names (declarations do not change).
+  QX_DATA_TYPE typeOf(const QX_Instruction* node) {
+    if (warmFor_ != nullptr && typedFor_ == node) return typedCode_;
+    const QX_DATA_TYPE code = getInstructionDataType(node->typeText);
+    if (warmFor_ != nullptr) {
+      typedFor_ = node;
+      typedCode_ = code;
+    }
+    return code;
+  }
   // Records `node` as the running value. A block owns its result value
   // until the step that pops it hands it to the parent's affectation.
   void setResultValue(QX_Instruction* node);
@@ -192,6 +203,8 @@ class QX_InstructionBlock {
   // already a clone of the first operand, typed for `spareCode_` (owned).
   QX_Instruction* spareResult_ = nullptr;
   int32_t spareCode_ = -1;
+  const QX_Instruction* typedFor_ = nullptr;
+  QX_DATA_TYPE typedCode_ = QX_NONE;
   // The affectation area whose type word matched the result's for a code.
   const QX_Instruction* matchedArea_ = nullptr;
   int32_t matchedCode_ = -1;

@@ -39,8 +39,7 @@ __attribute__((noinline)) void treatAffectation(QX_InstructionBlock* block, QX_I
   QX_InstructionBlock* expression = kernel != nullptr ? kernel->takeWarmBlock(statement) : nullptr;
   if (expression == nullptr) expression = makeNestedBlock(kernel);
   block->pushInstructionBlock(expression);
-  expression->setReturnDataType(
-      getInstructionDataType(variable != nullptr ? variable->typeText : statement->typeText));
+  expression->setReturnDataType(expression->typeOf(variable != nullptr ? variable : statement));
   expression->setInstructionBlockType(QX_EXPRESSION_BLOCK);
   expression->initFromInstructionVector(&statement->rightHandSide, false);
 }
@@ -216,7 +215,9 @@ int runInstructionBlock(QX_InstructionBlock* root, int64_t maxSteps) {
       break;
     }
     ++meter.steps;
-    treatCommand(root->steppedBlock(), statement);
+    // Operands and bodies do nothing in treatCommand: spare them the call.
+    const int32_t kind = statement->kind;
+    if (kind == 5 || kind == 4 || kind == 1) treatCommand(root->steppedBlock(), statement);
     if (meter.refused) {
       result = 0;
       break;
