@@ -8,7 +8,7 @@
 #include "app/script_runner.h"
 #include "app/stop_signals.h"
 #include "platform/engine/file_utils.h"
-#include "platform/engine/scene_description.h"
+#include "platform/engine/tree_text.h"
 
 namespace app {
 

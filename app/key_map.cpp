@@ -13,6 +13,7 @@ const Named kNames[] = {
     {"left", kKeyLeft},   {"right", kKeyRight}, {"up", kKeyUp},
     {"down", kKeyDown},   {"enter", kKeyEnter}, {"back", kKeyBack},
     {"pause", kKeyPause}, {"comma", kKeyComma}, {"dot", kKeyFullStop},
+    {"backspace", kKeyBackspace},
 };
 
 }  // namespace
@@ -35,7 +36,7 @@ int keyCodeForChar(char c) {
   return -1;
 }
 
-HostAction mapSpecialKey(SpecialKey key, bool fieldFocused) {
+HostAction mapSpecialKey(SpecialKey key, bool fieldFocused, bool keypadShown) {
   switch (key) {
     case SpecialKey::kLeft:
       return HostAction::key(kKeyLeft);
@@ -50,18 +51,21 @@ HostAction mapSpecialKey(SpecialKey key, bool fieldFocused) {
     case SpecialKey::kEscape:
       return HostAction::key(kKeyBack);
     case SpecialKey::kBackspace:
-      return fieldFocused ? HostAction::deleteBackward() : HostAction::key(kKeyBack);
+      if (fieldFocused) return HostAction::deleteBackward();
+      return HostAction::key(keypadShown ? kKeyBackspace : kKeyBack);
   }
   return HostAction::none();
 }
 
-HostAction mapCharKey(const std::string& utf8, bool fieldFocused) {
+HostAction mapCharKey(const std::string& utf8, bool fieldFocused, bool keypadShown) {
   if (utf8.empty()) return HostAction::none();
   if (utf8.size() == 1) {
     const unsigned char c = static_cast<unsigned char>(utf8[0]);
     if (c == '\n' || c == '\r') return mapSpecialKey(SpecialKey::kEnter, fieldFocused);
     if (c == 27) return mapSpecialKey(SpecialKey::kEscape, fieldFocused);
-    if (c == 127 || c == 8) return mapSpecialKey(SpecialKey::kBackspace, fieldFocused);
+    if (c == 127 || c == 8) {
+      return mapSpecialKey(SpecialKey::kBackspace, fieldFocused, keypadShown);
+    }
     if (c < 32) return HostAction::none();
     if (fieldFocused) return HostAction::insert(utf8);
     if (c == 'p') return HostAction::key(kKeyPause);

@@ -13,7 +13,7 @@
 #include "app/stop_signals.h"
 #include "app/terminal.h"
 #include "platform/engine/file_utils.h"
-#include "platform/engine/scene_description.h"
+#include "platform/engine/tree_text.h"
 
 #ifndef QUIZGAME_RES_DIR
 #define QUIZGAME_RES_DIR "res"

@@ -8,8 +8,8 @@
 #include "platform/engine/director.h"
 #include "platform/engine/node.h"
 #include "platform/engine/scene.h"
-#include "platform/engine/scene_description.h"
 #include "platform/engine/sprite.h"
+#include "platform/engine/tree_text.h"
 #include "platform/engine/widgets.h"
 
 namespace app {
@@ -97,14 +97,15 @@ bool isFocusFrameShown(const engine::Node* button) {
 }
 
 // The label of a button: its title, else the text of a child text node,
-// else its name made readable.
-std::string buttonLabel(const engine::ui::Button* b) {
+// else the word for it on this screen, else its name made readable.
+std::string buttonLabel(const engine::ui::Button* b, const std::string& screen) {
   if (!b->getTitleText().empty()) return b->getTitleText();
   for (const engine::Node* child : b->getChildren()) {
     const auto* t = dynamic_cast<const engine::ui::Text*>(child);
     if (t != nullptr && t->isVisible() && !t->getString().empty()) return t->getString();
   }
-  return readableName(b->getName());
+  const std::string word = buttonWord(screen, b);
+  return word.empty() ? readableName(b->getName()) : word;
 }
 
 std::string sliderLabel(int percent) {
@@ -134,6 +135,9 @@ struct Walker {
     bool hud;
   };
   std::vector<engine::Vec2> focusFrames;  // world positions of visible "tvSelectNode"s
+  bool levelPlayer = false;
+  int coins = 0;          // visible coin pictures of the question bonus
+  size_t coinItem = 0;    // the item that stands for them
 
   void walk(const engine::Scene* scene) {
     std::vector<Frame> pending;
@@ -169,14 +173,15 @@ struct Walker {
       bool add = true;
       if (const auto* b = dynamic_cast<const engine::ui::Button*>(n)) {
         item.kind = MapItem::Kind::kButton;
-        item.label = buttonLabel(b);
+        item.label = buttonLabel(b, out->screen);
         item.focused = b->isFocused() || isFocusFrameShown(b);
         item.disabled = !b->isEnabled();
         descend = false;  // its focus frames and title text are the item itself
         if (b->getTitleText().empty()) {
           // A child marker (a lock on a level button) still shows; on a
           // button known only by its name it is the whole label.
-          const bool named = item.label == readableName(b->getName());
+          const bool named = item.label == readableName(b->getName()) ||
+                             item.label == buttonWord(out->screen, b);
           for (const engine::Node* c : b->getChildren()) {
             if (!c->isVisible()) continue;
             const auto* v = dynamic_cast<const engine::ui::ImageView*>(c);
@@ -194,7 +199,7 @@ struct Walker {
         item.focused = t->isFocused();
       } else if (const auto* t = dynamic_cast<const engine::ui::Text*>(n)) {
         item.kind = MapItem::Kind::kText;
-        item.label = t->getString();
+        item.label = hud ? hudText(n->getName(), t->getString()) : t->getString();
         add = !item.label.empty();
       } else if (const auto* s = dynamic_cast<const engine::ui::Slider*>(n)) {
         item.kind = MapItem::Kind::kSlider;
@@ -205,10 +210,20 @@ struct Walker {
         item.label = m != nullptr ? m : "";
         add = m != nullptr;
       } else if (const auto* s = dynamic_cast<const engine::Sprite*>(n)) {
-        const char* m = markerFor(s->getName(), s->getImageName());
+        const char* effect = levelPlayer ? effectWord(n->getName()) : nullptr;
+        const char* m = effect != nullptr ? effect : markerFor(s->getName(), s->getImageName());
         item.kind = MapItem::Kind::kMarker;
         item.label = m != nullptr ? m : "";
         add = m != nullptr && n->getName() != "squaredButtonFocus";
+        if (levelPlayer && n->getName().compare(0, 14, "coinGadgetGift") == 0) {
+          // The coins left of the question's bonus: one word for all.
+          if (coins++ == 0) coinItem = out->items.size();
+          add = false;
+          if (coins == 1) {
+            item.kind = MapItem::Kind::kMarker;
+            out->items.push_back(item);
+          }
+        }
       } else {
         add = false;
         if (n->getName() == "tvSelectNode") focusFrames.push_back(engine::Vec2(x, y));
@@ -365,8 +380,15 @@ MapScene collectMap(const engine::Scene* running) {
   if (description.compare(0, 7, "screen ") == 0) {
     out.screen = description.substr(7, description.find('\n') - 7);
   }
+  out.heading = screenHeading(shown, out.screen);
+  // Keys are dropped while the screen changes.
+  if (!out.fading) out.keys = keysThatAct(shown, out.screen);
   Walker walker{&out, {}};
+  walker.levelPlayer = out.screen == "LevelPlayerScene";
   walker.walk(shown);
+  if (walker.coins > 0) {
+    out.items[walker.coinItem].label = "Coin bonus " + std::to_string(walker.coins);
+  }
   walker.applyFocusFrames();
   return out;
 }
@@ -481,7 +503,9 @@ MapGrid renderMap(const MapScene& scene, int columns, int rows) {
   view.viewColumn = viewColumn;
   view.viewRow = viewRow;
   view.cells.assign(static_cast<size_t>(view.columns) * view.rows, MapCell());
-  std::string heading = scene.screen.empty() ? std::string("(no screen)") : scene.screen;
+  std::string heading = !scene.heading.empty() ? scene.heading
+                        : scene.screen.empty() ? std::string("(no screen)")
+                                               : scene.screen;
   if (scene.fading) heading += " (changing screen)";
   if (scrolled) {
     // The HUD stays readable when its corner of the map is out of view.

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/screen_words.h"
+
 namespace engine {
 class Scene;
 }
@@ -47,7 +49,9 @@ struct MapDialog {
 };
 
 struct MapScene {
-  std::string screen;  // the screen's class, "" when none runs
+  std::string screen;   // the screen's class, "" when none runs
+  std::string heading;  // what the screen is, in a player's words ("" = screen)
+  KeyHelp keys;         // the keys that act on it
   bool fading = false;
   std::vector<MapDialog> dialogs;
   std::vector<MapItem> items;  // in drawing order: later ones on top

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "app/key_map.h"
-#include "platform/engine/scene_description.h"
+#include "platform/engine/tree_text.h"
 
 namespace app {
 

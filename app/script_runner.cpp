@@ -2,7 +2,8 @@
 
 #include <iostream>
 
-#include "platform/engine/scene_description.h"
+#include "app/key_map.h"
+#include "platform/engine/tree_text.h"
 
 namespace app {
 
@@ -15,15 +16,19 @@ std::string screenText(Session& session) {
   return text + "\n";
 }
 
-int runScript(Session& session, const std::vector<ScriptCommand>& commands, std::ostream& out,
-              const std::function<bool()>& stop, std::ostream* err) {
+int runCommands(Session& session, const std::vector<ScriptCommand>& commands, std::ostream& out,
+                const std::function<bool()>& stop, std::ostream* err) {
   const auto stopped = [&] { return session.ended() || (stop && stop()); };
   int status = 0;
   for (const ScriptCommand& c : commands) {
     if (stopped()) break;
     switch (c.kind) {
       case ScriptCommand::Kind::kKey:
-        session.pressKey(c.code);
+        if (c.code == kKeyBackspace) {
+          session.pressBackspace();
+        } else {
+          session.pressKey(c.code);
+        }
         break;
       case ScriptCommand::Kind::kType:
         session.typeText(c.text);
@@ -51,6 +56,12 @@ int runScript(Session& session, const std::vector<ScriptCommand>& commands, std:
     }
     if (status != 0) break;
   }
+  return status;
+}
+
+int runScript(Session& session, const std::vector<ScriptCommand>& commands, std::ostream& out,
+              const std::function<bool()>& stop, std::ostream* err) {
+  const int status = runCommands(session, commands, out, stop, err);
   out << screenText(session);
   out.flush();
   session.exit();

@@ -11,7 +11,7 @@
 
 namespace app {
 
-// The text printed for the running screen: the engine's description (or
+// The text printed for the running screen: the engine's tree text (or
 // "ended" once the game is over), one "link URL" line per link opened since
 // the last screen, one "ad REQUEST ANSWER" line per ad asked for since then,
 // then a blank line that separates it from the next.
@@ -25,5 +25,10 @@ std::string screenText(Session& session);
 // status is 1. A click is delivered as a touch in the frame it then steps.
 int runScript(Session& session, const std::vector<ScriptCommand>& commands, std::ostream& out,
               const std::function<bool()>& stop = {}, std::ostream* err = nullptr);
+
+// The commands alone, as runScript plays them: no last screen, no exit.
+// Returns 0, or 1 after a click that found nothing (reported on `err`).
+int runCommands(Session& session, const std::vector<ScriptCommand>& commands, std::ostream& out,
+                const std::function<bool()>& stop = {}, std::ostream* err = nullptr);
 
 }  // namespace app

@@ -7,15 +7,17 @@
 #include "app/ad_answers.h"
 #include "app/map_view.h"
 #include "app/script.h"
+#include "content/application.h"
 #include "platform/engine/application.h"
 #include "platform/engine/device_language.h"
 #include "platform/engine/director.h"
 #include "platform/engine/event_dispatcher.h"
 #include "platform/engine/file_utils.h"
 #include "platform/engine/scene.h"
-#include "platform/engine/scene_description.h"
+#include "platform/engine/tree_text.h"
 #include "platform/engine/widgets.h"
 #include "platform/java/desktop_activity.h"
+#include "scenes/level_player_scene.h"
 
 namespace app {
 
@@ -28,6 +30,7 @@ engine::Director* director() { return engine::Director::getInstance(); }
 // The focused text field on the running screen, null when none. Keys are
 // dropped during a fade, and so is typing.
 engine::ui::TextField* focusedField() {
+  if (director()->isEnding()) return nullptr;
   engine::Scene* scene = director()->getRunningScene();
   if (scene == nullptr || dynamic_cast<engine::TransitionFade*>(scene) != nullptr) return nullptr;
   // Iterative walk over visible nodes: the tree comes from layout files.
@@ -74,6 +77,7 @@ bool shownAndEnabled(const engine::ui::Widget* w) {
 
 // The scene that takes touches: none during a fade.
 engine::Scene* touchScene() {
+  if (director()->isEnding()) return nullptr;
   engine::Scene* scene = director()->getRunningScene();
   if (scene == nullptr || dynamic_cast<engine::TransitionFade*>(scene) != nullptr) return nullptr;
   return scene;
@@ -249,6 +253,23 @@ void Session::apply(const HostAction& action) {
 }
 
 bool Session::fieldFocused() const { return focusedField() != nullptr; }
+
+bool Session::keypadShown() const {
+  engine::Scene* scene = touchScene();
+  if (scene == nullptr) return false;
+  for (engine::Node* child : scene->getChildren()) {
+    const auto* player = dynamic_cast<const LevelPlayerScene*>(child);
+    if (player != nullptr && player->currentQuestion != nullptr &&
+        player->currentQuestion->type == LorvaneRuntime::kKeyboardReactorQuestion) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void Session::pressBackspace() {
+  apply(mapSpecialKey(SpecialKey::kBackspace, fieldFocused(), keypadShown()));
+}
 
 std::string Session::describe() const { return engine::describeRunningScene(); }
 

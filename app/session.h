@@ -57,6 +57,11 @@ class Session {
 
   // A visible text field holding the input focus on the running screen.
   bool fieldFocused() const;
+  // The running screen shows a keypad question.
+  bool keypadShown() const;
+  // The terminal's Backspace: edits a focused field, is the keypad's '<'
+  // on a keypad question, else the back key.
+  void pressBackspace();
 
   // The running screen as the engine describes it ("" when none runs).
   std::string describe() const;

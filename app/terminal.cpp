@@ -14,7 +14,7 @@
 #include "app/map_view.h"
 #include "app/script.h"
 #include "app/stop_signals.h"
-#include "platform/engine/scene_description.h"
+#include "platform/engine/tree_text.h"
 
 namespace app {
 
@@ -48,16 +48,6 @@ void putClipped(const std::string& text, int width) {
 
 enum ColorPair : short { kButtonPair = 1, kHeadingPair, kMarkerPair, kBorderPair, kStatusPair };
 
-// The keys that do something on the running screen, for the bottom line.
-std::string keyLine(const std::string& screen, bool field, bool mouse) {
-  std::string line = "arrows move  Enter select  Esc back";
-  const bool level = screen == "LevelPlayerScene";
-  if (level) line += "  p pause";
-  if (level || field) line += "  type answers";
-  if (mouse) line += "  click touches";
-  return line + "  Ctrl-C quit";
-}
-
 class TerminalView {
  public:
   TerminalView() {
@@ -82,7 +72,7 @@ class TerminalView {
   // `notes` (links not opened, ads answered) are drawn as they are, one a
   // row, above the key help.
   void draw(const MapScene& scene, const std::deque<std::string>& notes,
-            const std::deque<std::string>& messages, bool field) {
+            const std::deque<std::string>& messages) {
     erase();
     const int rows = LINES;
     const int cols = COLS;
@@ -111,7 +101,7 @@ class TerminalView {
     }
     move(rows - 1, 0);
     attrset(A_DIM);
-    putClipped(keyLine(scene.screen, field, mouse_), cols);
+    putClipped(keyLine(scene.keys, mouse_), cols);
     attrset(A_NORMAL);
     refresh();
   }
@@ -183,7 +173,7 @@ void readKeys(Session& session, const TerminalView& view, const MapScene& scene,
           action = mapSpecialKey(SpecialKey::kEnter, field);
           break;
         case KEY_BACKSPACE:
-          action = mapSpecialKey(SpecialKey::kBackspace, field);
+          action = mapSpecialKey(SpecialKey::kBackspace, field, session.keypadShown());
           break;
         case KEY_RESIZE:
           *redraw = true;
@@ -200,7 +190,7 @@ void readKeys(Session& session, const TerminalView& view, const MapScene& scene,
           break;
       }
     } else {
-      action = mapCharKey(toUtf8(static_cast<wchar_t>(wc)), field);
+      action = mapCharKey(toUtf8(static_cast<wchar_t>(wc)), field, session.keypadShown());
     }
     if (action.kind != HostAction::Kind::kNone) {
       session.apply(action);
@@ -249,7 +239,7 @@ int runTerminal(Session& session, MessageLog& messages) {
     shown = std::move(now);
     scene = collectRunningMap();
     shownMessages = messages.total();
-    view.draw(scene, notes, messages.recent(), session.fieldFocused());
+    view.draw(scene, notes, messages.recent());
     redraw = false;
   };
   hooks.done = [&] { return session.ended() || stopRequested(); };

@@ -1,27 +1,28 @@
 # Small helpers shared by every folder's CMakeLists.
 
-set(QX_PROJECT_TARGETS platform_java platform_engine qxapi_foundation qxapi_script content
-    qxapi_library qxapi_workspace scenes)
+set(QX_PROJECT_TARGETS qxapi_guard qxapi_foundation qxapi_library qxapi_script qxapi_workspace
+    platform_java platform_engine content content_package_form scenes)
 
 # qx_library(name DEPS ...): a static library of the *.cpp files beside the
 # calling CMakeLists.txt, with the project root on the include path. A project
-# target named in DEPS that has no sources yet is left out.
+# target named in DEPS must already exist: the root CMakeLists.txt adds the
+# folders lowest layer first, so a dependency that points up stops the
+# configure. tools/check_includes.sh keeps the includes to these DEPS.
 function(qx_library name)
   cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()
-  set(deps)
   foreach(dep ${Q_DEPS})
     if(dep IN_LIST QX_PROJECT_TARGETS AND NOT TARGET ${dep})
-      continue()
+      message(FATAL_ERROR "${name} links ${dep}, which is not added before it in the root "
+                          "CMakeLists.txt: a dependency must stand lower in the layers")
     endif()
-    list(APPEND deps ${dep})
   endforeach()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${deps})
+  target_link_libraries(${name} PUBLIC ${Q_DEPS})
 endfunction()
 
 # qx_test_folder(folder LIBS ...): one GoogleTest executable per test folder,

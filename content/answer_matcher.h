@@ -41,11 +41,17 @@ constexpr size_t kMaxTypedAnswerBytes = 256;
 
 // The text-zone check. With `caseRespect` the typed text must equal
 // `expected` byte for byte; otherwise `expected` is an ECMAScript pattern
-// matched case-insensitively against the whole typed text (in time bounded by
-// the sizes of both, never exponential), and a pattern the
+// matched case-insensitively against the whole typed text, and a pattern the
 // library cannot compile or run is compared as plain text, case-insensitively,
 // and so is one too large for it to compile safely (over 4096 bytes, or groups
 // nested more than 32 deep).
+// The bound on matching time holds with libstdc++ only, the library every
+// build here uses: there the matcher that follows all paths at once is asked
+// for, so the time grows with the compiled pattern (at most libstdc++'s
+// 100000 states) times the typed text's length, and a pattern with a
+// back-reference, which that matcher refuses, is compared as plain text.
+// With another standard library the default matcher backtracks and a hostile
+// pattern such as "(a*)*b" takes time exponential in the typed text's length.
 // An empty or over-long typed text is never correct.
 bool MatchTypedAnswer(const std::string& expected, const std::string& typed, bool caseRespect);
 

@@ -7,7 +7,7 @@
 
 #include "content/answer_matcher.h"
 #include "content/reader_rules.h"
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace LorvaneRuntime {
 namespace {

@@ -7,7 +7,7 @@
 #include "content/reader_rules.h"
 #include "platform/engine/file_utils.h"
 #include "platform/engine/log.h"
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace LorvaneRuntime {
 

@@ -2,7 +2,7 @@
 
 #include "content/medias_data.h"
 #include "platform/engine/audio_engine.h"
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace LorvaneEngine {
 namespace {

@@ -11,7 +11,7 @@
 #include "content/package_documents.h"
 #include "platform/engine/file_utils.h"
 #include "platform/engine/log.h"
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace LorvaneResources {
 

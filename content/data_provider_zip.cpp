@@ -17,7 +17,7 @@
 #include "content/package_documents.h"
 #include "platform/engine/file_utils.h"
 #include "platform/engine/zip_file.h"
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace LorvaneEngine {
 namespace {

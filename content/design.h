@@ -1,4 +1,4 @@
-// The design descriptor of a quiz application, read from "Assets/Design.xml":
+// The look of a quiz application (its design descriptor), read from "Assets/Design.xml":
 // image names (relative to the package's "Assets" folder) that re-skin the
 // screens; an empty name keeps the layout's own picture. The application
 // owns the record; a record owns its nested chapter records. Loaded once on

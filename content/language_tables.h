@@ -1,4 +1,5 @@
-// The UI text tables of one language file: top-level items, six fixed groups
+// The UI text tables of one language file, held by LanguageManager (the service that picks
+// and loads the language is LorvaneLanguageManager): top-level items, six fixed groups
 // and any number of free-named groups, each a list of key/text items.
 // The tables own every group and item in them. Lookups never fail: a missing
 // key gives "". Single-threaded: used on the engine's thread only.

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace LorvaneRuntime {
 namespace rules {

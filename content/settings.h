@@ -1,5 +1,5 @@
-// The start-up settings record embedded in the application object, and the
-// in-memory progress record the screens share. Both are plain records read
+// The start-up settings record (LorvaneSettings) embedded in the application object, and the
+// in-memory progress record the screens share (LorvaneDataCollection). Both are plain records read
 // and written directly on the engine thread; the application object owns them.
 #pragma once
 

@@ -9,9 +9,9 @@
 
 #include "platform/engine/file_utils.h"
 #include "platform/engine/log.h"
-#include "platform/engine/scene_description.h"
+#include "platform/engine/tree_text.h"
 #include "platform/engine/zip_reader.h"
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The answer widgets of the level player: the clicker (two to four answer
+// The level player's ways to answer (the *Activity classes): the clicker (two to four answer
 // buttons, also the boolean-analyzer kind), the numeric keypad, the text
 // zone, the scene holder and the unused two-button form. Each wraps one
 // layer of the level player's layout and keeps pointers to its named

@@ -1,4 +1,4 @@
-// The exit screen shown by the home screen's exit when the program does not
+// SplashScreenScene is the exit screen, shown by the home screen's exit when the program does not
 // end at once: its layout under falling rain and one button that ends the
 // program. It takes no key and runs no per-frame update. The nodes belong
 // to its layout tree; it owns nothing. Engine thread only.

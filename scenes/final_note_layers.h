@@ -1,7 +1,7 @@
-// The three parts of the end-of-level layout: the panel (results, stars,
-// the level-list, replay and next buttons, the mascots and the ad-wait
-// node), the unlock dialog and the confirmation dialog shown after the
-// reward. Each keeps pointers to its named nodes and a remote focus over its
+// The three parts of the end-of-level layout: the panel (FinalNoteMenusLayer: results, stars,
+// the level-list, replay and next buttons, the mascots and the ad-wait node), the unlock
+// dialog (UnlockLevelLayer) and the confirmation dialog shown after the reward
+// (UnlockLevelLayerConfirm). Each keeps pointers to its named nodes and a remote focus over its
 // buttons; the nodes belong to the layout tree, the objects to the
 // end-of-level screen, which writes their texts, shows them and binds their
 // buttons. They take no game decision. Engine thread only.

@@ -312,6 +312,7 @@ void FinalNoteScene::UnlockNextLevel() {
 
 void FinalNoteScene::leaveFor(engine::Scene* next) {
   leaving = true;
+  frame::endAdWait(this);
   MobilePlatform::setCurrentFinalNoteScene(nullptr);
   frame::beginLeaving(this, menusLayer->loadingAdAnimation);
   frame::popScene(next);
@@ -352,6 +353,7 @@ void FinalNoteScene::RequestUnlockNextLevel(engine::Ref*, bool moveFocus) {
   setEnabled(unlockLevelLayer->skipButton, false);
   showNode(menusLayer->loadingAdAnimation, true);
   adPending = true;
+  frame::beginAdWait(this, [this] { onUnlockLevelAdFailedToLoad(); });
   MobilePlatform::setCurrentFinalNoteScene(this);
   MobilePlatform::onLevelEnd();
 }
@@ -402,6 +404,7 @@ void FinalNoteScene::GoToNextLevelScene(engine::Ref*, bool moveFocus) {
 void FinalNoteScene::onUserEarnRewardAd(int, const std::string&) {
   if (leaving || rewardEarned || !adPending) return;
   adPending = false;
+  frame::endAdWait(this);
   setEnabled(unlockLevelLayer->playAdButton, true);
   setEnabled(unlockLevelLayer->xButton, true);
   UnlockNextLevel();
@@ -411,6 +414,7 @@ void FinalNoteScene::onUserEarnRewardAd(int, const std::string&) {
 void FinalNoteScene::giveDialogBack() {
   if (leaving || !adPending) return;
   adPending = false;
+  frame::endAdWait(this);
   busy = false;
   setEnabled(unlockLevelLayer->playAdButton, true);
   setEnabled(unlockLevelLayer->xButton, true);
@@ -422,6 +426,8 @@ void FinalNoteScene::giveDialogBack() {
 
 void FinalNoteScene::onUnlockLevelAdFailedToShow() { giveDialogBack(); }
 void FinalNoteScene::onUnlockLevelAdFailedToLoad() { giveDialogBack(); }
+// Closed before the reward: the player may try again, as after a failure.
+void FinalNoteScene::onUnlockLevelAdDismissed() { giveDialogBack(); }
 
 void FinalNoteScene::requestGoToNextLevel() {
   if (leaving || !rewardEarned) return;

@@ -1,4 +1,4 @@
-// The end-of-level screen, pushed over the level player when a level is
+// FinalNoteScene is the end-of-level screen, pushed over the level player when a level is
 // done: it rates the level with stars, a compliment and a jingle, shows the
 // score and the mistakes, and offers the level list, a replay, or the way
 // on through the unlock dialog, where a rewarded ad unlocks the next level.
@@ -90,9 +90,12 @@ class FinalNoteScene : public engine::Layer {
   // The reward of this screen's pending request: unlocks once. A reward
   // with no request pending changes nothing.
   void onUserEarnRewardAd(int amount, const std::string& type);
-  // The request failed: the dialog is given back to the player.
+  // The request failed, or the ad was closed before its reward, or no
+  // outcome came within frame::kAdWaitSeconds (counted as failed to load):
+  // the dialog is given back to the player.
   void onUnlockLevelAdFailedToShow();
   void onUnlockLevelAdFailedToLoad();
+  void onUnlockLevelAdDismissed();
   // After the reward: the unlock dialog gives way to the confirmation.
   // Without an applied reward it changes nothing.
   void requestGoToNextLevel();

@@ -9,6 +9,7 @@
 #include "content/audio_manager.h"
 #include "content/data_provider.h"
 #include "content/language_manager.h"
+#include "content/mobile_platform.h"
 #include "platform/engine/audio_engine.h"
 #include "platform/engine/director.h"
 #include "platform/engine/file_utils.h"
@@ -142,10 +143,17 @@ void GameApplication::applicationWillEnterForeground() {
 }
 
 void GameApplication::exitApplication() {
+  // No ad outcome or Java event that comes later may reach a screen whose
+  // services are gone; the director drops the work queued for its next
+  // frame and takes no more.
+  MobilePlatform::setCurrentFinalNoteScene(nullptr);
+  MobilePlatform::setCurrentLevelSelectionScene(nullptr);
+  MobilePlatform::setCurrentGameOverScene(nullptr);
+  MobilePlatform::setCurrentPauseMenuScene(nullptr);
+  Director::getInstance()->end();
   if (dataProvider != nullptr) dataProvider->SaveAppsList();
   deleteServices();
   pausedAudio.clear();
-  Director::getInstance()->end();
 }
 
 void GameApplication::deleteServices() {

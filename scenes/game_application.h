@@ -38,8 +38,10 @@ class GameApplication : public engine::Application {
   // RGBA 8 bits each, depth 24, stencil 8, no multisampling.
   void initGLContextAttrs() override;
 
-  // Saves the applications list, deletes every service (each field becomes
-  // null) and ends the director. A second call deletes nothing twice.
+  // Clears the scene registry and ends the director (which drops the work
+  // queued for its next frame), then saves the applications list and
+  // deletes every service (each field becomes null). A second call deletes
+  // nothing twice.
   void exitApplication();
 
   // The live instance, or null when the engine's application is not ours.

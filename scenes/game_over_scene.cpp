@@ -77,6 +77,7 @@ void GameOverScene::GoToLevelSelectionScene(engine::Ref*, bool moveFocus) {
   // Once this departure is asked for, the wait must not pop a second time.
   leaving = true;
   unschedule(kWaitKey);
+  frame::endAdWait(this);
   frame::beginLeaving(this, loadingAdAnimation);
   MobilePlatform::setCurrentGameOverScene(nullptr);
   if (moveFocus) focusOn(kMenuPosition);
@@ -91,12 +92,14 @@ void GameOverScene::Retry(engine::Ref*, bool moveFocus) {
   frame::playClickSound();
   if (moveFocus) focusOn(kRetryPosition);
   setButtonsEnabled(false);
+  frame::beginAdWait(this, [this] { onGameOverRetryAdFailedToLoad(); });
   MobilePlatform::setCurrentGameOverScene(this);
   MobilePlatform::onGameOverRetry();
 }
 
 void GameOverScene::onRetryAdOutcome() {
   if (leaving || !busy) return;
+  frame::endAdWait(this);
   busy = false;
   returning = true;
   schedule([this](float) { endWait(); }, kWaitSeconds, kWaitKey);

@@ -54,7 +54,8 @@ class GameOverScene : public engine::Layer {
   void Retry(engine::Ref* sender, bool moveFocus);
 
   // The first outcome of the retry ad starts the 0.5 s wait that pops the
-  // screen; an outcome when no retry waits changes nothing.
+  // screen; an outcome when no retry waits changes nothing. No outcome
+  // within frame::kAdWaitSeconds counts as failed to load.
   void onGameOverRetryAdDismissed();
   void onGameOverRetryAdFailedToLoad();
   void onGameOverRetryAdFailedToShow();

@@ -1,5 +1,5 @@
-// The two small objects of the home screen: the music toggle and the debug
-// warning dialog. Each is built on a node of the home layout and keeps
+// The two small objects of the home screen: the music toggle (SoundOptionNode) and the debug
+// warning dialog (DebugWarnMessageLeyer). Each is built on a node of the home layout and keeps
 // pointers to its named children; the nodes belong to the layout tree, the
 // objects to the home screen. Engine thread only.
 #pragma once

@@ -31,7 +31,10 @@ void TreatOnUnlockLevelAdFailedToShow() {
   if (FinalNoteScene* screen = FINAL_NOTE_SCENE) screen->onUnlockLevelAdFailedToShow();
 }
 
-void TreatOnUnlockLevelAdDismissed() {}
+void TreatOnUnlockLevelAdDismissed() {
+  // After a reward the request is over and this changes nothing.
+  if (FinalNoteScene* screen = FINAL_NOTE_SCENE) screen->onUnlockLevelAdDismissed();
+}
 
 void TreatOnUnlockLevelEarnedReward(int amount, const std::string& type) {
   if (FinalNoteScene* screen = FINAL_NOTE_SCENE) screen->onUserEarnRewardAd(amount, type);

@@ -1,5 +1,5 @@
-// The level player's heads-up display (question counter, clock, counters,
-// stars, pause button) and its question help dialog. Both wrap a layer of
+// MenusLayer is the level player's heads-up display (question counter, clock, counters,
+// stars, pause button); QuestionHelpLevelLayer its question help dialog. Both wrap a layer of
 // the level player's layout and keep pointers to its named children; the
 // nodes belong to the layout tree, the objects to the level player, which
 // writes the texts and star states directly. Engine thread only.

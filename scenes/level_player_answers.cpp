@@ -72,6 +72,14 @@ std::string LevelPlayerScene::expectedText() const {
 
 // ---- question timer
 
+void LevelPlayerScene::hideTimerGadgets() {
+  for (engine::Node* node : {coinGadgetGift_5, coinGadgetGift_4, coinGadgetGift_3, coinGadgetGift_2,
+                             coinGadgetGift_1, lifeGadgetGift, blueKeyGadgetGift, redKeyGadgetGift,
+                             greenKeyGadgetGift, bluePointGadgetGift, blueCheckPointGadgetGift}) {
+    setShown(node, false);
+  }
+}
+
 void LevelPlayerScene::InitializeTimer(engine::ui::Slider* slider) {
   questionBonus = 0;
   lifeGadget = 0;
@@ -79,11 +87,7 @@ void LevelPlayerScene::InitializeTimer(engine::ui::Slider* slider) {
   // A timer left from an earlier question (a game-over restart leaves it)
   // never ticks on for this one.
   unschedule(kQuestionTimerKey);
-  for (engine::Node* node : {coinGadgetGift_5, coinGadgetGift_4, coinGadgetGift_3, coinGadgetGift_2,
-                             coinGadgetGift_1, lifeGadgetGift, blueKeyGadgetGift, redKeyGadgetGift,
-                             greenKeyGadgetGift, bluePointGadgetGift, blueCheckPointGadgetGift}) {
-    setShown(node, false);
-  }
+  hideTimerGadgets();
   setShown(slider, false);
   if (currentQuestion == nullptr || !(currentQuestion->timer > 0.0f)) return;
 
@@ -173,6 +177,18 @@ void LevelPlayerScene::Answer(std::string letter) {
     }
     return;
   }
+}
+
+bool LevelPlayerScene::isViewedKind(int type) {
+  return type == LorvaneRuntime::kViewerQuestion || type == LorvaneRuntime::kSceneQuestion;
+}
+
+void LevelPlayerScene::ContinueClicked(engine::Ref*) {
+  if (!takesAnswers() || !isViewedKind(currentQuestion->type)) return;
+  questionBonus = 0;
+  lifeGadget = 0;
+  pointGadget = 0;
+  CorrectAnswerClicked();
 }
 
 void LevelPlayerScene::AnswerAClicked(engine::Ref*) { Answer("A"); }

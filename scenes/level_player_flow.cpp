@@ -213,6 +213,8 @@ void LevelPlayerScene::receiveKeyEnterRelease() {
     static const char* const kLetters[] = {"A", "B", "C", "D"};
     const int focus = clickerFor(*currentQuestion)->focusIndex;
     if (focus >= 0 && focus < ClickerActivity::kAnswerCount) Answer(kLetters[focus]);
+  } else if (isViewedKind(currentQuestion->type)) {
+    ContinueClicked(this);
   } else if (currentQuestion->type == LorvaneRuntime::kKeyboardReactorQuestion) {
     const int focus = keypadFor(*currentQuestion)->focusIndex;
     if (focus >= 0 && focus < KeyboardReactorActivity::kKeyCount) {

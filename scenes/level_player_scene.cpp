@@ -95,6 +95,10 @@ void LevelPlayerScene::bindHandlers() {
     bind(clicker->answerC, [this](engine::Ref* sender) { AnswerCClicked(sender); });
     bind(clicker->answerD, [this](engine::Ref* sender) { AnswerDClicked(sender); });
   }
+  const auto next = [this](engine::Ref* sender) { ContinueClicked(sender); };
+  bind(continueButton, next);
+  bind(frame::child<engine::ui::Widget>(sceneActivity->root, "touchArea"), next);
+  bind(frame::child<engine::ui::Widget>(viewerLayer, "touchArea"), next);
   for (TextZoneActivity* zone : {textZoneActivity, textZoneIllustrator}) {
     bind(zone->validateButton, [this](engine::Ref* sender) { TextZoneInputFieldSubmit(sender); });
   }
@@ -188,6 +192,8 @@ bool LevelPlayerScene::init() {
   questionHelpLevelLayer =
       new (std::nothrow) QuestionHelpLevelLayer(layer("QuestionHelpLevelLayer"));
   loadingAdAnimation = layer(frame::kLoadingNode);
+  viewerLayer = layer("ViewerActivityLayer");
+  continueButton = frame::child<engine::ui::Button>(rootNode, "continueButton");
   if (clickerActivity == nullptr || clickerIllustrator == nullptr ||
       wideClickerActivity == nullptr || wideClickerIllustrator == nullptr ||
       keyboardReactorActivity == nullptr || keyboardReactorIllustrator == nullptr ||
@@ -349,6 +355,11 @@ void LevelPlayerScene::HideAllQuestionModels() { forEachWidgetRoot(hide); }
 void LevelPlayerScene::FillActivityData() {
   if (currentQuestion == nullptr) return;
   HideAllQuestionModels();
+  hide(viewerLayer);
+  setShown(continueButton, isViewedKind(currentQuestion->type));
+  // No timer of their own: the last question's coins and gadgets go.
+  if (isViewedKind(currentQuestion->type)) hideTimerGadgets();
+  if (continueButton != nullptr) frame::showFocusMarks(continueButton, true);
   switch (currentQuestion->type) {
     case LorvaneRuntime::kClickerQuestion:
     case LorvaneRuntime::kBooleanAnalyzerQuestion:
@@ -362,6 +373,9 @@ void LevelPlayerScene::FillActivityData() {
       break;
     case LorvaneRuntime::kSceneQuestion:
       fillScene();
+      break;
+    case LorvaneRuntime::kViewerQuestion:
+      fillViewer();
       break;
     default:
       // Viewer and unknown kinds have no widget.
@@ -405,6 +419,8 @@ void LevelPlayerScene::fillKeypad(KeyboardReactorActivity* widget) {
   show(widget->root);
   setQuestionText(widget->questionText);
   typedText.clear();
+  // What was typed on the last keypad question (or before a restart) goes.
+  if (widget->currentInputText != nullptr) widget->currentInputText->setString("");
   InitializeTimer(widget->timerSlider);
 }
 
@@ -433,6 +449,14 @@ void LevelPlayerScene::fillScene() {
   if (sceneActivity->scene != nullptr && sceneActivity->root != nullptr) {
     sceneActivity->root->addChild(sceneActivity->scene);
   }
+}
+
+void LevelPlayerScene::fillViewer() {
+  show(viewerLayer);
+  setQuestionText(frame::child<engine::ui::Text>(viewerLayer, "questionText"));
+  auto* picture = frame::child<engine::ui::ImageView>(viewerLayer, "illustration");
+  setShown(picture, hasIllustration());
+  loadIllustration(picture);
 }
 
 // ---- HUD

@@ -40,6 +40,7 @@ class LanguageManager;
 
 namespace engine {
 namespace ui {
+class Button;
 class Slider;
 class Text;
 }  // namespace ui
@@ -132,6 +133,14 @@ class LevelPlayerScene : public engine::Layer {
   void WrongAnswerClicked();
   void UpdateStars();
 
+  // Completes a viewer or scene question, which has nothing to answer: a
+  // correct answer without bonus points (its 0.5 s effect, then the next
+  // question). Enter, a touch on the question's layer and the continue
+  // button call it; any other kind of question ignores it.
+  void ContinueClicked(engine::Ref* sender);
+  // Viewer and scene questions are gone past, not answered.
+  static bool isViewedKind(int type);
+
   // True while answers are taken: a question is shown, no correct answer
   // waits for its next question, the clock has not run out and no scene
   // change waits for the next frame.
@@ -167,6 +176,10 @@ class LevelPlayerScene : public engine::Layer {
   engine::Node* bluePointGadgetGift = nullptr;
   engine::Node* blueCheckPointGadgetGift = nullptr;
   engine::Node* loadingAdAnimation = nullptr;
+  // How a viewer question shows: its text and picture on "ViewerActivityLayer";
+  // the layout's "continueButton" shows for viewer and scene questions only.
+  engine::Node* viewerLayer = nullptr;
+  engine::ui::Button* continueButton = nullptr;
   int32_t chapterIndex = 0;
   int32_t levelIndex = 0;
   int32_t questionCounter = 0;  // position in the play order
@@ -219,6 +232,9 @@ class LevelPlayerScene : public engine::Layer {
   void fillKeypad(KeyboardReactorActivity* widget);
   void fillTextZone(TextZoneActivity* widget);
   void fillScene();
+  void fillViewer();
+  // Hides the coins and gadget pictures of the question timer.
+  void hideTimerGadgets();
   // Loads the question's illustration into `image` when the package folder
   // is known and the file exists.
   void loadIllustration(engine::Node* image);

@@ -79,6 +79,7 @@ void PauseMenuScene::Resume(engine::Ref*, bool moveFocus) {
   for (Button* button : {gotoMenuButton, resumeButton, restartButton}) {
     if (button != nullptr) button->setEnabled(false);
   }
+  frame::beginAdWait(this, [this] { onGameResumeAdFailedToLoad(); });
   MobilePlatform::setCurrentPauseMenuScene(this);
   MobilePlatform::onGameResume();
 }
@@ -87,6 +88,7 @@ void PauseMenuScene::onResumeAdOutcome() {
   if (leaving) return;
   leaving = true;
   busy = false;
+  frame::endAdWait(this);
   MobilePlatform::setCurrentPauseMenuScene(nullptr);
   frame::popScene();
 }
@@ -98,6 +100,7 @@ void PauseMenuScene::onGameResumeAdFailedToShow() { onResumeAdOutcome(); }
 void PauseMenuScene::leaveFor(engine::Scene* next) {
   // A second departure in the same frame would pop the level player too.
   leaving = true;
+  frame::endAdWait(this);
   frame::beginLeaving(this, loadingAdAnimation);
   if (MobilePlatform::getCurrentPauseMenuScene() == this) {
     MobilePlatform::setCurrentPauseMenuScene(nullptr);

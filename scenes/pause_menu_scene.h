@@ -52,7 +52,8 @@ class PauseMenuScene : public engine::Layer {
   // A new level selection, through the fade.
   void GoToLevelSelectionScene(engine::Ref* sender, bool moveFocus);
 
-  // The resume ad's outcome pops the screen at once.
+  // The resume ad's outcome pops the screen at once; no outcome within
+  // frame::kAdWaitSeconds counts as failed to load.
   void onGameResumeAdDismissed();
   void onGameResumeAdFailedToLoad();
   void onGameResumeAdFailedToShow();

@@ -1,6 +1,7 @@
 #include "scenes/screen_frame.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "content/application.h"
 #include "content/audio_manager.h"
@@ -11,7 +12,7 @@
 #include "platform/engine/layout_loader.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/sprite_frame_cache.h"
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 #include "scenes/game_application.h"
 
 namespace frame {
@@ -300,6 +301,21 @@ void startRocking(Node* button) {
 }
 
 // ---- busy and leaving
+
+void beginAdWait(Node* screen, std::function<void()> onTimeOut) {
+  if (screen == nullptr) return;
+  screen->schedule(
+      [screen, onTimeOut = std::move(onTimeOut)](float) {
+        const std::function<void()> then = onTimeOut;  // outlives its schedule
+        screen->unschedule(kAdWaitKey);                // runs once
+        then();
+      },
+      kAdWaitSeconds, kAdWaitKey);
+}
+
+void endAdWait(Node* screen) {
+  if (screen != nullptr) screen->unschedule(kAdWaitKey);
+}
 
 bool takeBusy(bool* busy) {
   if (*busy) return false;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -245,6 +246,18 @@ int runLoadingAnimation(engine::Node* loadingNode, const FrameList& frames);
 // forever. Autoreleased; null when allocation fails.
 engine::Action* createRockingAction();
 void startRocking(engine::Node* button);
+
+// ---- waiting for an ad
+
+// An ad request with no outcome after this much engine time counts as one
+// that failed to load: no screen waits for an ad network for ever.
+constexpr float kAdWaitSeconds = 10.0f;
+constexpr const char* kAdWaitKey = "adOutcomeWait";
+
+// Starts the wait on `screen`: `onTimeOut` runs once, kAdWaitSeconds from
+// now, unless endAdWait comes first (or the screen goes).
+void beginAdWait(engine::Node* screen, std::function<void()> onTimeOut);
+void endAdWait(engine::Node* screen);
 
 // ---- busy flag and leaving
 

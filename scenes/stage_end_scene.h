@@ -1,4 +1,4 @@
-// The end-of-chapter screen: falling snow behind the layout, one continue
+// StageEndScene is the end-of-chapter screen: falling snow behind the layout, one continue
 // button that leads to the level list of the next chapter, or to the
 // end-of-game screen when no chapter is left. The end-of-level screen has
 // already moved the progress record on. The screen owns nothing; the nodes

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: plain, then under ASan+UBSan, then a
-# short smoke run of every fuzz target.
+# Checks that includes stay inside the layer arrows, then builds and runs the
+# whole test suite: plain, then under ASan+UBSan, then a short smoke run of
+# every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
+bash tools/check_includes.sh
 cmake --preset default
 cmake --build --preset default -j "$jobs"
 ctest --preset default

@@ -1,6 +1,7 @@
 // Content packages against the plain C library on the same bytes, one
 // interleaved run each: 64 MiB written as 1,024 entries through openFile()
-// beside fwrite of the same chunks to a plain file; a read-mode open and
+// beside fwrite of the same chunks to a plain file with the same 256 KiB
+// stdio buffer, after a warm-up round of both; a read-mode open and
 // close of a package with 10,000 entries and seven 1 MiB pictures (metering
 // off) beside fopen and one fread of its table bytes. Ratios are counters.
 #include <benchmark/benchmark.h>
@@ -49,10 +50,16 @@ void BM_EntryWritesVsFwrite(benchmark::State& state) {
     lib.close();
   };
   auto writePlain = [&] {
+    // The package's stdio buffer, allocated per file as the package does.
+    std::unique_ptr<char[]> buffer(new char[kWriteBufferBytes]);
     FILE* f = std::fopen(plain.c_str(), "wb");
+    std::setvbuf(f, buffer.get(), _IOFBF, kWriteBufferBytes);
     for (int i = 0; i < kEntries; ++i) std::fwrite(chunk().data(), 1, kEntryBytes, f);
     std::fclose(f);
   };
+  // One untimed round of each side: the page cache and the allocator warm.
+  writePackage();
+  writePlain();
   double libTime = 0, rawTime = 0;
   bool packageFirst = true;
   for (auto _ : state) {

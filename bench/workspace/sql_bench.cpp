@@ -1,9 +1,13 @@
 // The markup-backed table store against in-memory SQLite on the same 10,000
-// rows of three text fields, in one run: inserts (SQLite: one prepared
-// INSERT in a transaction), 1,000 removes by value (SQLite: delete the first
-// row equal in all three fields, no index), then inserts into a second table
-// while the first holds 10,000 rows. Each iteration builds both sides afresh
-// and times the phases alternately; the ratios (ours / SQLite) are counters.
+// rows of three text fields, in one process: inserts (ours: a row node built
+// from the three values and inserted, as a caller does; SQLite: the values
+// bound to one prepared INSERT in a transaction), 1,000 removes by value
+// (SQLite: delete the first row equal in all three fields, no index), then
+// inserts into a second table while the first holds 10,000 rows. Each
+// iteration builds both sides afresh and times the phases, the side that
+// goes first alternating; the ratios (ours / SQLite) are counters. Six
+// repetitions run in the same process, each reported on its own row, so
+// that a side that slows down as the process ages shows.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -46,13 +50,24 @@ const std::vector<Values>& rows() {
   return v;
 }
 
-std::unique_ptr<QX_Node> rowNode(const char* table, const Values& v) {
-  auto n = std::make_unique<QX_Node>("row");
-  n->addAttribute("table", table);
-  n->addAttribute("name", v.name);
-  n->addAttribute("group", v.group);
-  n->addAttribute("date", v.date);
-  return n;
+// A caller's row: the node built from its values, as for insert or remove.
+void fillRow(QX_Node* row, const char* table, const Values& v) {
+  row->addAttribute("table", table);
+  row->addAttribute("name", v.name);
+  row->addAttribute("group", v.group);
+  row->addAttribute("date", v.date);
+}
+
+void insertRow(qxapi::sql::QX_SQL* store, const char* table, const Values& v) {
+  QX_Node row("row");
+  fillRow(&row, table, v);
+  store->insert(&row);
+}
+
+void removeRow(qxapi::sql::QX_SQL* store, const char* table, const Values& v) {
+  QX_Node row("row");
+  fillRow(&row, table, v);
+  store->remove(&row);
 }
 
 // The rows removed: spread over the table, each named by all three values.
@@ -73,22 +88,20 @@ class Timer {
   double total = 0;
 };
 
-void ours(Timer* insert, Timer* remove, Timer* second, const std::vector<int>& gone,
-          const std::vector<std::unique_ptr<QX_Node>>& a,
-          const std::vector<std::unique_ptr<QX_Node>>& b) {
+void ours(Timer* insert, Timer* remove, Timer* second, const std::vector<int>& gone) {
   auto store = std::make_unique<qxapi::sql::QX_SQL>("school");
   for (const char* t : {"a", "b"}) {
     store->createTable(t);
     for (const char* f : {"name", "group", "date"}) store->addField(t, f, "TEXT");
   }
   insert->run([&] {
-    for (const auto& r : a) store->insert(r.get());
+    for (const Values& v : rows()) insertRow(store.get(), "a", v);
   });
   second->run([&] {
-    for (const auto& r : b) store->insert(r.get());
+    for (const Values& v : rows()) insertRow(store.get(), "b", v);
   });
   remove->run([&] {
-    for (int i : gone) store->remove(a[static_cast<size_t>(i)].get());
+    for (int i : gone) removeRow(store.get(), "a", rows()[static_cast<size_t>(i)]);
   });
 }
 
@@ -141,28 +154,24 @@ void BM_TableStoreAgainstSqlite(benchmark::State& state) {
   // Freed pages stay with the process, so neither side pays for pages that
   // the other side's teardown handed back to the system.
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  std::vector<std::unique_ptr<QX_Node>> a;
-  std::vector<std::unique_ptr<QX_Node>> b;
-  for (const Values& v : rows()) {
-    a.push_back(rowNode("a", v));
-    b.push_back(rowNode("b", v));
-  }
   const std::vector<int> gone = removed();
-  Timer oi, orm, os, ti, trm, ts;
-  {
+  static bool warmedUp = false;
+  if (!warmedUp) {
     // One untimed round of each side, so that neither pays for first touches.
     Timer w[6];
-    ours(&w[0], &w[1], &w[2], gone, a, b);
+    ours(&w[0], &w[1], &w[2], gone);
     theirs(&w[3], &w[4], &w[5], gone);
+    warmedUp = true;
   }
-  bool oursFirst = true;
+  Timer oi, orm, os, ti, trm, ts;
+  static bool oursFirst = true;
   for (auto _ : state) {
     if (oursFirst) {
-      ours(&oi, &orm, &os, gone, a, b);
+      ours(&oi, &orm, &os, gone);
       theirs(&ti, &trm, &ts, gone);
     } else {
       theirs(&ti, &trm, &ts, gone);
-      ours(&oi, &orm, &os, gone, a, b);
+      ours(&oi, &orm, &os, gone);
     }
     oursFirst = !oursFirst;
   }
@@ -180,4 +189,8 @@ void BM_TableStoreAgainstSqlite(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TableStoreAgainstSqlite)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_TableStoreAgainstSqlite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(6)
+    ->ReportAggregatesOnly(false);

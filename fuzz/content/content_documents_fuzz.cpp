@@ -19,7 +19,7 @@
 #include "content/market_data.h"
 #include "content/medias_data.h"
 #include "fuzz/fuzz_streams.h"
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace {
 

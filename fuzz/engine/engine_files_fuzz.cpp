@@ -17,12 +17,12 @@
 #include "platform/engine/ref.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene.h"
-#include "platform/engine/scene_description.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/sprite_frame_cache.h"
+#include "platform/engine/tree_text.h"
 #include "platform/engine/widgets.h"
 #include "platform/engine/zip_file.h"
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace {
 

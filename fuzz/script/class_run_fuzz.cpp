@@ -59,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kernel.setFileRoot(folders.files);
     kernel.loadFromPackage("Fuzzed");
     fuzz::check(kernel.getClasses().size() <= 1);
+    // A class that does not load says why in one line.
+    fuzz::check(kernel.lastError().find('\n') == std::string::npos);
     for (QX_InstructionBlock* block : kernel.getClasses()) {
       block->setOnWriteTextRequest(discard, nullptr);
       runInstructionBlock(block, 300);

@@ -1,7 +1,7 @@
 // One input drives the database side: as a connection text (paths only from
 // one-component names), as sql_request and statement-file text, and as a
 // sequence of table-store operations whose written store must read back
-// through the markup reader with as many items in every field.
+// through the markup reader with every value of every field as it was.
 #include <unistd.h>
 
 #include <cstddef>
@@ -119,6 +119,10 @@ void checkStore(const uint8_t* data, size_t size) {
     for (size_t k = 0; k < a->children.size(); ++k) {
       check(a->children[k]->children.size() == rows);  // fields stay aligned
       check(b->children[k]->children.size() == rows);
+      for (size_t r = 0; r < rows; ++r) {  // every value as it was stored
+        check(qxapi::sql::itemValue(b->children[k]->children[r]) ==
+              qxapi::sql::itemValue(a->children[k]->children[r]));
+      }
     }
   }
   delete back;

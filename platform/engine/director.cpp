@@ -79,7 +79,10 @@ void Director::popScene() {
 }
 
 void Director::end() {
-  if (ended_) return;
+  if (ended_ || ending_) return;
+  ending_ = true;
+  // The services the queued work would reach go with the game's exit.
+  nextStep_.clear();
   pending_.push_back(Pending{Op::kEnd, nullptr});
 }
 
@@ -160,7 +163,7 @@ void Director::releaseRetired() {
 }
 
 void Director::runAtNextStep(std::function<void()> fn) {
-  if (fn && !ended_) nextStep_.push_back(std::move(fn));
+  if (fn && !isEnding()) nextStep_.push_back(std::move(fn));
 }
 
 void Director::step(float dt) {
@@ -173,7 +176,10 @@ void Director::step(float dt) {
   if (ended_) nextStep_.clear();
   std::vector<std::function<void()>> functions;
   functions.swap(nextStep_);
-  for (const std::function<void()>& fn : functions) fn();
+  for (const std::function<void()>& fn : functions) {
+    if (isEnding()) break;  // one of them ended the game
+    fn();
+  }
   // Changes queued by callbacks of this frame wait for the next one.
   std::vector<Pending> queued;
   queued.swap(pending_);
@@ -193,7 +199,7 @@ void Director::step(float dt) {
 
 void Director::dispatchKey(EventKeyboard::KeyCode code, bool pressed) {
   Scene* running = getRunningScene();
-  if (running == nullptr || ended_ || isInTransition()) return;
+  if (running == nullptr || isEnding() || isInTransition()) return;
   EventKeyboard event(code, pressed);
   eventDispatcher_->dispatchKeyboardEvent(&event, running);
 }
@@ -219,6 +225,7 @@ void Director::reset() {
   animationInterval_ = 1.0 / 60.0;
   animating_ = true;
   ended_ = false;
+  ending_ = false;
   totalTime_ = 0.0;
   totalFrames_ = 0;
 }

@@ -56,7 +56,11 @@ class Director {
   // scene ends the director.
   void popScene();
   // Releases every scene at the next step; the director then stays ended.
+  // From the call on, nothing more of the game runs: the work queued for
+  // the next frame is dropped, new work and keys are refused.
   void end();
+  // end() has been called (the scenes may not be released yet).
+  bool isEnding() const { return ending_ || ended_; }
 
   // Top of the stack (a TransitionFade while a fade runs), or null.
   Scene* getRunningScene() const { return stack_.empty() ? nullptr : stack_.back(); }
@@ -69,7 +73,7 @@ class Director {
   // changes (a change `fn` asks for takes effect in that same step).
   // Functions run in the order they were queued; one queued while they run
   // waits for the following step. A step while the animation is stopped
-  // keeps them; reset() and the end of the director drop them.
+  // keeps them; reset() and end() drop them.
   void runAtNextStep(std::function<void()> fn);
 
   // ---- frame
@@ -118,6 +122,7 @@ class Director {
   double animationInterval_ = 1.0 / 60.0;
   bool animating_ = true;
   bool ended_ = false;
+  bool ending_ = false;  // end() asked for, not yet applied
   double totalTime_ = 0.0;
   uint64_t totalFrames_ = 0;
   std::vector<Scene*> stack_;

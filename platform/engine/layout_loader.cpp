@@ -12,7 +12,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/widgets.h"
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace engine {
 

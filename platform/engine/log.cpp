@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/engine/scene_description.h"
+#include "platform/engine/tree_text.h"
 
 namespace engine {
 namespace {

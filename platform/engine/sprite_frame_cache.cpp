@@ -7,7 +7,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace engine {
 

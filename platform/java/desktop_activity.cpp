@@ -1,9 +1,11 @@
 #include "platform/java/desktop_activity.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -222,6 +224,37 @@ bool keepAside(const std::string& path, const std::string& kept) {
   return ::rename(path.c_str(), kept.c_str()) == 0;
 }
 
+// A temporary of a save that was killed before its rename. A process that
+// shares the folder and is saving at that very moment loses its rename: it
+// reports the failed save and writes the store again at its next one.
+bool isLeftoverName(const std::string& name, const std::string& prefix) {
+  // mkstemp's six characters follow the prefix.
+  if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) {
+    return false;
+  }
+  for (size_t i = prefix.size(); i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (!std::isalnum(c)) return false;
+  }
+  return true;
+}
+
+// Removes the store's own leftover temporaries in `folder` (never a
+// folder, and a link only as the link itself).
+void removeLeftovers(const std::string& folder, const std::string& prefix) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!isLeftoverName(name, prefix)) continue;
+    struct stat st;
+    if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(st.st_mode)) continue;
+    ::unlinkat(::dirfd(dir), name.c_str(), 0);
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
 DesktopActivity::DesktopActivity(std::string folder) : folder_(std::move(folder)) {
@@ -306,6 +339,7 @@ bool DesktopActivity::save() {
     }
     unreadable_ = false;
     saveFailing_ = false;
+    removeLeftovers(folder_.empty() ? "." : folder_, std::string(kStoreFileName) + ".tmp.");
     return true;
   }
   if (!saveFailing_) {

@@ -9,7 +9,7 @@
 #endif
 
 #include "qxapi/foundation/cipher_io.h"
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace qxapi::certificate {
 

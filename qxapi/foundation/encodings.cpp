@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace local {
 namespace {

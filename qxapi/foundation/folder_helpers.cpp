@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/path_helpers.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace qxapi::io {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/string_record.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace qxapi::io {
 namespace {

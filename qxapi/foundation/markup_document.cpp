@@ -8,7 +8,7 @@
 #include <string>
 
 #include "qxapi/foundation/markup_detail.h"
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 
 using qxapi::markup_detail::FileIn;
 using qxapi::markup_detail::ReadState;

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace {
 

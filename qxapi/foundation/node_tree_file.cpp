@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/secret_string.h"
 #include "qxapi/foundation/string_record.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace qxapi::io {
 

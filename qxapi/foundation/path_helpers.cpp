@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "qxapi/foundation/folder_helpers.h"
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace qxapi::io {
 namespace {

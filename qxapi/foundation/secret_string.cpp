@@ -11,7 +11,7 @@
 #include <ostream>
 
 #include "qxapi/foundation/cipher_io.h"
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace qxapi::certificate {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/library/detail.h"
 
 namespace qxapi::library {
@@ -39,14 +39,10 @@ char* readPicture(const std::string& path, int* size) {
   return bytes;
 }
 
-// Writes the length field, then `body`, then the true length over the field.
-template <typename Body>
-bool writeSlot(FILE* f, Body body) {
-  const off_t p = ftello(f);
-  if (p < 0 || !writeInt64(f, 0) || !body()) return false;
-  const off_t e = ftello(f);
-  if (e < 0 || fseeko(f, p, SEEK_SET) != 0 || !writeInt64(f, e - p)) return false;
-  return fseeko(f, e, SEEK_SET) == 0;
+// One slot record: its int64 length (the field included), then `n` bytes.
+// The length goes first so the package stream never seeks back over it.
+bool writeSlot(FILE* f, const char* body, size_t n) {
+  return writeInt64(f, static_cast<int64_t>(n + 8)) && (n == 0 || std::fwrite(body, 1, n, f) == n);
 }
 
 }  // namespace
@@ -84,10 +80,16 @@ int QX_AlbumArtManager::operator>>(FILE* file) {
       // The buffer does not own the bytes: they are freed here.
       certificate::QX_BufferArray picture(bytes, size, true, true);
       picture.shake();
-      ok = writeSlot(file, [&] { return (picture >> file) == 1; });
+      char* record = nullptr;
+      size_t recordBytes = 0;
+      FILE* m = open_memstream(&record, &recordBytes);
+      ok = m && (picture >> m) == 1;
+      if (m && std::fclose(m) != 0) ok = false;
+      ok = ok && writeSlot(file, record, recordBytes);
+      std::free(record);
       std::free(bytes);
     } else {
-      ok = writeSlot(file, [] { return true; });
+      ok = writeSlot(file, nullptr, 0);
     }
     if (!ok) return 0;
   }

@@ -1,7 +1,10 @@
 #include "qxapi/library/archive.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cinttypes>
 #include <climits>
 #include <cstdio>
@@ -12,9 +15,9 @@
 #include "qxapi/foundation/buffer_array.h"
 #include "qxapi/foundation/folder_helpers.h"
 #include "qxapi/foundation/markup_node.h"
-#include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/path_helpers.h"
 #include "qxapi/foundation/secret_string.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace qxapi::archive {
 
@@ -46,6 +49,88 @@ bool readSource(const std::string& path, std::string* out) {
   return ok;
 }
 
+// A descriptor closed by its owner.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() { reset(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  void reset(int fd = -1) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// The folder `rel` ('/' separated, already checked to stay below) under the
+// open folder `root`, each part made when missing and opened without
+// following a link; -1 when a part is a link, not a folder, or cannot be made.
+int openFolderBelow(int root, const std::string& rel) {
+  Fd dir(openat(root, ".", kFolderFlags));
+  size_t i = 0;
+  while (dir.get() >= 0 && i < rel.size()) {
+    size_t j = rel.find('/', i);
+    if (j == std::string::npos) j = rel.size();
+    if (j > i) {
+      const std::string part = rel.substr(i, j - i);
+      int fd = openat(dir.get(), part.c_str(), kFolderFlags);
+      if (fd < 0 && errno == ENOENT &&
+          (mkdirat(dir.get(), part.c_str(), 0777) == 0 || errno == EEXIST)) {
+        fd = openat(dir.get(), part.c_str(), kFolderFlags);
+      }
+      dir.reset(fd);
+    }
+    i = j + 1;
+  }
+  return dir.release();
+}
+
+// Writes `n` bytes as `leaf` in the open folder `dir`, never through an
+// existing name (a link or FIFO included): a new file is written in place;
+// one that exists is replaced by a new temporary renamed over it, so a
+// failed write keeps it. False when a step fails; nothing partial stays then.
+bool writeFileAt(int dir, const std::string& leaf, const char* data, size_t n) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  const char* target = leaf.c_str();
+  std::string tmp;
+  int fd = openat(dir, target, kFlags, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    tmp = ".qx-extract-" + std::to_string(getpid()) + ".tmp";
+    target = tmp.c_str();
+    fd = openat(dir, target, kFlags, 0666);
+    // One left by an interrupted run of this process id.
+    if (fd < 0 && errno == EEXIST && unlinkat(dir, target, 0) == 0) {
+      fd = openat(dir, target, kFlags, 0666);
+    }
+  }
+  if (fd < 0) return false;
+  bool ok = true;
+  while (ok && n > 0) {
+    const ssize_t w = ::write(fd, data, n);
+    if (w < 0 && errno == EINTR) continue;
+    ok = w > 0;
+    if (ok) {
+      data += w;
+      n -= static_cast<size_t>(w);
+    }
+  }
+  ok = ::close(fd) == 0 && ok;
+  if (!tmp.empty()) ok = ok && renameat(dir, target, dir, leaf.c_str()) == 0;
+  if (!ok) unlinkat(dir, target, 0);  // no partial file stays
+  return ok;
+}
+
 }  // namespace
 
 QX_Archive::QX_Archive() { std::cout << "Archive initialized" << std::endl; }
@@ -56,7 +141,12 @@ QX_Archive::QX_Archive(const std::string& path) : package_(new library::QX_Libra
   package_->init(path, library::LIBRARY_CREATE_MODE, -1);
 }
 
-QX_Archive::~QX_Archive() { close(); }
+QX_Archive::~QX_Archive() {
+  if (!package_) return;
+  const std::string path = package_->getPath();
+  if (close() != 1) std::printf("Archive: package %s could not be finished\n", path.c_str());
+  std::fflush(stdout);
+}
 
 bool QX_Archive::isTextKind(const std::string& entryPath) {
   const std::string ext = io::getFileExtension(entryPath);
@@ -77,14 +167,16 @@ int QX_Archive::open(const std::string& path, library::LIBRARY_EXPLORE_MODE mode
   return 1;
 }
 
-void QX_Archive::close() {
+int QX_Archive::close() {
+  int ok = 0;
   if (package_) {
-    package_->close();
+    ok = package_->close();
     delete package_;
     package_ = nullptr;
   }
   path_.clear();
   dropIndex();
+  return ok;
 }
 
 void QX_Archive::dropIndex() {
@@ -176,36 +268,45 @@ char* QX_Archive::getFileData(const std::string& entryPath, int64_t* length) {
 
 int QX_Archive::extract(const std::string& prefix, const std::string& folder) {
   if (!package_) return 0;
-  std::string madeFolder;  // entries come folder by folder: ask once per folder
+  Fd root;  // `folder` itself is the caller's: made and opened on the first entry
+  bool rootTried = false;
+  Fd parent;  // entries come folder by folder: open each folder once
+  std::string parentPath;
+  bool parentTried = false;
   for (const Entry& e : entries()) {
     if (e.path == kMarketData || e.path.compare(0, prefix.size(), prefix) != 0) continue;
-    std::string out;
-    if (!guard::resolveUnder(folder, e.path, &out)) continue;
-    const std::string parent = out.substr(0, out.rfind('/'));
-    if (parent != madeFolder) {
-      if (!io::makeDirectories(parent)) continue;
-      madeFolder = parent;
+    if (!guard::isSafeRelativePath(e.path)) continue;
+    const std::string rel = guard::toSystemPath(e.path);
+    const size_t cut = rel.rfind('/');
+    const std::string leaf = cut == std::string::npos ? rel : rel.substr(cut + 1);
+    const std::string folderPart = cut == std::string::npos ? std::string() : rel.substr(0, cut);
+    if (leaf.empty()) continue;
+    if (!rootTried) {
+      rootTried = true;
+      const std::string sys = folder.empty() ? "." : guard::toSystemPath(folder);
+      if (io::makeDirectories(sys))
+        root.reset(::open(sys.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     }
+    if (root.get() < 0) return 1;
+    if (!parentTried || folderPart != parentPath) {
+      parent.reset(openFolderBelow(root.get(), folderPart));
+      parentPath = folderPart;
+      parentTried = true;
+    }
+    if (parent.get() < 0) continue;
     LIB_FILE w = payloadWindow(e);
-    std::string text;
-    QX_BufferArray bytes;
-    const bool textKind = isTextKind(e.path);
-    if (textKind) {
+    if (isTextKind(e.path)) {
       QX_SecretString s;
       if (loadSecretString(&s, w) != 1) continue;
-      text = s.getString();
+      const std::string text = s.getString();
+      writeFileAt(parent.get(), leaf, text.data(), text.size());
     } else {
+      QX_BufferArray bytes;
       if (loadBufferArray(&bytes, w) != 1) continue;
       bytes.unshake();
+      writeFileAt(parent.get(), leaf, bytes.getBuffer(),
+                  bytes.size() > 0 ? static_cast<size_t>(bytes.size()) : 0);
     }
-    FILE* f = std::fopen(out.c_str(), "wb");
-    if (!f) continue;
-    if (textKind) {
-      std::fwrite(text.data(), 1, text.size(), f);
-    } else if (bytes.size() > 0) {
-      std::fwrite(bytes.getBuffer(), 1, static_cast<size_t>(bytes.size()), f);
-    }
-    std::fclose(f);
   }
   return 1;
 }

@@ -25,6 +25,8 @@ class QX_Archive {
   explicit QX_Archive(library::QX_Library* package);
   // A new package created at `path`.
   explicit QX_Archive(const std::string& path);
+  // Closes the package; a finish that fails is reported in one line on
+  // standard output, since nothing can answer it.
   ~QX_Archive();
   QX_Archive(const QX_Archive&) = delete;
   QX_Archive& operator=(const QX_Archive&) = delete;
@@ -32,8 +34,10 @@ class QX_Archive {
   // 0 when a package is attached. Otherwise the package's init result; on
   // failure no package stays attached, so open can be tried again.
   int open(const std::string& path, library::LIBRARY_EXPLORE_MODE mode);
-  // Closes and deletes the package; the archive path becomes empty.
-  void close();
+  // Closes and deletes the package; the archive path becomes empty. Answers
+  // the package's close: 0 when nothing was open or the finish failed (a
+  // package being created is then incomplete), else 1.
+  int close();
 
   // Adds `source` as a new entry under `entryPath`, named after the last part
   // of `source` (or of `name` when not empty). 1 added; 0 when the source
@@ -54,7 +58,11 @@ class QX_Archive {
   // Writes every entry whose path starts with `prefix` (but never
   // "Assets\MarketData.xml") under `folder`, creating nested folders. Paths
   // that would leave the folder, and files that cannot be written, are
-  // skipped. 0 when no package is attached, else 1.
+  // skipped. Below `folder` no link is followed: a folder name that is a
+  // link skips the entry, a file name that is one is replaced. An existing
+  // file is replaced through a temporary renamed over it, so no FIFO is
+  // opened and a failed write keeps the old file.
+  // 0 when no package is attached, else 1.
   int extract(const std::string& prefix, const std::string& folder);
   // Prints "archive\{name[path]}" per entry, then the total in whole MiB.
   void tree();

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "qxapi/foundation/node_tree_file.h"
-#include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/string_key.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/library/detail.h"
 
 namespace qxapi::library {
@@ -197,13 +197,18 @@ int QX_Library::initCreate() {
   const std::string sys = guard::toSystemPath(path_);
   file_ = std::fopen(sys.c_str(), "wb");
   if (!file_) return 0;
-  // Entries are written straight to this file; a larger buffer than stdio's
-  // page keeps the system calls few wherever the header ended.
+  // Entries are written straight to this file through a buffer larger than
+  // stdio's page, which keeps the system calls few.
   if (!writeBuffer_) writeBuffer_.reset(new char[kWriteBufferBytes]);
   std::setvbuf(file_, writeBuffer_.get(), _IOFBF, kWriteBufferBytes);
+  // Nothing flushes or seeks from here to close: the buffer then goes out on
+  // multiples of its size from the start of the file, never splitting pages,
+  // and after this one seek stdio answers ftello from the offset it keeps
+  // (glibc drops it on a flush), so entry bounds cost no system call.
+  bool ok = fseeko(file_, 0, SEEK_SET) == 0;
   attachManagers();
-  bool ok = writeNode(library_, file_) && writeNode(filter_, file_) &&
-            (*getIdKey() >> file_) == 1 && (*albumArt_ >> file_) == 1 && std::fflush(file_) == 0;
+  ok = ok && writeNode(library_, file_) && writeNode(filter_, file_) &&
+       (*getIdKey() >> file_) == 1 && (*albumArt_ >> file_) == 1 && !std::ferror(file_);
   if (ok) return 1;
   std::fclose(file_);
   file_ = nullptr;
@@ -256,7 +261,8 @@ int QX_Library::initRead(int64_t userId) {
     int32_t count = 0;
     ok = ok && detail::readAt(file_, &count, 4, offset - 4) && count >= 0 &&
          int64_t{count} * kEntryRecordBytes <= offset - 4 - headerEnd;
-    const int64_t tableStart = offset - 4 - int64_t{count} * kEntryRecordBytes;
+    // Only a checked offset lies far enough inside the file for this to be exact.
+    const int64_t tableStart = ok ? offset - 4 - int64_t{count} * kEntryRecordBytes : 0;
 
     if (ok) {
       versionName_ = library_->getAttribute("VERSION_NAME", false);

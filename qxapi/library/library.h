@@ -91,10 +91,11 @@ class QX_Library {
   QX_Library(const QX_Library&) = delete;
   QX_Library& operator=(const QX_Library&) = delete;
 
-  // Creates a package (header, id key, album art written now) or opens one.
-  // A package the caller may not update is opened read-only and its close
-  // writes nothing. 1 when the file is open afterwards; 0 when it cannot be
-  // created or written, or when it is damaged (nothing is written then).
+  // Creates a package (header, id key, album art written now, into the
+  // file's buffer) or opens one. A package the caller may not update is
+  // opened read-only and its close writes nothing. 1 when the file is open
+  // afterwards; 0 when it cannot be created, or when it is damaged (nothing
+  // is written then). A header the device refuses is reported by close().
   int init(const std::string& path, LIBRARY_EXPLORE_MODE mode, int64_t userId);
   // Ignores the user: 1 when a package file is open, else 0.
   int init(const std::string& path, LIBRARY_EXPLORE_MODE mode, const workspace::QX_User& user);

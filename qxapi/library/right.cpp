@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/string_record.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace qxapi::right {
 

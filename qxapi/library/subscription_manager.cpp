@@ -12,8 +12,8 @@
 #include "qxapi/foundation/markup_node.h"
 #include "qxapi/foundation/markup_style.h"
 #include "qxapi/foundation/node_tree_file.h"
-#include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/string_key.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/library/detail.h"
 
 namespace qxapi::library {

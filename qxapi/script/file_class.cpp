@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/script/instruction_block.h"
 #include "qxapi/script/kernel.h"
 #include "qxapi/script/statement.h"
@@ -27,6 +27,39 @@ bool validMode(const std::string& mode) {
 
 QX_ServerResult none() { return QX_ServerResult{}; }
 
+#ifdef O_PATH
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+#else
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+#endif
+
+// Opens `relative` (a safe relative path, '/' separated) under the folder
+// `root` one name at a time, following no link below the root, so a link
+// planted inside the root cannot lead the file out of it. -1 when refused.
+int openBeneath(const std::string& root, const std::string& relative, int flags) {
+  int folder = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  size_t start = 0;
+  while (folder >= 0) {
+    const size_t end = relative.find('/', start);
+    const std::string name = relative.substr(start, end - start);
+    int next = -1;
+    if (end == std::string::npos) {
+      // The last name must be a file's; "x/" or "." names a folder.
+      if (!name.empty() && name != ".") {
+        next = ::openat(folder, name.c_str(), flags | O_NOFOLLOW, 0666);
+      }
+      ::close(folder);
+      return next;
+    }
+    start = end + 1;
+    if (name.empty() || name == ".") continue;
+    next = ::openat(folder, name.c_str(), kFolderFlags);
+    ::close(folder);
+    folder = next;
+  }
+  return -1;
+}
+
 bool isFileObject(const QX_Instruction* node) {
   return node != nullptr && node->destroyCallback == QX_FileDestroyCallback &&
          node->value != nullptr;
@@ -36,21 +69,24 @@ bool isFileObject(const QX_Instruction* node) {
 
 FILE* openScriptFile(const std::string& path, const std::string& mode, const std::string& root) {
   if (!validMode(mode) || path.empty() || path.find('\0') != std::string::npos) return nullptr;
-  std::string target = qxapi::guard::toSystemPath(path);
-  if (!root.empty()) {
-    std::string joined;
-    if (!qxapi::guard::resolveUnder(qxapi::guard::toSystemPath(root), target, &joined)) {
-      return nullptr;
-    }
-    target = joined;
-  }
+  const std::string target = qxapi::guard::toSystemPath(path);
   const bool plus = mode.find('+') != std::string::npos;
   int flags = plus ? O_RDWR : (mode[0] == 'r' ? O_RDONLY : O_WRONLY);
   if (mode[0] != 'r') flags |= O_CREAT;
   if (mode[0] == 'a') flags |= O_APPEND;
   // Non-blocking so a FIFO or device cannot stall the open; truncation waits
   // until the target is known to be a regular file.
-  const int fd = ::open(target.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = -1;
+  if (root.empty()) {
+    fd = ::open(target.c_str(), flags, 0666);
+  } else {
+    std::string joined;
+    if (!qxapi::guard::resolveUnder(qxapi::guard::toSystemPath(root), target, &joined)) {
+      return nullptr;
+    }
+    fd = openBeneath(qxapi::guard::toSystemPath(root), target, flags);
+  }
   if (fd < 0) return nullptr;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||

@@ -3,7 +3,8 @@
 // file; every other method does nothing. Methods act only on objects this
 // constructor made. Opening is guarded: modes r, w, a with optional '+' and
 // 'b', backslashes mapped, regular files only (never blocking on a FIFO or
-// device), and under the kernel's file root when one is set.
+// device), and under the kernel's file root when one is set (no link below
+// the root is followed, so none can lead a file out of it).
 // Single-threaded.
 #pragma once
 
@@ -13,7 +14,8 @@
 #include "qxapi/script/server_method.h"
 
 // The guarded open used by the constructor; null when refused or failed.
-// `root` empty means no containment.
+// `root` empty means no containment; otherwise `path` is relative to it and
+// a link anywhere below the root is refused.
 FILE* openScriptFile(const std::string& path, const std::string& mode, const std::string& root);
 
 void QX_FileDestroyCallback(void* data, QX_Instruction* node);

@@ -19,9 +19,9 @@ void cloneList(QX_InstructionList& target, const QX_InstructionList& source) {
 }
 
 void writeSkeleton(const QX_Instruction& node, std::ostream& out) {
-  if (node.kind != 4) out << node.typeText << ' ';
+  if (node.kind != InstructionKind::kCall) out << node.typeText << ' ';
   out << node.name;
-  if (node.kind == 3) {
+  if (node.kind == InstructionKind::kBody) {
     out << "(){\n" << std::endl;
   } else {
     out << ';' << std::endl;
@@ -30,15 +30,15 @@ void writeSkeleton(const QX_Instruction& node, std::ostream& out) {
        {&node.publicMembers, &node.protectedMembers, &node.privateMembers}) {
     for (const QX_Instruction* member : *list) writeSkeleton(*member, out);
   }
-  if (node.kind == 3) out << "}\n" << std::endl;
+  if (node.kind == InstructionKind::kBody) out << "}\n" << std::endl;
 }
 
 QX_Instruction* newArgument() {
   auto* arg = new QX_Instruction;
   arg->typeText = "argument";
-  arg->access = 0;
-  arg->parseState = 5;
-  arg->kind = 1;
+  arg->access = AccessLevel::kNone;
+  arg->parseState = ParseState::kFinished;
+  arg->kind = InstructionKind::kTypedValue;
   return arg;
 }
 

@@ -51,6 +51,41 @@ inline bool sameText(const std::string& a, const std::string& b) {
   return true;
 }
 
+// How far a reader got with a node (its parseState).
+enum class ParseState : int32_t {
+  kNothing = 0,        // nothing read
+  kType = 1,           // a type word read
+  kName = 2,           // a name read after the type word
+  kAwaitingValue = 3,  // after '=', the value not read yet
+  kComplete = 4,       // name or value complete
+  kFinished = 5,
+  kCall = 6,       // a call with its argument list
+  kStatement = 7,  // a statement (if, switch, while, for) with its argument list
+};
+
+// What a node is (its kind).
+enum class InstructionKind : int32_t {
+  kPlain = 0,  // operand, reference, or a declaration without '='
+  // A type word and a name with an argument list (Java-like), an
+  // affectation's value (JavaScript-like), an argument node.
+  kTypedValue = 1,
+  kClassDefinition = 2,  // made by no reader
+  kBody = 3,             // a block opened by '{'
+  kCall = 4,             // a name followed by an argument list
+  // '=' with a right-hand side (Java-like), a creation with "new"
+  // (JavaScript-like).
+  kAffectation = 5,
+  kStatement = 6,  // IF, SWITCH, WHILE or FOR directly followed by '('
+};
+
+// The member list a node is filed in (its access).
+enum class AccessLevel : int32_t {
+  kNone = 0,  // argument nodes
+  kPublic = 1,
+  kProtected = 2,
+  kPrivate = 3,
+};
+
 class QX_Instruction;
 using QX_InstructionList = std::vector<QX_Instruction*>;
 using QX_InstructionDestroyCallback = void (*)(void* data, QX_Instruction* node);
@@ -78,9 +113,9 @@ class QX_Instruction {
   std::string typeText;
   std::string spareText1;
   std::string spareText2;
-  int32_t parseState = 0;
-  int32_t kind = 0;
-  int32_t access = 3;  // 1 public, 2 protected, 3 private
+  ParseState parseState = ParseState::kNothing;
+  InstructionKind kind = InstructionKind::kPlain;
+  AccessLevel access = AccessLevel::kPrivate;
   bool isEnd = false;
   bool isStatic = false;
   bool isConst = false;
@@ -116,8 +151,9 @@ class QX_Instruction {
   const void* resultOf = nullptr;
 };
 
-// Appends an argument node (typeText "argument", access 0, parseState 5,
-// kind 1) with `text` as its name, or as its operatorText.
+// Appends an argument node (typeText "argument", access kNone, parseState
+// kFinished, kind kTypedValue) with `text` as its name, or as its
+// operatorText.
 void addArgumentByName(QX_Instruction* node, const std::string& text);
 void addArgumentByValue(QX_Instruction* node, const std::string& text);
 

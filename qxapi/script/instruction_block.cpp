@@ -2,9 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
-#include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/path_helpers.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/script/control_flow.h"
 #include "qxapi/script/java_reader.h"
 #include "qxapi/script/kernel.h"
@@ -114,6 +115,7 @@ void QX_InstructionBlock::reset() {
   binaryPath.clear();
   includeCodePath.clear();
   packageName.clear();
+  loadError.clear();
   counter = 0;
   count = 0;
   mainClass = nullptr;
@@ -145,7 +147,11 @@ void QX_InstructionBlock::park() {
 
 bool QX_InstructionBlock::loadFromClass(const std::string& path) {
   FILE* file = std::fopen(qxapi::guard::toSystemPath(path).c_str(), "rb");
-  if (file == nullptr) return false;
+  if (file == nullptr) {
+    loadError = path + ": cannot open";
+    return false;
+  }
+  loadError.clear();
   // A new tree: nothing may keep pointing into the old one.
   while (!blocks.empty()) popInstructionBlock();
   delete rootClass;
@@ -166,25 +172,40 @@ bool QX_InstructionBlock::loadFromClass(const std::string& path) {
   }
   rootClass->name = name;
   PARSING_SETTING setting;
-  while (QX_Instruction* node = takeJavaInstruction(file, setting)) {
-    if (node->access == 1) {
+  JavaReadStop stop = JavaReadStop::kEnd;
+  while (QX_Instruction* node = takeJavaInstruction(file, setting, &stop)) {
+    if (node->access == AccessLevel::kPublic) {
       rootClass->publicMembers.push_back(node);
-    } else if (node->access == 2) {
+    } else if (node->access == AccessLevel::kProtected) {
       rootClass->protectedMembers.push_back(node);
     } else {
       rootClass->privateMembers.push_back(node);
     }
   }
-  // A stray ')' or '}', or nesting too deep, stops the read short of the end.
-  bool whole = true;
-  for (int c = std::getc(file); c != EOF; c = std::getc(file)) {
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0') {
-      whole = false;
-      break;
+  const long at = std::ftell(file);
+  if (stop == JavaReadStop::kStrayParen || stop == JavaReadStop::kStrayBrace) {
+    // A stray closer with nothing after it loses nothing.
+    bool blank = true;
+    for (int c = std::getc(file); c != EOF && blank; c = std::getc(file)) {
+      blank = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0';
     }
+    if (blank) stop = JavaReadStop::kEnd;
+  }
+  if (stop != JavaReadStop::kEnd) {
+    // Where the read stopped, as a line number.
+    int line = 1;
+    std::rewind(file);
+    for (long i = 0; i < at; ++i) {
+      if (std::getc(file) == '\n') ++line;
+    }
+    const std::string why = stop == JavaReadStop::kStrayParen ? "stray ')'"
+                            : stop == JavaReadStop::kStrayBrace
+                                ? "stray '}'"
+                                : "nested deeper than " + std::to_string(kMaxScriptDepth);
+    loadError = path + ":" + std::to_string(line) + ": " + why;
   }
   std::fclose(file);
-  return whole;
+  return loadError.empty();
 }
 
 bool QX_InstructionBlock::init() {
@@ -207,8 +228,8 @@ bool QX_InstructionBlock::init() {
     if (!isText(cls->typeText, "class")) continue;
     mainClass = cls;
     for (QX_Instruction* method : cls->publicMembers) {
-      if (method->access == 1 && method->isStatic && isText(method->typeText, "int") &&
-          isText(method->name, "main")) {
+      if (method->access == AccessLevel::kPublic && method->isStatic &&
+          isText(method->typeText, "int") && isText(method->name, "main")) {
         currentMethod = method;
         break;
       }

@@ -50,9 +50,11 @@ class QX_InstructionBlock {
   ~QX_InstructionBlock();
 
   // Reads the class file at `path` into a new root class (the old one and
-  // its streams go). False when it cannot be opened, or when non-blank text
-  // is left unread (a stray ')' or '}', nesting too deep).
+  // its streams go). False when it cannot be opened, or when the read
+  // stopped short of non-blank text (at a stray ')' or '}', or nesting too
+  // deep); getLoadError() then says why in one line ("path:4: stray '}'").
   bool loadFromClass(const std::string& path);
+  const std::string& getLoadError() const { return loadError; }
   // Makes the streams, takes the package, loads the imports and finds the
   // entry method (public static int main); false without one.
   bool init();
@@ -175,6 +177,7 @@ class QX_InstructionBlock {
   QX_ConditionMemo conditionMemo;  // kept by QX_GetOperationsConditionState
 
  private:
+  std::string loadError;  // why the last loadFromClass failed; empty after a whole read
   friend class QX_KernelCPU;
   // Back to the state of QX_InstructionBlock("", kernel), for recycling.
   void reset();

@@ -7,99 +7,23 @@
 
 namespace {
 
-bool startsWithDigit(const std::string& text) {
-  return !text.empty() && text[0] >= '0' && text[0] <= '9';
-}
+using script_detail::Dialect;
 
-// Finishing the operand: true when it gives the node. Never empties the
-// pending word.
-bool finishOperand(QX_Instruction* n, const std::string& word) {
-  switch (n->parseState) {
-    case 0:
-      if (word.empty()) return false;
-      if (n->typeText.empty() && !startsWithDigit(word)) n->typeText = "*";
-      n->name = word;
-      n->parseState = 5;
-      n->kind = 0;
-      return true;
-    case 1:
-      if (!word.empty()) {
-        n->name = word;
-      } else {
-        n->name = n->typeText;
-        n->typeText = !n->name.empty() && !startsWithDigit(n->name) ? "*" : "";
-      }
-      n->parseState = 5;
-      n->kind = 0;
-      return true;
-    case 2:
-      n->parseState = 5;
-      n->kind = 0;
-      return true;
-    case 4:
-      n->parseState = 5;
-      if (n->kind != 5) n->kind = 1;
-      return true;
-    case 6:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// A blank, tab, CR or the end of the input ends a non-blank word.
-void endWord(QX_Instruction* n, std::string& word) {
-  if (!isCharInside(word)) {
-    word.clear();
-    return;
-  }
-  switch (n->parseState) {
-    case 4:
-    case 5:
-      if (word == "new") {
-        n->kind = 5;
-      } else {
-        n->typeText = word;
-        n->parseState = 4;
-      }
-      break;
-    case 1:
-      n->name = word;
-      n->parseState = 2;
-      break;
-    case 0:
-      if (word == "final") {
-        n->isFinal = true;
-      } else if (word == "const") {
-        n->isConst = true;
-      } else if (word == "static") {
-        n->isStatic = true;
-      } else if (word == "public") {
-        n->access = 1;
-      } else if (word == "protected") {
-        n->access = 2;
-      } else if (word == "private") {
-        n->access = 3;
-      } else if (n->typeText == "String" || n->typeText == "char") {
-        n->name = word;
-        n->parseState = 4;
-      } else {
-        n->typeText = word;
-        n->parseState = 1;
-      }
-      break;
-    default:
-      break;
-  }
-  word.clear();
-}
+constexpr Dialect kJava = Dialect::kJava;
 
 class JavaFileReader {
  public:
   explicit JavaFileReader(FILE* file) : file_(file) {}
 
   QX_Instruction* take(PARSING_SETTING& s);
-  void list(QX_Instruction* n, int mode, PARSING_SETTING& caller);
+  void list(QX_Instruction* n, ReadMode mode, PARSING_SETTING& caller);
+  // Why the outermost read gave null.
+  JavaReadStop stop() const {
+    if (tooDeep_) return JavaReadStop::kTooDeep;
+    return closer_ == ')'   ? JavaReadStop::kStrayParen
+           : closer_ == '}' ? JavaReadStop::kStrayBrace
+                            : JavaReadStop::kEnd;
+  }
 
  private:
   int get() { return getc_unlocked(file_); }
@@ -119,12 +43,14 @@ class JavaFileReader {
   FILE* file_;
   int depth_ = 0;
   bool tooDeep_ = false;
+  int closer_ = 0;  // the ')' or '}' that ended a read outside any nesting
 };
 
 QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
   if (tooDeep_) return nullptr;
   auto* n = new QX_Instruction;
   std::string word;
+  bool literal = false;
   for (;;) {
     const int c = get();
     std::string op;
@@ -133,9 +59,10 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
       case '\t':
       case '\r':
       case ' ':
-        endWord(n, word);
+        script_detail::endWord<kJava>(n, word, literal);
+        literal = false;
         if (c == EOF) {
-          if (n->parseState != 0) return n;
+          if (n->parseState != ParseState::kNothing) return n;
           delete n;
           return nullptr;
         }
@@ -148,10 +75,18 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
         op.assign(1, static_cast<char>(c));
         if (peek() == '=') op += static_cast<char>(get());
         break;
+      case '-':
+        // A minus before a digit, with nothing read yet, signs the number.
+        if (n->parseState == ParseState::kNothing && word.empty() && !literal &&
+            script_detail::isDigit(peek())) {
+          word += '-';
+          continue;
+        }
+        op = "-";
+        break;
       case '%':
       case '*':
       case '+':
-      case '-':
       case '?':
       case '^':
       case '|':
@@ -167,16 +102,18 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
         break;
       }
       case '"': {
-        std::string literal;
-        getStringByDoubleQuote(file_, literal);
-        word += literal;
+        std::string text;
+        getStringByDoubleQuote(file_, text);
+        word += text;
+        literal = true;
         n->typeText = "String";
         continue;
       }
       case '\'': {
-        std::string literal;
-        getStringByQuote(file_, literal);
-        word += literal;
+        std::string text;
+        getStringByQuote(file_, text);
+        word += text;
+        literal = true;
         n->typeText = "char";
         continue;
       }
@@ -188,18 +125,7 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
         continue;
       }
       case '(':
-        if (n->parseState == 0 && isCharInside(word)) {
-          n->name = word;
-          n->parseState = 6;
-          n->kind = 4;
-          word.clear();
-          list(n, 1, s);
-        } else if (n->parseState == 1) {
-          script_detail::openListAfterType(n, word, false);
-          list(n, 1, s);
-        } else if (n->parseState == 4 || n->parseState == 5) {
-          list(n, 1, s);
-        }
+        if (script_detail::openList<kJava>(n, word)) list(n, ReadMode::kArgument, s);
         if (tooDeep_) {
           delete n;
           return nullptr;
@@ -207,16 +133,17 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
         continue;
       case ')':
       case '}':
-        if (s.mode == 1 && finishOperand(n, word)) {
+        if (s.mode == ReadMode::kArgument && script_detail::finishNode<kJava>(n, word, literal)) {
           n->isEnd = true;
           return n;
         }
+        if (depth_ == 0) closer_ = c;
         delete n;
         return nullptr;
       case ',':
         // In an argument list a ',' finishes the item as ')' does.
-        if (finishOperand(n, word)) {
-          if (s.mode != 1) s.commaSeen = true;
+        if (script_detail::finishNode<kJava>(n, word, literal)) {
+          if (s.mode != ReadMode::kArgument) s.commaSeen = true;
           return n;
         }
         continue;
@@ -224,7 +151,7 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
         n->operatorText = word;
         return n;
       case ';':
-        if (finishOperand(n, word)) {
+        if (script_detail::finishNode<kJava>(n, word, literal)) {
           n->isEnd = true;
           return n;
         }
@@ -235,19 +162,19 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
           op = "==";
           break;
         }
-        list(n, 2, s);
+        list(n, ReadMode::kRightHandSide, s);
         if (tooDeep_) {
           delete n;
           return nullptr;
         }
-        if (finishOperand(n, word)) {
+        if (script_detail::finishNode<kJava>(n, word, literal)) {
           n->operatorText = "=";
-          n->kind = 5;
+          n->kind = InstructionKind::kAffectation;
           return n;
         }
         continue;
       case '{':
-        script_detail::openBody(n, word, nullptr);
+        script_detail::openBody<kJava>(n, word);
         body(n);
         if (tooDeep_) {
           delete n;
@@ -259,17 +186,17 @@ QX_Instruction* JavaFileReader::take(PARSING_SETTING& s) {
         continue;
     }
     // An operator finishes the operand; with nothing to finish it is dropped.
-    if (finishOperand(n, word)) {
+    if (script_detail::finishNode<kJava>(n, word, literal)) {
       n->operatorText = op;
       return n;
     }
   }
 }
 
-void JavaFileReader::list(QX_Instruction* n, int mode, PARSING_SETTING& caller) {
+void JavaFileReader::list(QX_Instruction* n, ReadMode mode, PARSING_SETTING& caller) {
   if (!enter()) return;
   PARSING_SETTING setting{mode, false};
-  QX_InstructionList& items = mode == 1 ? n->arguments : n->rightHandSide;
+  QX_InstructionList& items = mode == ReadMode::kArgument ? n->arguments : n->rightHandSide;
   QX_Instruction* previous = nullptr;
   while (QX_Instruction* item = take(setting)) {
     item->parent = n;
@@ -277,7 +204,7 @@ void JavaFileReader::list(QX_Instruction* n, int mode, PARSING_SETTING& caller) 
     item->isArgument = true;
     items.push_back(item);
     previous = item;
-    if (mode == 1) {
+    if (mode == ReadMode::kArgument) {
       if (item->isEnd) break;
     } else if (setting.commaSeen) {
       setting.commaSeen = false;
@@ -302,9 +229,9 @@ void JavaFileReader::body(QX_Instruction* n) {
       if (member->name.empty()) member->name = member->typeText;
       member->typeText = previous->typeText;
     }
-    if (member->access == 1) {
+    if (member->access == AccessLevel::kPublic) {
       n->publicMembers.push_back(member);
-    } else if (member->access == 2) {
+    } else if (member->access == AccessLevel::kProtected) {
       n->protectedMembers.push_back(member);
     } else {
       n->privateMembers.push_back(member);
@@ -322,14 +249,21 @@ void JavaFileReader::body(QX_Instruction* n) {
 }  // namespace
 
 QX_Instruction* takeJavaInstruction(FILE* file, PARSING_SETTING& setting) {
+  return takeJavaInstruction(file, setting, nullptr);
+}
+
+QX_Instruction* takeJavaInstruction(FILE* file, PARSING_SETTING& setting, JavaReadStop* stop) {
+  if (stop != nullptr) *stop = JavaReadStop::kEnd;
   if (file == nullptr) return nullptr;
   JavaFileReader reader(file);
-  return reader.take(setting);
+  QX_Instruction* node = reader.take(setting);
+  if (node == nullptr && stop != nullptr) *stop = reader.stop();
+  return node;
 }
 
 void getJavaArgument(FILE* file, QX_Instruction* node) {
   if (file == nullptr || node == nullptr) return;
   JavaFileReader reader(file);
-  PARSING_SETTING setting{1, false};
-  reader.list(node, 1, setting);
+  PARSING_SETTING setting{ReadMode::kArgument, false};
+  reader.list(node, ReadMode::kArgument, setting);
 }

@@ -15,16 +15,32 @@
 // hostile sources cannot exhaust the stack.
 constexpr int kMaxScriptDepth = 200;
 
+// What a read is for.
+enum class ReadMode : int32_t {
+  kStatement = 0,  // a statement or body member
+  kArgument = 1,   // an item of an argument list
+  kRightHandSide = 2,
+};
+
 struct PARSING_SETTING {
-  int32_t mode = 0;        // 0 statement or member, 1 argument item, 2 right-hand-side item
+  ReadMode mode = ReadMode::kStatement;
   bool commaSeen = false;  // a ',' ended the node returned; cleared by list readers
 };
 
 // One node, or null at the end of the input with nothing read and at a
 // ')' or '}' that closes the enclosing list or body (then consumed).
 // "==", "!=", "<=" and ">=" are one operator text each; a '/' that starts
-// no comment is an operator character.
+// no comment is an operator character; a '-' before a digit with nothing
+// read yet signs the number. A quoted literal is an operand even when it
+// is empty or blank.
 QX_Instruction* takeJavaInstruction(FILE* file, PARSING_SETTING& setting);
+
+// Why a read gave null: the end of the input, a ')' or '}' that closes no
+// list or body of this read (at the top of a file, a stray one), or
+// nesting deeper than kMaxScriptDepth.
+enum class JavaReadStop : int32_t { kEnd, kStrayParen, kStrayBrace, kTooDeep };
+// The same read; `stop` (when given) says why it gave null.
+QX_Instruction* takeJavaInstruction(FILE* file, PARSING_SETTING& setting, JavaReadStop* stop);
 // Reads an argument list (after its '(') into the node's arguments.
 void getJavaArgument(FILE* file, QX_Instruction* node);
 

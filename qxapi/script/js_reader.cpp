@@ -1,7 +1,5 @@
 #include "qxapi/script/js_reader.h"
 
-#include <strings.h>
-
 #include <string>
 
 #include "qxapi/foundation/markup_reader.h"
@@ -10,54 +8,9 @@
 
 namespace {
 
-bool sameWord(const std::string& word, const char* keyword) {
-  return strcasecmp(word.c_str(), keyword) == 0 && word.find('\0') == std::string::npos;
-}
+using script_detail::Dialect;
 
-bool isStatementWord(const std::string& word) {
-  return sameWord(word, "IF") || sameWord(word, "SWITCH") || sameWord(word, "WHILE") ||
-         sameWord(word, "FOR");
-}
-
-// A space or the end of the input ends a non-blank word.
-void endWord(QX_Instruction* n, std::string& word) {
-  if (!isCharInside(word)) {
-    word.clear();
-    return;
-  }
-  switch (n->parseState) {
-    case 3:
-    case 4:
-    case 5:
-      if (sameWord(word, "NEW")) {
-        n->kind = 5;
-      } else {
-        n->typeText = word;
-        n->parseState = 4;
-      }
-      break;
-    case 1:
-      n->name = word;
-      n->parseState = 2;
-      break;
-    case 0:
-      if (sameWord(word, "PUBLIC")) {
-        n->access = 1;
-      } else if (sameWord(word, "PROTECTED")) {
-        n->access = 2;
-      } else if (sameWord(word, "PRIVATE")) {
-        n->access = 3;
-      } else {
-        n->typeText = word;
-        n->parseState = 1;
-        if (word == "function") n->kind = 3;
-      }
-      break;
-    default:
-      break;
-  }
-  word.clear();
-}
+constexpr Dialect kJS = Dialect::kJS;
 
 class JSFileReader {
  public:
@@ -68,8 +21,8 @@ class JSFileReader {
  private:
   int get() { return getc_unlocked(file_); }
   QX_Instruction* atEnd(QX_Instruction* n, std::string& word) {
-    endWord(n, word);
-    if (n->parseState != 0) return n;
+    script_detail::endWord<kJS>(n, word, false);
+    if (n->parseState != ParseState::kNothing) return n;
     delete n;
     return nullptr;
   }
@@ -93,7 +46,7 @@ QX_Instruction* JSFileReader::take() {
       case ')':
         break;
       case ' ':
-        endWord(n, word);
+        script_detail::endWord<kJS>(n, word, false);
         break;
       case '"':
       case '\'': {
@@ -103,13 +56,13 @@ QX_Instruction* JSFileReader::take() {
         } else {
           getStringByQuote(file_, literal);
         }
-        if (n->parseState == 3) {
-          n->operatorText = literal;
-          n->parseState = 4;
-        } else if (c == '"') {
-          word += literal;
-        } else {
-          word = literal;
+        if (!script_detail::takeAwaitedValue(n, literal)) {
+          // A double-quoted text joins the word; a single-quoted one replaces it.
+          if (c == '"') {
+            word += literal;
+          } else {
+            word = literal;
+          }
         }
         break;
       }
@@ -123,26 +76,10 @@ QX_Instruction* JSFileReader::take() {
         if (JumpComment(file_) == EOF) return atEnd(n, word);
         break;
       case '(':
-        if (n->parseState == 0 && isCharInside(word)) {
-          n->name = word;
-          word.clear();
-          if (isStatementWord(n->name)) {
-            n->typeText = "statement";
-            n->parseState = 7;
-            n->kind = 6;
-            getJSArgument(file_, n);
-            if (!isNextCharacter(file_, '{')) return n;
-          } else {
-            n->typeText = "call";
-            n->parseState = 6;
-            n->kind = 4;
-            getJSArgument(file_, n);
-          }
-        } else if (n->parseState == 1) {
-          script_detail::openListAfterType(n, word, true);
+        if (script_detail::openList<kJS>(n, word)) {
           getJSArgument(file_, n);
-        } else if (n->parseState >= 3 && n->parseState <= 5) {
-          getJSArgument(file_, n);
+          // A statement without a body ends at its list.
+          if (n->parseState == ParseState::kStatement && !isNextCharacter(file_, '{')) return n;
         }
         break;
       case ',':
@@ -152,61 +89,16 @@ QX_Instruction* JSFileReader::take() {
         n->operatorText = word;
         return n;
       case ';':
-        switch (n->parseState) {
-          case 0:
-            if (word.empty()) break;
-            n->name = word;
-            n->parseState = 5;
-            n->kind = 0;
-            return n;
-          case 1:
-            n->name = word;
-            [[fallthrough]];
-          case 2:
-            n->parseState = 5;
-            n->kind = 0;
-            return n;
-          case 3:
-            if (n->kind == 5) {
-              n->typeText = word;
-            } else {
-              n->operatorText = word;
-              n->kind = 1;
-            }
-            n->parseState = 5;
-            return n;
-          case 4:
-            n->parseState = 5;
-            if (n->kind != 5) n->kind = 1;
-            return n;
-          case 6:
-            return n;
-          default:
-            break;
-        }
+        if (script_detail::finishNode<kJS>(n, word, false)) return n;
         break;
       case '=':
-        if (n->parseState == 0) {
-          if (word.empty()) {
-            delete n;
-            return nullptr;
-          }
-          n->name = word;
-        } else if (n->parseState == 1) {
-          if (!word.empty()) {
-            n->name = word;
-          } else {
-            n->name = n->typeText;
-            n->typeText.clear();
-          }
-        } else if (n->parseState != 2) {
+        if (!script_detail::awaitValue<kJS>(n, word)) {
           delete n;
           return nullptr;
         }
-        n->parseState = 3;
         break;
       case '{':
-        script_detail::openBody(n, word, "function");
+        script_detail::openBody<kJS>(n, word);
         if (depth_ >= kMaxScriptDepth) tooDeep_ = true;
         if (!tooDeep_) {
           ++depth_;

@@ -4,10 +4,11 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
 #include <type_traits>
 
-#include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/path_helpers.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/script/control_flow.h"
 #include "qxapi/script/file_class.h"
 #include "qxapi/script/output_class.h"
@@ -199,9 +200,9 @@ void QX_KernelCPU::recycleValueNode(QX_Instruction* node) {
   // them and attaches its type, which keeps a table of the same type.
   node->destroyData = nullptr;
   node->resultOf = nullptr;
-  node->parseState = 0;
-  node->kind = 0;
-  node->access = 3;
+  node->parseState = ParseState::kNothing;
+  node->kind = InstructionKind::kPlain;
+  node->access = AccessLevel::kPrivate;
   node->isEnd = node->isStatic = node->isConst = node->isFinal = node->isArgument = false;
   node->dataType = QX_NONE;
   node->spareFlag = false;
@@ -212,8 +213,12 @@ void QX_KernelCPU::recycleValueNode(QX_Instruction* node) {
 }
 
 void QX_KernelCPU::loadFromPackage(const std::string& dottedName) {
+  if (importDepth_ == 0) lastError_.clear();
   // A chain of imports stops here, whatever package statements claim.
-  if (importDepth_ >= kMaxImportDepth) return;
+  if (importDepth_ >= kMaxImportDepth) {
+    noteError(dottedName + ": import chain deeper than " + std::to_string(kMaxImportDepth));
+    return;
+  }
   std::string relative = dottedName;
   size_t cut = 0;
   for (size_t dot = 0; dot <= relative.size(); ++dot) {
@@ -244,10 +249,19 @@ void QX_KernelCPU::loadFromPackage(const std::string& dottedName) {
     block->setWorkingDirectory(workingDirectory_);
     classes.push_back(block);
     ++importDepth_;
-    if (block->loadFromClass(candidate)) block->init();
+    if (block->loadFromClass(candidate)) {
+      block->init();
+    } else {
+      noteError(block->getLoadError());
+    }
     --importDepth_;
     return;
   }
+}
+
+void QX_KernelCPU::noteError(const std::string& line) {
+  // The first failure is the cause; later ones follow from it.
+  if (lastError_.empty()) lastError_ = line;
 }
 
 bool QX_KernelCPU::isPackageClassLoaded(const std::string& packageName,

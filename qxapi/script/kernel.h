@@ -11,7 +11,8 @@
 #include "qxapi/script/run_meter.h"
 #include "qxapi/script/server_method.h"
 
-// Imports followed from one class load; deeper chains are dropped.
+// Imports followed from one class load; deeper chains are dropped (and
+// lastError names the first class dropped).
 constexpr int kMaxImportDepth = 32;
 
 class QX_KernelCPU {
@@ -35,6 +36,11 @@ class QX_KernelCPU {
   // and relative path joined by one separator). Every dotted component must
   // be an identifier; a class already loaded or loading is skipped.
   void loadFromPackage(const std::string& dottedName);
+  // One line saying why the last loadFromPackage left a class it found
+  // unloaded (the first such class, the entry class or one of its imports):
+  // a stray ')' or '}', nesting too deep, an unreadable file, or an import
+  // chain past kMaxImportDepth. Empty when every class found was read whole.
+  const std::string& lastError() const { return lastError_; }
   bool isPackageClassLoaded(const std::string& packageName, const std::string& className);
   QX_Instruction* getClass(const std::string& className);
   QX_Instruction* getClassFromPackage(const std::string& packageName, const std::string& className);
@@ -85,8 +91,11 @@ class QX_KernelCPU {
   std::vector<QX_InstructionBlock*> classes;
 
  private:
+  void noteError(const std::string& line);
+
   std::string workingDirectory_;
   std::string fileRoot_;
+  std::string lastError_;
   int importDepth_ = 0;
   uint64_t lastSerial_ = 0;
   // Spares kept at most; more are freed.

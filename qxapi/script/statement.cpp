@@ -110,13 +110,13 @@ void setValueMaker(QX_Instruction* node, QX_InstructionDestroyCallback destroy, 
 void treatCommand(QX_InstructionBlock* block, QX_Instruction* statement) {
   if (block == nullptr || statement == nullptr) return;
   switch (statement->kind) {
-    case 5:
+    case InstructionKind::kAffectation:
       treatAffectation(block, statement);
       break;
-    case 4:
+    case InstructionKind::kCall:
       treatCall(block, statement);
       break;
-    case 1:
+    case InstructionKind::kTypedValue:
       treatCreation(block, statement);
       break;
     default:
@@ -216,8 +216,11 @@ int runInstructionBlock(QX_InstructionBlock* root, int64_t maxSteps) {
     }
     ++meter.steps;
     // Operands and bodies do nothing in treatCommand: spare them the call.
-    const int32_t kind = statement->kind;
-    if (kind == 5 || kind == 4 || kind == 1) treatCommand(root->steppedBlock(), statement);
+    const InstructionKind kind = statement->kind;
+    if (kind == InstructionKind::kAffectation || kind == InstructionKind::kCall ||
+        kind == InstructionKind::kTypedValue) {
+      treatCommand(root->steppedBlock(), statement);
+    }
     if (meter.refused) {
       result = 0;
       break;

@@ -11,6 +11,10 @@
 
 namespace {
 
+using script_detail::Dialect;
+
+constexpr Dialect kText = Dialect::kText;
+
 // Reads a quoted literal whose opening quote is at `cur`; leaves `cur`
 // after the closing quote, or on the terminator.
 std::string quotedAt(const char* text, int& cur) {
@@ -101,19 +105,9 @@ struct TextReader {
       switch (c) {
         case '\0':
         case ' ':
-          if (!word.empty()) {
-            if (n->parseState == 1) {
-              n->name = word;
-              n->parseState = 2;
-            } else if (n->parseState == 0) {
-              n->typeText = word;
-              n->parseState = 1;
-              if (word == "function") n->kind = 3;
-            }
-            word.clear();
-          }
+          script_detail::endWord<kText>(n, word, false);
           if (c == '\0') {
-            if (n->parseState != 0) return n;
+            if (n->parseState != ParseState::kNothing) return n;
             delete n;
             return nullptr;
           }
@@ -127,30 +121,20 @@ struct TextReader {
         case '"':
         case '\'': {
           std::string literal = quotedAt(text, cur);
-          if (n->parseState == 3) {
-            n->operatorText = literal;
-            n->parseState = 4;
-          } else {
-            word = literal;
-          }
+          if (!script_detail::takeAwaitedValue(n, literal)) word = literal;
           break;
         }
-        case '(':
-          if (n->parseState == 0 && isCharInside(word)) {
-            n->typeText = "call";
-            n->name = word;
-            n->parseState = 6;
-            n->kind = 4;
-            arguments(n, cur);
-            return n;
-          }
-          if (n->parseState == 1) {
-            script_detail::openListAfterType(n, word, true);
-            arguments(n, cur);
-          } else {
+        case '(': {
+          // A call read with nothing before its name ends at its list.
+          const bool fresh = n->parseState == ParseState::kNothing;
+          if (!script_detail::openList<kText>(n, word)) {
             ++cur;
+            break;
           }
+          arguments(n, cur);
+          if (fresh) return n;
           break;
+        }
         case ',':
           word.clear();
           ++cur;
@@ -160,35 +144,15 @@ struct TextReader {
           JumpComment(text, cur);
           break;
         case ';':
-          switch (n->parseState) {
-            case 1:
-              n->name = word;
-              [[fallthrough]];
-            case 2:
-              n->parseState = 5;
-              n->kind = 0;
-              return stop(n, cur);
-            case 4:
-              n->parseState = 5;
-              n->kind = 1;
-              return stop(n, cur);
-            case 6:
-              return stop(n, cur);
-            default:
-              ++cur;
-          }
+          if (script_detail::finishNode<kText>(n, word, false)) return stop(n, cur);
+          ++cur;
           break;
         case '=':
-          if (n->parseState == 1) {
-            n->name = word;
-          } else if (n->parseState != 2) {
-            return fail(n, cur);
-          }
-          n->parseState = 3;
+          if (!script_detail::awaitValue<kText>(n, word)) return fail(n, cur);
           ++cur;
           break;
         case '{':
-          script_detail::openBody(n, word, "function");
+          script_detail::openBody<kText>(n, word);
           ++cur;
           if (!body(n, cur)) {
             delete n;

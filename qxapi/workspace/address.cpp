@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/workspace/workspace_files.h"
 
 using qxapi::workspace::addressSystemPath;
@@ -139,8 +139,12 @@ Entry entryAt(const std::string& systemPath) {
   return Entry::kOther;
 }
 
-bool isDotEntry(const char* name) {
-  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+// A name found in a listing is joined as it stands and never mapped: one
+// holding a separator of either kind (a backslash would become a separator
+// on the way to the host), "." or ".." is skipped.
+bool isListedName(const char* name) {
+  if (name[0] == '\0' || strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return false;
+  return strpbrk(name, "/\\") == nullptr;
 }
 
 struct DirCloser {
@@ -155,7 +159,7 @@ int walkAddress(const std::string& address, const std::string* folder, int depth
   DirHandle dir(opendir(system.c_str()));
   if (!dir) return -1;
   while (dirent* e = readdir(dir.get())) {
-    if (isDotEntry(e->d_name)) continue;
+    if (!isListedName(e->d_name)) continue;
     if (converted.size() + 1 + strlen(e->d_name) > kMaxJoinedPath) continue;
     if (entryAt(system + "/" + e->d_name) != Entry::kFolder) continue;
     if (depth + 1 < kMaxWalkDepth) walkAddress(address + "/" + e->d_name, folder, depth + 1);
@@ -168,7 +172,7 @@ int walkPath(const std::string& path, int depth) {
   if (!dir) return -1;
   const bool joined = !path.empty() && isSeparator(path.back());
   while (dirent* e = readdir(dir.get())) {
-    if (isDotEntry(e->d_name)) continue;
+    if (!isListedName(e->d_name)) continue;
     std::string child = joined ? path + e->d_name : path + "\\" + e->d_name;
     if (child.size() > kMaxJoinedPath) continue;
     if (entryAt(qxapi::guard::toSystemPath(child)) != Entry::kFolder) continue;
@@ -188,7 +192,7 @@ int copyTree(const std::string& source, const std::string& destination, const st
   if (mkdirConverted(&to, folder, true) != 0) return -1;
   const std::string toSystem = addressSystemPath(to);
   while (dirent* e = readdir(dir.get())) {
-    if (isDotEntry(e->d_name)) continue;
+    if (!isListedName(e->d_name)) continue;
     const size_t n = strlen(e->d_name) + 1;
     if (from.size() + n > kMaxJoinedPath || to.size() + n > kMaxJoinedPath) continue;
     const std::string src = fromSystem + "/" + e->d_name;
@@ -219,7 +223,45 @@ std::string addressSystemPath(const std::string& converted) {
 
 namespace detail {
 
+namespace {
+
+// Copies the rest of `in` into `out`; false on a failed read or write.
+bool copyDescriptor(int in, int out) {
+  std::unique_ptr<char[]> buffer(new char[kCopyChunk]);
+  for (;;) {
+    const ssize_t got = read(in, buffer.get(), kCopyChunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got == 0;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = write(out, buffer.get() + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return false;
+      done += put;
+    }
+  }
+}
+
+int replaceFrom(const std::string& source, const std::string& destination) {
+  FILE* in = openRegularFile(source);
+  if (in == nullptr) return -1;
+  struct stat src;
+  struct stat dst;
+  // Renaming a copy over its own source would only waste the write.
+  const std::string to = guard::toSystemPath(destination);
+  const bool same = fstat(fileno(in), &src) != 0 ||
+                    (lstat(to.c_str(), &dst) == 0 && dst.st_dev == src.st_dev &&
+                     dst.st_ino == src.st_ino);
+  const bool ok = !same && saveWhole(destination, [in](FILE* out) {
+    return fflush(out) == 0 && copyDescriptor(fileno(in), fileno(out));
+  });
+  fclose(in);
+  return ok ? 0 : -1;
+}
+
+}  // namespace
+
 int copyFile(const std::string& source, const std::string& destination, CopyMode mode) {
+  if (mode == CopyMode::kReplace) return replaceFrom(source, destination);
   const bool noFollow = mode == CopyMode::kTruncateNoFollow;
   const std::string from = guard::toSystemPath(source);
   const std::string to = guard::toSystemPath(destination);
@@ -247,23 +289,7 @@ int copyFile(const std::string& source, const std::string& destination, CopyMode
     return -1;
   }
   bool ok = fstat(out, &dst) == 0 && !(dst.st_dev == src.st_dev && dst.st_ino == src.st_ino);
-  std::unique_ptr<char[]> buffer(new char[kCopyChunk]);
-  while (ok) {
-    const ssize_t got = read(in, buffer.get(), kCopyChunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ok = got == 0;
-      break;
-    }
-    for (ssize_t done = 0; ok && done < got;) {
-      const ssize_t put = write(out, buffer.get() + done, static_cast<size_t>(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0)
-        ok = false;
-      else
-        done += put;
-    }
-  }
+  ok = ok && copyDescriptor(in, out);
   close(in);
   if (close(out) != 0) ok = false;
   return ok ? 0 : -1;

@@ -67,7 +67,8 @@ int i_mkdir(const std::string& address);
 
 // Walk a folder tree and remove nothing: -1 when the folder cannot be opened,
 // else 0. Links are never followed; the depth is bounded and joined paths
-// over 259 characters are skipped.
+// over 259 characters are skipped, as are listed names that hold a
+// separator of either kind (they are never mapped).
 int ir_rmdir(const std::string& address, qxapi::workspace::QX_User* user);
 int ir_rmdir(const std::string& address, const std::string& userFolder);
 int r_rmdir(const std::string& path);
@@ -94,7 +95,7 @@ int i_catdir(const std::string& source, const std::string& destination,
 // not exist yet): -1 when the source cannot be opened or the destination
 // cannot be made, else 0. Regular files are copied over absent or regular
 // destinations; folders are copied in turn; links are neither followed nor
-// copied.
+// copied; a listed name holding a separator of either kind is skipped.
 int i_copydir(const std::string& source, const std::string& destination,
               qxapi::workspace::QX_User* user);
 int i_copydir(const std::string& source, const std::string& destination,

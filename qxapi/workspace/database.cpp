@@ -5,8 +5,9 @@
 #include <cstdio>
 
 #include "qxapi/foundation/cert_key.h"
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/workspace/environ.h"
+#include "qxapi/workspace/workspace_files.h"
 
 namespace qxapi::database {
 namespace {
@@ -84,7 +85,10 @@ QX_DO::QX_DO(certificate::QX_CertKey* key, const std::string& connection, const 
   databasePath_ = depositFolder_ + "\\" + databaseName_ + ".db";
   keyPath_ = depositFolder_ + "\\access.key";
   certificate::QX_CertKey stored(0, 0);
-  stored << keyPath_;
+  if (FILE* f = workspace::detail::openRegularFile(keyPath_)) {
+    stored << f;
+    fclose(f);
+  }
   if (!stored.empty() && sameKey(stored, *key)) accessKey_ = key;
 }
 
@@ -100,7 +104,7 @@ QX_DOCursor QX_DO::execute() {
 
 QX_DOCursor QX_DO::queryFromFile(const std::string& path) {
   if (accessKey_ == nullptr) return cursor();
-  FILE* f = fopen(guard::toSystemPath(path).c_str(), "rb");
+  FILE* f = workspace::detail::openRegularFile(path);
   if (f == nullptr) return cursor();
   std::string statement;
   for (int c = fgetc(f); c != EOF; c = fgetc(f)) {

@@ -57,15 +57,16 @@ class QX_DO {
   QX_DO(const std::string& connection, const std::string& user, const std::string& password);
   // Keyed form: the database folder is the LOCALAPPDATA folder of user 0,
   // then "profile", the deposit folder and the name; the key opens it when it
-  // equals the key file stored there (access.key). `key` may be null and is
-  // not owned.
+  // equals the key file stored there (access.key, read only when a regular
+  // file, never waited on). `key` may be null and is not owned.
   QX_DO(certificate::QX_CertKey* key, const std::string& connection, const std::string& user,
         const std::string& password);
 
   QX_DOCursor query(const std::string& statement);
   QX_DOCursor execute();
-  // Reads the statement file (only when the object holds an access key),
-  // clearing the rows at each ';'. Statements are not interpreted.
+  // Reads the statement file (only when the object holds an access key and
+  // the file is a regular one), clearing the rows at each ';'. Statements
+  // are not interpreted.
   QX_DOCursor queryFromFile(const std::string& path);
   QX_DOCursor drop();
   QX_DORequest prepare(const std::string& statement);

@@ -4,7 +4,8 @@
 // or empty variable gives the empty folder, and nothing is ever read or
 // written under an empty folder. Registry and table files are updated by a
 // whole load, change and save on each call, without locking: one caller at a
-// time per file.
+// time per file. They are read only when regular files and rewritten whole
+// through a temporary and a rename, never through a link.
 #pragma once
 
 #include <cstdint>
@@ -153,10 +154,15 @@ class QX_Environ {
   static int closeWebProcess(int processId, int userId);
 
   // Runs an install script of CALL COPY('source', 'destination'); commands:
-  // 0 when it cannot be opened, else 1 whatever its commands did. A copy
-  // runs only when its source lies under the script's folder or a workspace
-  // folder and its destination under a workspace folder or the script's
-  // folder (links resolved; none written through). The int is not used.
+  // 0 when it cannot be opened (or is no regular file; a FIFO is never
+  // waited on), else 1 whatever its commands did. A copy runs only when its
+  // source lies under the script's folder or a workspace folder and its
+  // destination under a workspace folder or the script's folder (links
+  // resolved; none written through). A destination the workspace keeps (an
+  // id or extension registry, anything under the process tables, a user
+  // profile, an installed description or uninstall script, a file another
+  // registered extension links) is skipped with a line saying why. The int
+  // is not used.
   static int cmd(const std::string& path, int);
   // Does nothing with the statement; 1.
   static int cmd(QX_Instruction*, int) { return 1; }

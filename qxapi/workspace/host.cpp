@@ -8,8 +8,8 @@
 #include "qxapi/foundation/markup_node.h"
 #include "qxapi/foundation/markup_style.h"
 #include "qxapi/foundation/node_tree_file.h"
-#include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/path_helpers.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/workspace/environ.h"
 #include "qxapi/workspace/workspace_files.h"
 
@@ -20,7 +20,7 @@ const char* const kIdentity[] = {"name", "lang", "target-platform", "target-age"
 
 std::string registryPath() {
   const std::string cf = QX_Environ::getCommonProgramFiles();
-  return cf.empty() ? cf : cf + "\\Do0vedo5";
+  return cf.empty() ? cf : cf + "\\" + detail::kExtensionRegistryName;
 }
 
 std::string rightsFolder() {
@@ -30,21 +30,12 @@ std::string rightsFolder() {
 
 std::string value(const QX_Node* rule, const char* name) { return rule->getAttribute(name, false); }
 
-// name_lang_platform_age; "" when it would not be one folder component.
-std::string descriptionName(const QX_Node* rule) {
-  std::string n = value(rule, kIdentity[0]);
-  for (int i = 1; i < 4; ++i) n += "_" + value(rule, kIdentity[i]);
-  return guard::isSafeId(n) ? n : std::string();
-}
-
 struct FileCloser {
   void operator()(FILE* f) const { fclose(f); }
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
-File openRead(const std::string& path) {
-  return File(fopen(guard::toSystemPath(path).c_str(), "rb"));
-}
+File openRead(const std::string& path) { return File(detail::openRegularFile(path)); }
 
 // The registry tree, or null when there is none (or no readable one).
 std::unique_ptr<QX_Node> loadRegistry() {
@@ -87,7 +78,7 @@ int QX_Host::installExtension(const std::string& path) {
   auto it = std::find_if(rules.begin(), rules.end(),
                          [](const QX_Node* r) { return r->content == "$extension"; });
   if (it == rules.end()) return 0;
-  const std::string name = descriptionName(*it);
+  const std::string name = detail::extensionName(*it);
   if (name.empty()) return 0;
   // The registry frees the rule once it takes it, so it leaves the sheet
   // first; a refused rule goes back where it was.
@@ -99,11 +90,11 @@ int QX_Host::installExtension(const std::string& path) {
   sheet.reset();
 
   const std::string installed = rights + "\\" + name + ".ext";
-  detail::copyFile(path, installed, detail::CopyMode::kTruncate);
+  detail::copyFile(path, installed, detail::CopyMode::kReplace);
   if (io::isFileExist(path + ".uninstall")) {
-    detail::copyFile(path + ".uninstall", installed + ".uninstall", detail::CopyMode::kTruncate);
+    detail::copyFile(path + ".uninstall", installed + ".uninstall", detail::CopyMode::kReplace);
   }
-  QX_Environ::cmd(path + ".install", 0);
+  detail::runInstallScript(path + ".install", name);
   return result;
 }
 
@@ -130,7 +121,12 @@ int QX_Host::addExtension(QX_Node* description) {
     }
   }
   root->children.push_back(description);
-  if (io::saveENode(root.get(), path, nullptr) != 1) {
+  // The file form writes nothing without a usable key or for a tree too deep.
+  const bool saved = detail::saveWhole(path, [&root](FILE* f) {
+    io::saveENode(root.get(), f, nullptr);
+    return ftell(f) > 0;
+  });
+  if (!saved) {
     root->children.pop_back();  // still the caller's
     return 0;
   }
@@ -166,7 +162,7 @@ std::unique_ptr<std::vector<std::string>> QX_Host::getExtensionFiles(const std::
     if (!lang.empty() && value(child, "lang") != lang) continue;
     if (value(child, "name") != name) continue;
     if (!targetAge.empty() && value(child, "target-age") != targetAge) continue;
-    const std::string installed = descriptionName(child);
+    const std::string installed = detail::extensionName(child);
     if (installed.empty()) continue;
     std::unique_ptr<QX_Node> sheet = loadSheet(rights + "\\" + installed + ".ext");
     if (!sheet) continue;

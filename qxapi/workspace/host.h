@@ -3,7 +3,9 @@
 // whose root "extension" holds every registered "$extension" rule, with the
 // installed descriptions and uninstall scripts in "<program files>\Rights".
 // A host owns its keys and is not copyable. Registry calls load, change and
-// save the whole file, without locking: one caller at a time.
+// save the whole file, without locking: one caller at a time. The registry
+// and the installed copies are written whole through a temporary and a
+// rename, never through a link; files are read only when regular.
 #pragma once
 
 #include <cstdint>

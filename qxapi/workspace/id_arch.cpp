@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/string_record.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/workspace/workspace_files.h"
 
 namespace qxapi::workspace {
@@ -81,15 +81,12 @@ int QX_Arch::loadData(FILE* file) {
 }
 
 int QX_Arch::saveArch(const std::string& path) const {
-  FILE* f = fopen(guard::toSystemPath(path).c_str(), "wb");
-  if (f == nullptr) return 0;
-  exportData(f);
-  fclose(f);
+  detail::saveWhole(path, [this](FILE* f) { return exportData(f) == 1; });
   return 0;
 }
 
 int QX_Arch::loadArch(const std::string& path) {
-  FILE* f = fopen(guard::toSystemPath(path).c_str(), "rb");
+  FILE* f = detail::openRegularFile(path);
   if (f == nullptr) return 0;
   loadData(f);
   fclose(f);

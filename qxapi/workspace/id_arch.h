@@ -34,7 +34,9 @@ class QX_Arch {
   // the ids and texts that are there: a short file gives the ids it holds.
   int exportData(FILE* file) const;
   int loadData(FILE* file);
-  // Open the path ("wb" / "rb") and do the same; answer 0 in every case.
+  // The same on a path; answer 0 in every case. A save rewrites the file
+  // whole through a temporary (a link or anything but a regular file there
+  // is left alone); a load reads a regular file only, never waiting on one.
   int saveArch(const std::string& path) const;
   int loadArch(const std::string& path);
 

@@ -20,7 +20,7 @@ int32_t generateId(const char* fileName, const std::string& name, const std::str
   io::QX_Arch table;
   if (!detail::loadTableFile(path, table)) return -1;
   const int32_t id = table.addKey(name, value, std::move(comment));
-  if (table.saveArch(path) != 1) return -1;
+  if (!detail::saveTableFile(path, table)) return -1;
   table.echo();
   return id;
 }

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "qxapi/foundation/markup_reader.h"
-#include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/path_helpers.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/script/js_reader.h"
 #include "qxapi/workspace/workspace_files.h"
 
@@ -50,7 +50,7 @@ qxapi::database::QX_DO* QX_PhpGarber::getPDO(long number) const {
 
 std::string QX_PhpGarber::garbe() {
   if (file_ != nullptr) fclose(file_);
-  file_ = fopen(qxapi::guard::toSystemPath(sourcePath_).c_str(), "rb");
+  file_ = qxapi::workspace::detail::openRegularFile(sourcePath_);
   output_.clear();
   if (file_ == nullptr) return output_;
   if (depth_ == 0) {
@@ -177,27 +177,27 @@ void QX_PhpGarber::variable() {
   QX_Instruction* statement = takeJSInstruction(file_);
   if (statement == nullptr) return;
   switch (statement->kind) {
-    case 0:
+    case InstructionKind::kPlain:
       line("Data not initialize");
       break;
-    case 1:
+    case InstructionKind::kTypedValue:
       line("Data initialize");
       break;
-    case 2:
+    case InstructionKind::kClassDefinition:
       line("Class defining for future instance");
       break;
-    case 3:
+    case InstructionKind::kBody:
       line("New function detected");
       break;
-    case 4:
+    case InstructionKind::kCall:
       line("Caller found");
       call(statement);
       break;
-    case 5:
+    case InstructionKind::kAffectation:
       line("Object found");
       instance(statement);
       break;
-    case 6:
+    case InstructionKind::kStatement:
       line("Statement found");
       break;
     default:
@@ -207,7 +207,7 @@ void QX_PhpGarber::variable() {
 }
 
 void QX_PhpGarber::instance(QX_Instruction* statement) {
-  if (statement == nullptr || statement->parseState != 5) return;
+  if (statement == nullptr || statement->parseState != ParseState::kFinished) return;
   const long number = newAddresse();
   const auto& args = statement->arguments;
   const std::string connection = args.empty() ? std::string() : args[0]->operatorText;

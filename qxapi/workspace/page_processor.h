@@ -25,7 +25,8 @@ class QX_PhpGarber {
   // with a "Freeing database" line.
   ~QX_PhpGarber();
 
-  // The processed text of the page; "" when it cannot be opened. A second
+  // The processed text of the page; "" when it cannot be opened or is no
+  // regular file (a FIFO is never waited on, also as an included page). A second
   // call starts the output afresh (statements and objects stay).
   std::string garbe();
 

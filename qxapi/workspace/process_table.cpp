@@ -21,7 +21,7 @@ QX_ProcessRecord openProcess(const char* kind, int userId, const std::string& na
   io::QX_Arch arch;
   if (!detail::loadTableFile(table, arch)) return {};
   const int32_t id = arch.addKey(name, value, std::move(comment));
-  if (arch.saveArch(table) != 1) return {};
+  if (!detail::saveTableFile(table, arch)) return {};
   return {id, folder + "\\" + std::to_string(id)};
 }
 
@@ -32,7 +32,7 @@ int closeProcess(const char* kind, int processId, int userId) {
   io::QX_Arch arch;
   if (detail::loadTableFile(table, arch)) {
     arch.deleteKey(processId);
-    arch.saveArch(table);
+    detail::saveTableFile(table, arch);
   }
   r_rmdir(folder + "\\" + std::to_string(processId));
   return 0;

@@ -1,5 +1,8 @@
 #include "qxapi/workspace/sql.h"
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
 #include <cstdio>
 
 namespace qxapi::sql {
@@ -7,18 +10,31 @@ namespace {
 
 const std::string kEmpty;
 
+// qxNamesMatch(a, b, false) (strcasecmp), inline: every row looks up its
+// table and each field's value by name, and names mostly match byte for byte.
+bool sameName(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    const int x = static_cast<unsigned char>(*a);
+    const int y = static_cast<unsigned char>(*b);
+    if (x == y) {
+      if (x == 0) return true;
+    } else if (std::tolower(x) != std::tolower(y)) {
+      return false;
+    }
+  }
+}
+
 // The value of the first attribute named `name` (any case); null when none.
 // Looked up in place: the store reads attributes on every row.
-const std::string* attributeOf(const QX_Node* node, const std::string& name) {
+const std::string* attributeOf(const QX_Node* node, const char* name) {
   for (const QX_Attribute* a : node->attributes) {
-    if (qxNamesMatch(a->name, name, false)) return &a->value;
+    if (sameName(a->name.c_str(), name)) return &a->value;
   }
   return nullptr;
 }
 
 const std::string& nameOf(const QX_Node* node) {
-  static const std::string kName = "name";
-  const std::string* v = attributeOf(node, kName);
+  const std::string* v = attributeOf(node, "name");
   return v == nullptr ? kEmpty : *v;
 }
 
@@ -26,23 +42,53 @@ const std::string& nameOf(const QX_Node* node) {
 // a depth-first search would walk every item of every table.
 QX_Node* findChild(const QX_Node* parent, const char* childName, const std::string& value) {
   for (QX_Node* child : parent->children) {
-    if (qxNamesMatch(child->name, childName, false) && qxNamesMatch(nameOf(child), value, false)) {
+    if (sameName(child->name.c_str(), childName) &&
+        sameName(nameOf(child).c_str(), value.c_str())) {
       return child;
     }
   }
   return nullptr;
 }
 
-// Reused between inserts so that a row costs no list allocation.
-std::vector<const std::string*>& scratchValues() {
-  thread_local std::vector<const std::string*> values;
-  return values;
+const std::string& tableOf(const QX_Node* row) {
+  const std::string* v = attributeOf(row, "table");
+  return v == nullptr ? kEmpty : *v;
 }
 
-const std::string& tableOf(const QX_Node* row) {
-  static const std::string kTable = "table";
-  const std::string* v = attributeOf(row, kTable);
-  return v == nullptr ? kEmpty : *v;
+constexpr const char* kValue = "value";
+
+enum class Carried { kContent, kAttribute, kRefused };
+
+// How an item keeps `value` so that the markup reader gives it back: as its
+// content, unless the reader would drop part of it there (tabs, line feeds
+// and carriage returns, or a value of spaces only); such a value goes in the
+// item's "value" attribute, where the writer escapes what the reader drops.
+// A '<' is refused: it would start an element in older stores' content.
+Carried carriedAs(const std::string& value) {
+  bool spacesOnly = !value.empty();
+  bool blanks = false;
+  for (char c : value) {
+    // Every byte these tests look for is below '='.
+    if (static_cast<unsigned char>(c) >= '=') {
+      spacesOnly = false;
+      continue;
+    }
+    if (c == '<') return Carried::kRefused;
+    if (c == '\t' || c == '\n' || c == '\r') blanks = true;
+    if (c != ' ') spacesOnly = false;
+  }
+  return blanks || spacesOnly ? Carried::kAttribute : Carried::kContent;
+}
+
+struct RowValue {
+  const std::string* value;  // null: the row has none for the field
+  Carried carried;
+};
+
+// Reused between inserts so that a row costs no list allocation.
+std::vector<RowValue>& scratchValues() {
+  thread_local std::vector<RowValue> values;
+  return values;
 }
 
 QX_Node* newElement(const char* name) {
@@ -63,6 +109,18 @@ size_t rowCount(const QX_Node* table) {
   return 0;
 }
 
+// Deletes `nodes` from the highest address to the lowest, so that the node
+// pool, which hands out the block it got back last first, gives the next
+// store its items in address order. Deleted in any other order, the blocks
+// that removes freed in the middle of a table would be handed out scattered
+// and mixed further by every store after it: rows then land ever further
+// apart in memory, and inserts slow down as the process ages.
+void deleteInAddressOrder(std::vector<QX_Node*>& nodes) {
+  std::sort(nodes.begin(), nodes.end(), std::greater<QX_Node*>());
+  for (QX_Node* n : nodes) delete n;
+  nodes.clear();
+}
+
 }  // namespace
 
 QX_SQL::QX_SQL(const std::string& databaseName) : root_(newElement("database")) {
@@ -72,6 +130,14 @@ QX_SQL::QX_SQL(const std::string& databaseName) : root_(newElement("database")) 
 QX_SQL::~QX_SQL() {
   if (root_ == nullptr) return;
   applyChange();
+  std::vector<QX_Node*> items;
+  for (QX_Node* table : root_->children) {
+    for (QX_Node* field : table->children) {
+      items.insert(items.end(), field->children.begin(), field->children.end());
+      field->children.clear();
+    }
+  }
+  deleteInAddressOrder(items);
   delete root_;
 }
 
@@ -127,17 +193,24 @@ int QX_SQL::addField(const std::string& table, const std::string& field, const s
 int QX_SQL::insert(const QX_Node* row) {
   QX_Node* t = tableFor(row);
   if (t == nullptr) return 0;
-  // The writer puts item texts out as they are: a '<' would start an element.
-  std::vector<const std::string*>& values = scratchValues();
+  std::vector<RowValue>& values = scratchValues();
   values.clear();
   for (const QX_Node* field : t->children) {
-    const std::string* value = attributeOf(row, nameOf(field));
-    if (value != nullptr && value->find('<') != std::string::npos) return 0;
-    values.push_back(value);
+    const std::string* value = attributeOf(row, nameOf(field).c_str());
+    const Carried carried = value == nullptr ? Carried::kContent : carriedAs(*value);
+    if (carried == Carried::kRefused) return 0;
+    values.push_back({value, carried});
   }
+  static const std::string kItem = "item";
   for (size_t i = 0; i < values.size(); ++i) {
-    QX_Node* item = new QX_Node("item");
-    if (values[i] != nullptr) item->content = *values[i];
+    QX_Node* item = new QX_Node(kItem);
+    if (values[i].value != nullptr) {
+      if (values[i].carried == Carried::kContent) {
+        item->content = *values[i].value;
+      } else {
+        item->addAttribute(kValue, *values[i].value);
+      }
+    }
     t->children[i]->children.push_back(item);
   }
   return 1;
@@ -149,7 +222,7 @@ int QX_SQL::remove(const QX_Node* row) {
   // The fields the row names, with the value each must hold.
   std::vector<std::pair<const QX_Node*, const std::string*>> wanted;
   for (const QX_Node* field : t->children) {
-    if (const std::string* value = attributeOf(row, nameOf(field))) {
+    if (const std::string* value = attributeOf(row, nameOf(field).c_str())) {
       wanted.emplace_back(field, value);
     }
   }
@@ -158,7 +231,7 @@ int QX_SQL::remove(const QX_Node* row) {
   for (size_t i = 0; i < rows; ++i) {
     bool equal = true;
     for (const auto& [field, value] : wanted) {
-      if (i >= field->children.size() || field->children[i]->content != *value) {
+      if (i >= field->children.size() || itemValue(field->children[i]) != *value) {
         equal = false;
         break;
       }
@@ -179,6 +252,11 @@ int QX_SQL::applyChange() {
 
 void QX_SQL::save() {
   if (root_ != nullptr) root_->saveNode(std::string("D:/db/database.xml"), 0, true);
+}
+
+const std::string& itemValue(const QX_Node* item) {
+  const std::string* v = item->attributes.empty() ? nullptr : attributeOf(item, kValue);
+  return v == nullptr ? item->content : *v;
 }
 
 int sql_request(const std::string& text) {

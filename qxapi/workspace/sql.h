@@ -1,6 +1,10 @@
 // A small table store kept as a markup tree ("database" > "table" > "field" >
 // "item") that can be written as a markup text file. Row i of a table is the
-// i-th item of every field. The store owns its tree and is not copyable.
+// i-th item of every field. An item holds its value as its content, except a
+// value the markup reader would not give back from a content (one holding a
+// tab, line feed or carriage return, or spaces only): that one is held in the
+// item's "value" attribute, so that a written store reads back as it was;
+// itemValue reads either form. The store owns its tree and is not copyable.
 // Table and field names compare without regard to case. One caller at a time.
 #pragma once
 
@@ -58,6 +62,9 @@ class QX_SQL {
   QX_Node* root_ = nullptr;
   [[maybe_unused]] uint32_t number_ = 0;  // no operation reads it
 };
+
+// The value an item of the store holds, in memory or read back from a file.
+const std::string& itemValue(const QX_Node* item);
 
 // Prints every statement of `text` ended by ';', the ';' included, with no
 // separator; what follows the last ';' is dropped. 1.

@@ -1,15 +1,11 @@
 #include "qxapi/workspace/user.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <memory>
 
 #include "qxapi/foundation/cert_key.h"
-#include "qxapi/foundation/path_guard.h"
 #include "qxapi/foundation/string_record.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/workspace/environ.h"
 #include "qxapi/workspace/workspace_files.h"
 
@@ -34,21 +30,6 @@ std::string profilePath(int id) {
 
 bool writeText(FILE* f, const std::string& s) {
   return io::writeString(f, s) == 1 + strlen(s.c_str());
-}
-
-// Opens `path` for writing as a private file: created 0600, an existing one
-// set to 0600 before it is truncated, a link refused.
-File openPrivate(const std::string& path) {
-  const int fd =
-      open(guard::toSystemPath(path).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return nullptr;
-  if (fchmod(fd, 0600) != 0 || ftruncate(fd, 0) != 0) {
-    close(fd);
-    return nullptr;
-  }
-  FILE* f = fdopen(fd, "wb");
-  if (f == nullptr) close(fd);
-  return File(f);
 }
 
 // A profile read whole before anything of the user changes.
@@ -192,21 +173,20 @@ int QX_User::operator>>(const std::string& path) {
   }
   if (statement_.number2 < 1) statement_.number2 = 0;
   if (path == "@") target = profilePath(statement_.number1);
-  File f = openPrivate(target);
-  if (!f) return 0;
-  const int ok = *this >> f.get();
-  return fclose(f.release()) == 0 ? ok : 0;
+  const bool saved = detail::saveWhole(
+      target, [this](FILE* f) { return *this >> f == 1; }, detail::FileAccess::kPrivate);
+  return saved ? 1 : 0;
 }
 
 int QX_User::operator<<(const std::string& path) {
-  File f(fopen(guard::toSystemPath(path).c_str(), "rb"));
+  File f(detail::openRegularFile(path));
   if (!f) return 0;
   return *this << f.get();
 }
 
 int QX_User::loadUser(int id) {
   const std::string path = profilePath(id);
-  File f(path.empty() ? nullptr : fopen(guard::toSystemPath(path).c_str(), "rb"));
+  File f(path.empty() ? nullptr : detail::openRegularFile(path));
   if (!f) {
     printf("Unable to find user profile file\n");
     fflush(stdout);

@@ -2,7 +2,9 @@
 // user's numbers and texts), a spare number and three key objects, stored as
 // a profile file "U<id>_PROFILE.bin" in the all-users profile folder. A user
 // owns its keys and is not copyable. The profile holds the private key in
-// the clear, so it is written 0600 and never through a link. Single-threaded.
+// the clear, so it is written 0600, whole through a temporary and a rename,
+// and never through a link; it is read only when a regular file.
+// Single-threaded.
 //
 // Profile (native little-endian): numbers 1-5 (int32) | texts 1-9 (string
 // records) | numbers 6, 7 | spare number | int32 5 (format, not tested) |

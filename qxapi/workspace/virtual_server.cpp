@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/workspace/environ.h"
 #include "qxapi/workspace/workspace_files.h"
 

@@ -12,7 +12,7 @@ TEST(KeyMap, ScriptNamesGiveTheRemoteCodes) {
   };
   const Case cases[] = {
       {"left", 26},  {"right", 27}, {"up", 28}, {"down", 29}, {"enter", 164}, {"back", 6},
-      {"pause", 1},  {"0", 76},     {"5", 81},  {"9", 85},    {"comma", 72},  {"dot", 74},
+      {"pause", 1},  {"backspace", 7}, {"0", 76},     {"5", 81},  {"9", 85},    {"comma", 72},  {"dot", 74},
       {"Enter", -1}, {"10", -1},    {"a", -1},  {"", -1},     {"esc", -1},    {"period", -1},
   };
   for (const Case& c : cases) EXPECT_EQ(keyCodeForName(c.name), c.code) << c.name;
@@ -49,6 +49,11 @@ TEST(KeyMap, TerminalSpecialKeys) {
     EXPECT_EQ(a.kind, c.kind) << static_cast<int>(c.key) << " field " << c.field;
     EXPECT_EQ(a.code, c.code) << static_cast<int>(c.key) << " field " << c.field;
   }
+  // On a keypad question Backspace is the keypad's '<', the engine's
+  // backspace key; the other keys keep their meaning.
+  EXPECT_EQ(mapSpecialKey(SpecialKey::kBackspace, false, true).code, 7);
+  EXPECT_EQ(mapCharKey("\x7f", false, true).code, 7);
+  EXPECT_EQ(mapSpecialKey(SpecialKey::kEscape, false, true).code, 6);
 }
 
 TEST(KeyMap, TerminalCharactersWithoutAField) {

@@ -18,6 +18,7 @@
 #include "app/script_runner.h"
 #include "app/session.h"
 #include "app_test_support.h"
+#include "session_run.h"
 #include "content/settings.h"
 #include "platform/engine/director.h"
 #include "platform/java/desktop_activity.h"
@@ -134,17 +135,8 @@ void expectHud(const std::string& screen, const Expected& e, const std::string& 
   EXPECT_EQ(hudText(screen, "bonusText"), "x " + std::to_string(clock));
 }
 
-class LevelScriptRun : public ::testing::Test {
+class LevelScriptRun : public SessionRun {
  protected:
-  void SetUp() override {
-    dir = app_test::makeScratchFolder();
-    ASSERT_FALSE(dir.empty());
-  }
-  void TearDown() override {
-    engine::Director::getInstance()->reset();
-    app_test::removeFolder(dir);
-  }
-
   // The store of a player who finished level 1 and unlocked level 2, with
   // the focus on it.
   void writeUnlockedStore() {
@@ -201,8 +193,6 @@ class LevelScriptRun : public ::testing::Test {
     EXPECT_NE(found, level2().end()) << question;
     return found == level2().end() ? nullptr : &found->second;
   }
-
-  std::string dir;
 };
 
 TEST_F(LevelScriptRun, EachWidgetKindWrongOnceThenRight) {

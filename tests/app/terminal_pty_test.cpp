@@ -128,18 +128,21 @@ TEST(TerminalHost, KeysClicksAndCtrlCUnderAPty) {
   {
     PtyHost host;
     ASSERT_TRUE(host.start(dir + "/data"));
-    ASSERT_TRUE(host.waitFor("[>Start<]", 20)) << host.screen();
-    EXPECT_TRUE(host.screen().rfind("HomeScene", 0) == 0) << host.screen();
+    ASSERT_TRUE(host.waitFor("[>Play<]", 20)) << host.screen();
+    EXPECT_TRUE(host.screen().rfind("Home", 0) == 0) << host.screen();
+    // The bottom line lists the home screen's keys: Esc quits there.
+    EXPECT_TRUE(host.waitFor("arrows move  Enter select  Esc/Backspace quit", 1)) << host.screen();
     EXPECT_TRUE(host.waitFor("Rirarir Quiz", 1)) << host.screen();
     host.settle(1.5);
     host.send("\x1bOC");  // right arrow (keypad mode): the focus leaves the start button
-    EXPECT_TRUE(host.waitFor("[ Start ]", 5)) << host.screen();
+    EXPECT_TRUE(host.waitFor("[ Play ]", 5)) << host.screen();
     int column = -1;
     int row = -1;
     cellOfButton("Settings", 1050, 560, &column, &row);
     ASSERT_GE(column, 0);
     host.send(mousePress(column, row));
-    EXPECT_TRUE(host.waitFor("SettingsScene", 10)) << host.screen();
+    EXPECT_TRUE(host.waitFor("Esc/Backspace back", 10)) << host.screen();
+    EXPECT_TRUE(host.screen().rfind("Settings", 0) == 0) << host.screen();
     host.send("\x03");  // Ctrl-C
     EXPECT_EQ(host.waitExit(10), 0);
   }

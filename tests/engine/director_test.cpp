@@ -255,6 +255,28 @@ TEST_F(Stack, QueuedFunctionsWaitOutAStopAndGoWithResetOrTheEnd) {
   EXPECT_EQ(runs, 1);
 }
 
+// The game's exit ends the director: work queued before it (an ad answer)
+// reaches no screen, even in the frame that applies the end.
+TEST_F(Stack, EndDropsTheQueuedWorkAtOnceAndRefusesMore) {
+  director()->runWithScene(makeScene());
+  int runs = 0;
+  director()->runAtNextStep([&] { ++runs; });
+  director()->end();
+  EXPECT_TRUE(director()->isEnding());
+  EXPECT_FALSE(director()->hasEnded());
+  director()->runAtNextStep([&] { ++runs; });
+  run(1);
+  EXPECT_EQ(runs, 0);
+  EXPECT_TRUE(director()->hasEnded());
+
+  director()->reset();
+  director()->runWithScene(makeScene());
+  director()->runAtNextStep([&] { director()->end(); });
+  director()->runAtNextStep([&] { ++runs; });
+  run(1);
+  EXPECT_EQ(runs, 0);
+}
+
 TEST_F(Stack, ViewSettingsAreRecorded) {
   EXPECT_EQ(director()->getOpenGLView(), nullptr);
   engine::GLView* view = engine::GLView::create("Quiz");

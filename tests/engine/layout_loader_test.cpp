@@ -4,8 +4,8 @@
 
 #include "engine_fixture.h"
 #include "platform/engine/scene.h"
-#include "platform/engine/scene_description.h"
 #include "platform/engine/sprite.h"
+#include "platform/engine/tree_text.h"
 #include "platform/engine/widgets.h"
 
 namespace {

@@ -147,6 +147,24 @@ TEST_F(DesktopActivityTest, LeftoverTemporaryFileIsIgnored) {
   EXPECT_EQ(readBytes(dir / "preferences.txt.tmp"), "half a sto") << "not ours to remove";
 }
 
+// A save killed before its rename leaves its temporary: the next save
+// removes the store's leftovers of that name and nothing else (not a
+// folder, not other names).
+TEST_F(DesktopActivityTest, TheNextSaveRemovesLeftoverTemporaries) {
+  DesktopActivity a(dir.string());
+  for (const char* name : {"preferences.txt.tmp.Ab12Cd", "preferences.txt.tmp.zzzzzz"}) {
+    writeBytes(dir / name, "half a sto");
+  }
+  fs::create_directory(dir / "preferences.txt.tmp.Folder");
+  for (const char* name : {"preferences.txt.tmp.a", "other.tmp.Ab12Cd"}) writeBytes(dir / name, "x");
+  a.setStringPreference("k", "v");
+  std::vector<std::string> left = strayFiles(dir);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"other.tmp.Ab12Cd", "preferences.txt.tmp.Folder",
+                                             "preferences.txt.tmp.a"}));
+  EXPECT_EQ(DesktopActivity(dir.string()).getStringPreference("k"), "v");
+}
+
 // The temporary file gets a fresh name per save: another process's temporary
 // (here a folder squatting on the obvious name) never collides with ours.
 TEST_F(DesktopActivityTest, TemporaryFileNameIsUniquePerSave) {

@@ -1,7 +1,10 @@
 #include "qxapi/library/archive.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <set>
 
@@ -164,6 +167,112 @@ TEST_F(ArchiveTest, HostileEntryPathsStayInside) {
   EXPECT_FALSE(exists(path("x")));
 }
 
+TEST_F(ArchiveTest, ExtractFollowsNoPlantedLink) {
+  pack({{"Assets\\a.png", "A"},
+        {"Assets\\Sprites\\b.png", "B"},
+        {"Docs\\c.txt", "C"},
+        {"Docs\\d.txt", "D"},
+        {"e.txt", "E"}});
+  const std::string out = path("out") + "/";
+  const std::string elsewhere = path("elsewhere");
+  library_test::fs::create_directories(elsewhere);
+  library_test::fs::create_directories(out + "Docs");
+  writeAll(path("victim.txt"), "victim");
+  // A folder link, a file link to a file outside, and a FIFO with no reader.
+  library_test::fs::create_directory_symlink(elsewhere, out + "Assets");
+  library_test::fs::create_symlink(path("victim.txt"), out + "Docs/c.txt");
+  ASSERT_EQ(mkfifo((out + "Docs/d.txt").c_str(), 0600), 0);
+  // A link named like the temporary that replacing c.txt writes.
+  library_test::fs::create_symlink(path("victim.txt"),
+                                   out + "Docs/.qx-extract-" + std::to_string(getpid()) + ".tmp");
+
+  ASSERT_EQ(archive_->extract("", out), 1);
+  EXPECT_TRUE(library_test::fs::is_empty(elsewhere));
+  EXPECT_TRUE(library_test::fs::is_symlink(out + "Assets"));
+  EXPECT_EQ(readAll(path("victim.txt")), "victim");
+  for (const char* f : {"Docs/c.txt", "Docs/d.txt", "e.txt"}) {
+    EXPECT_TRUE(library_test::fs::is_regular_file(library_test::fs::symlink_status(out + f))) << f;
+  }
+  EXPECT_EQ(readAll(out + "Docs/c.txt"), "C");
+  EXPECT_EQ(readAll(out + "Docs/d.txt"), "D");
+  EXPECT_EQ(readAll(out + "e.txt"), "E");
+  // Nothing but what was planted and written stands in the folder.
+  std::set<std::string> left;
+  for (const auto& e : library_test::fs::recursive_directory_iterator(out)) {
+    left.insert(e.path().string().substr(out.size()));
+  }
+  EXPECT_EQ(left, (std::set<std::string>{"Assets", "Docs", "Docs/c.txt", "Docs/d.txt", "e.txt"}));
+}
+
+// Holds the file size limit at `bytes` (SIGXFSZ ignored) for its lifetime.
+struct FileSizeLimit {
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved);
+    previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lower = saved;
+    lower.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+  }
+  rlimit saved{};
+  void (*previous)(int) = nullptr;
+};
+
+TEST_F(ArchiveTest, CloseAnswersAFailedFinish) {
+  writeAll(path("s.png"), binary(3000));
+  // The same draws each time, so every package has the same length.
+  const auto create = [&](const std::string& p) {
+    std::srand(7);
+    auto a = std::make_unique<QX_Archive>(p);
+    EXPECT_EQ(a->addFile(path("s.png"), "Assets\\s.png"), 1);
+    return a;
+  };
+  ASSERT_EQ(create(path("whole.qxl"))->close(), 1);
+  const auto whole = static_cast<rlim_t>(library_test::fs::file_size(path("whole.qxl")));
+  QX_Library check;
+  ASSERT_EQ(check.init(path("whole.qxl"), LIBRARY_READ_MODE, -1), 1);
+  check.close();
+
+  std::string logged;
+  {
+    FileSizeLimit limit(whole - 40);
+    EXPECT_EQ(create(path("short.qxl"))->close(), 0);
+    auto dropped = create(path("dropped.qxl"));
+    testing::internal::CaptureStdout();
+    dropped.reset();
+    logged = testing::internal::GetCapturedStdout();
+  }
+  EXPECT_EQ(logged, "Archive: package " + path("dropped.qxl") + " could not be finished\n");
+  for (const char* name : {"short.qxl", "dropped.qxl"}) {
+    QX_Library r;
+    EXPECT_EQ(r.init(path(name), LIBRARY_READ_MODE, -1), 0) << name;
+  }
+  // A finish that works logs nothing.
+  testing::internal::CaptureStdout();
+  create(path("fine.qxl")).reset();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(ArchiveTest, ExtractKeepsAFileItCannotReplace) {
+  pack({{"Assets\\big.bin", binary(20000)}, {"Assets\\new.bin", binary(20000)}});
+  const std::string out = path("out") + "/";
+  library_test::fs::create_directories(out + "Assets");
+  writeAll(out + "Assets/big.bin", "old");
+  {
+    FileSizeLimit limit(10000);
+    ASSERT_EQ(archive_->extract("", out), 1);
+  }
+  EXPECT_EQ(readAll(out + "Assets/big.bin"), "old");
+  std::set<std::string> left;
+  for (const auto& e : library_test::fs::directory_iterator(out + "Assets")) {
+    left.insert(e.path().filename().string());
+  }
+  EXPECT_EQ(left, std::set<std::string>{"big.bin"});  // no temporary, no partial file
+}
+
 TEST_F(ArchiveTest, OpenAddAndStubs) {
   testing::internal::CaptureStdout();
   QX_Archive a;
@@ -179,8 +288,9 @@ TEST_F(ArchiveTest, OpenAddAndStubs) {
   writeAll(path("s.txt"), "s");
   EXPECT_EQ(a.addFileAs(path("s.txt"), "dir\\renamed.txt", "x.txt"), 1);
   EXPECT_EQ(a.chdir("Assets"), "Assets");
-  a.close();
+  EXPECT_EQ(a.close(), 1);
   EXPECT_EQ(a.getPackage(), nullptr);
+  EXPECT_EQ(a.close(), 0);  // nothing attached
 
   ASSERT_EQ(a.open(path("n.qxl"), LIBRARY_READ_MODE), 1);
   EXPECT_TRUE(a.inside_open("renamed.txt", true).exist());

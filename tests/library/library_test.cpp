@@ -394,6 +394,8 @@ TEST_F(LibraryTest, DamagedPackagesAreRefused) {
       {"offset past the end", put(len - 16, le<int64_t>(static_cast<int64_t>(len) + 1))},
       {"offset before the table", put(len - 16, le<int64_t>(firstStart - 60))},
       {"offset negative", put(len - 16, le<int64_t>(-5))},
+      {"trailer {INT64_MIN, 0}", put(len - 16, le<int64_t>(INT64_MIN) + le<int64_t>(0))},
+      {"trailer {INT64_MAX, 0}", put(len - 16, le<int64_t>(INT64_MAX) + le<int64_t>(0))},
       {"offset inside the trailer", put(len - 16, le<int64_t>(static_cast<int64_t>(len) - 8))},
       {"negative count", put(l.stateOffset - 4, le<int32_t>(-1))},
       {"count past the header", put(l.stateOffset - 4, le<int32_t>(100000))},

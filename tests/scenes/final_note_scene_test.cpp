@@ -561,13 +561,16 @@ TEST_F(FinalNoteTest, ARewardOrGoOnWithNoRequestPendingChangesNothing) {
 
 TEST_F(FinalNoteTest, AFailedAdGivesTheDialogBack) {
   struct Case {
-    void (*event)();
+    void (*event)();  // null: no outcome at all
     bool nextLocked;
   };
   const Case cases[] = {
       {TreatOnUnlockLevelAdFailedToLoad, true},
       {TreatOnUnlockLevelAdFailedToShow, true},
       {TreatOnUnlockLevelAdFailedToShow, false},
+      // Closed before its reward: the same as a failure.
+      {TreatOnUnlockLevelAdDismissed, true},
+      {nullptr, true},
   };
   for (const Case& c : cases) {
     article(0, 1)->locked = c.nextLocked ? 1 : 0;
@@ -582,7 +585,15 @@ TEST_F(FinalNoteTest, AFailedAdGivesTheDialogBack) {
     EXPECT_NE(mountains->getPositionX(), start);
     requestAd(screen);
     const float x = mountains->getPositionX();
-    c.event();
+    if (c.event != nullptr) {
+      c.event();
+    } else {
+      // The wait is ten seconds of engine time, then it counts as a
+      // failure to load.
+      run(599);
+      EXPECT_TRUE(screen->busy);
+      run(2);
+    }
     UnlockLevelLayer& dialog = *screen->unlockLevelLayer;
     EXPECT_FALSE(screen->busy);
     EXPECT_TRUE(dialog.playAdButton->isEnabled());
@@ -641,14 +652,30 @@ TEST_F(FinalNoteTest, EventsAfterLeavingFindNoScreen) {
   EXPECT_NE(running<LevelSelectionScene>(), nullptr);
 }
 
+TEST_F(FinalNoteTest, AnUnansweredAdTimesOutAndALateOutcomeChangesNothing) {
+  article(0, 1)->locked = 1;
+  FinalNoteScene* screen = finishWell(0, 0);
+  ASSERT_NE(screen, nullptr);
+  requestAd(screen);
+  ASSERT_EQ(FINAL_NOTE_SCENE, screen);
+  run(60 * 11);
+  EXPECT_EQ(running<FinalNoteScene>(), screen);
+  EXPECT_FALSE(screen->busy);
+  EXPECT_TRUE(screen->unlockLevelLayer->playAdButton->isEnabled());
+  // The reward of the request given up on unlocks nothing.
+  TreatOnUnlockLevelEarnedReward(1, "UNLOCK_NEXT_LEVEL");
+  TreatRequestGoToNextLevel();
+  EXPECT_EQ(article(0, 1)->locked, 1);
+  EXPECT_FALSE(saved(lockKey(0, 1), false));
+  EXPECT_FALSE(screen->unlockLevelLayerConfirm->isVisible());
+}
+
 TEST_F(FinalNoteTest, TheRegistryEntryNeverOutlivesTheScreen) {
   FinalNoteScene* screen = finishWell(0, 0);
   ASSERT_NE(screen, nullptr);
   requestAd(screen);
   ASSERT_EQ(FINAL_NOTE_SCENE, screen);
-  // An activity that never answers leaves the dialog waiting.
-  run(60 * 30);
-  EXPECT_EQ(running<FinalNoteScene>(), screen);
+  run(60 * 5);
   EXPECT_TRUE(screen->busy);
   EXPECT_TRUE(screen->menusLayer->loadingAdAnimation->isVisible());
   EXPECT_FALSE(screen->unlockLevelLayer->playAdButton->isEnabled());

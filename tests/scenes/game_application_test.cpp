@@ -13,9 +13,12 @@
 #include "content/audio_manager.h"
 #include "content/data_provider.h"
 #include "content/language_manager.h"
+#include "content/mobile_platform.h"
 #include "platform/engine/gl_view.h"
 #include "platform/engine/scene.h"
 #include "qxapi/foundation/string_key.h"
+#include "scenes/final_note_scene.h"
+#include "scenes/java_events.h"
 #include "scenes_fixture.h"
 
 using engine::AudioEngine;
@@ -237,6 +240,39 @@ TEST_F(GameApplicationTest, ExitSavesDeletesEveryServiceAndEndsTheDirector) {
   EXPECT_FALSE(std::filesystem::exists(scratch + "/appsList.xml"));
   EXPECT_TRUE(activity.writes().empty());
   run(1);
+}
+
+// A rewarded ad asked for just before the exit: its answer, queued for the
+// next frame, and any later Java event reach no screen once the services
+// are gone.
+TEST_F(GameApplicationTest, ExitLeavesNoScreenForALateAdOutcome) {
+  GameApplication app;
+  ASSERT_TRUE(app.run());
+  run(3);
+  director()->pushScene(FinalNoteScene::createScene());
+  run(1);
+  engine::Scene* scene = director()->getRunningScene();
+  ASSERT_NE(scene, nullptr);
+  ASSERT_FALSE(scene->getChildren().empty());
+  auto* screen = dynamic_cast<FinalNoteScene*>(scene->getChildren().front());
+  ASSERT_NE(screen, nullptr);
+  screen->RequestUnlockNextLevel(screen, false);
+  ASSERT_EQ(FINAL_NOTE_SCENE, screen);
+  bool answered = false;
+  director()->runAtNextStep([&] {
+    answered = true;
+    TreatRequestGoToNextLevel();
+  });
+  app.exitApplication();
+  EXPECT_EQ(MobilePlatform::getCurrentFinalNoteScene(), nullptr);
+  EXPECT_EQ(MobilePlatform::getCurrentLevelSelectionScene(), nullptr);
+  EXPECT_EQ(MobilePlatform::getCurrentGameOverScene(), nullptr);
+  EXPECT_EQ(MobilePlatform::getCurrentPauseMenuScene(), nullptr);
+  run(1);
+  EXPECT_FALSE(answered);
+  EXPECT_TRUE(director()->hasEnded());
+  TreatOnUnlockLevelEarnedReward(1, "UNLOCK_NEXT_LEVEL");
+  TreatOnGameResumeAdDismissed();
 }
 
 TEST_F(GameApplicationTest, BackgroundSavesProgressAndPausesTheSound) {

@@ -226,19 +226,36 @@ TEST_F(GameOverSceneTest, TheLevelListTakesBothScreensAwayWithoutASound) {
   }
 }
 
-// A retry ad that never answers leaves the screen waiting; when the screen
+// While a retry ad has not answered the screen waits; when the screen
 // goes all the same (the game ends), its entry goes with it.
 TEST_F(GameOverSceneTest, AnUnansweredAdWaitsAndItsEntryGoesWithTheScreen) {
   GameOverScene* screen = gameOver();
   ASSERT_NE(screen, nullptr);
   press(kEnter);
-  run(60 * 30);
+  run(60 * 5);
   EXPECT_EQ(running<GameOverScene>(), screen);
   EXPECT_EQ(MobilePlatform::getCurrentGameOverScene(), screen);
   director()->reset();
   EXPECT_EQ(MobilePlatform::getCurrentGameOverScene(), nullptr);
   TreatOnGameOverRetryAdDismissed();
   run(kWaitFrames + 1);
+}
+
+// Ten seconds of engine time without an outcome count as a failure to
+// load: the usual half-second wait, then the fresh level.
+TEST_F(GameOverSceneTest, AnUnansweredAdCountsAsFailedAfterTenSeconds) {
+  GameOverScene* screen = gameOver();
+  ASSERT_NE(screen, nullptr);
+  press(kEnter);
+  run(599);
+  EXPECT_EQ(running<GameOverScene>(), screen);
+  EXPECT_FALSE(screen->isScheduled(GameOverScene::kWaitKey));
+  run(2 + kWaitFrames);
+  EXPECT_NE(running<LevelPlayerScene>(), nullptr);
+  EXPECT_EQ(MobilePlatform::getCurrentGameOverScene(), nullptr);
+  TreatOnGameOverRetryAdDismissed();
+  run(kWaitFrames + 1);
+  EXPECT_NE(running<LevelPlayerScene>(), nullptr);
 }
 
 TEST_F(GameOverSceneTest, AnOutcomeWithNoRetryWaitingChangesNothing) {

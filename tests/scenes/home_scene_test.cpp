@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "content/market_data.h"
-#include "platform/engine/scene_description.h"
+#include "platform/engine/tree_text.h"
 #include "scenes/about_scene.h"
 #include "scenes/exit_scene.h"
 #include "scenes/home_dialogs.h"

@@ -83,6 +83,21 @@ TEST_F(LevelFlowTest, TimeOutWithNoLifeLeftEndsInGameOver) {
   EXPECT_TRUE(screen->takesAnswers());
 }
 
+// The retry comes back to an empty keypad, not to the digits typed before.
+TEST_F(LevelFlowTest, GameOverEmptiesTheKeypadInput) {
+  LevelPlayerScene* screen = openPlayer(1, 0);  // one keypad question, "12"
+  ASSERT_NE(screen, nullptr);
+  screen->KeyboardReactorAnswer(screen, '1', true);
+  EXPECT_EQ(text(screen->keyboardReactorActivity->currentInputText), "1");
+  // The clock runs out with no life left: game over.
+  progress().lives = 0;
+  screen->levelTime = 0;
+  run(kSecond * 3);
+  ASSERT_NE(running<GameOverScene>(), nullptr);
+  EXPECT_EQ(screen->typedText, "");
+  EXPECT_EQ(text(screen->keyboardReactorActivity->currentInputText), "");
+}
+
 TEST_F(LevelFlowTest, GameOverClearsTheEffectsOfTheLostLevel) {
   LevelPlayerScene* screen = openPlayer(0, 0);
   ASSERT_NE(screen, nullptr);
@@ -172,6 +187,68 @@ TEST_F(LevelFlowTest, CorrectAnswerMovesToTheNextQuestion) {
   EXPECT_EQ(text(screen->menusLayer->successText), "5 successes");
 }
 
+// Nothing to answer on a viewer or scene question: Enter, a touch on its
+// layer or the continue button count it as answered, without bonus.
+TEST_F(LevelFlowTest, ViewerAndSceneQuestionsGoOnByEnterTouchOrContinue) {
+  enum class How { kEnter, kTouch, kContinue };
+  struct Case {
+    int type;
+    How how;
+  };
+  const Case cases[] = {
+      {QuestionType::kViewerQuestion, How::kEnter},   {QuestionType::kViewerQuestion, How::kTouch},
+      {QuestionType::kViewerQuestion, How::kContinue}, {QuestionType::kSceneQuestion, How::kEnter},
+      {QuestionType::kSceneQuestion, How::kTouch},     {QuestionType::kSceneQuestion, How::kContinue},
+  };
+  launchOn(playerApp());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.how));
+    LevelPlayerScene* screen = open(0, 0);  // one question
+    ASSERT_NE(screen, nullptr);
+    progress().bonusPoints = 0;
+    LorvaneQuestion* q = question(c.type, "Look at the map.");
+    q->image = "/Assets/Images/none.png";
+    show(screen, q);
+    const bool viewer = c.type == QuestionType::kViewerQuestion;
+    ASSERT_NE(screen->continueButton, nullptr);
+    EXPECT_TRUE(screen->continueButton->isVisible());
+    EXPECT_EQ(screen->viewerLayer->isVisible(), viewer);
+    if (viewer) {
+      EXPECT_EQ(text(frame::child<engine::ui::Text>(screen->viewerLayer, "questionText")),
+                "Look at the map.");
+    }
+    screen->questionBonus = 4;  // left by an earlier question: not earned here
+    engine::Node* layer = viewer ? screen->viewerLayer : screen->sceneActivity->root;
+    switch (c.how) {
+      case How::kEnter:
+        press(164);
+        break;
+      case How::kTouch:
+        EXPECT_TRUE(frame::child<engine::ui::Widget>(layer, "touchArea")->click());
+        break;
+      case How::kContinue:
+        EXPECT_TRUE(screen->continueButton->click());
+        break;
+    }
+    EXPECT_EQ(screen->correctCount, 1.0f);
+    EXPECT_EQ(progress().bonusPoints, 0);
+    EXPECT_TRUE(screen->rightWithBlueBlur->isVisible());
+    screen->ContinueClicked(screen);  // once only
+    EXPECT_EQ(screen->correctCount, 1.0f);
+    run(31);
+    EXPECT_EQ(progress().lastCorrectCount, 1.0f);
+    EXPECT_NE(running<FinalNoteScene>(), nullptr);
+  }
+  // Other kinds hide the button and ignore it.
+  LevelPlayerScene* screen = open(0, 0);
+  ASSERT_NE(screen, nullptr);
+  show(screen, question(QuestionType::kClickerQuestion, "?", {"a", "b"}));
+  EXPECT_FALSE(screen->continueButton->isVisible());
+  EXPECT_FALSE(screen->viewerLayer->isVisible());
+  screen->ContinueClicked(screen);
+  EXPECT_EQ(screen->correctCount, 0.0f);
+}
+
 TEST_F(LevelFlowTest, KeyReleasesReachTheWidgetOfTheQuestion) {
   LevelPlayerScene* screen = openPlayer(0, 0);
   ASSERT_NE(screen, nullptr);
@@ -211,12 +288,15 @@ TEST_F(LevelFlowTest, KeyReleasesReachTheWidgetOfTheQuestion) {
   EXPECT_EQ(screen->keyboardReactorActivity->focusIndex, 1);
   press(159);
   EXPECT_EQ(screen->keyboardReactorActivity->focusIndex, 0);
-  // Text zones, scenes and viewers ignore the moves.
-  for (int type : {QuestionType::kTextZoneQuestion, QuestionType::kViewerQuestion}) {
+  // Text zones, scenes and viewers ignore the moves; a text zone the
+  // enter releases too.
+  show(screen, question(QuestionType::kTextZoneQuestion, "?", {"x"}));
+  for (int code : {26, 27, 28, 29, 35, 163}) press(code);
+  for (int type : {QuestionType::kSceneQuestion, QuestionType::kViewerQuestion}) {
     show(screen, question(type, "?", {"x"}));
-    for (int code : {26, 27, 28, 29, 35, 163}) press(code);
-    EXPECT_EQ(screen->correctCount + content()->mistakeCount, 0.0f);
+    for (int code : {26, 27, 28, 29}) press(code);
   }
+  EXPECT_EQ(screen->correctCount + content()->mistakeCount, 0.0f);
 }
 
 TEST_F(LevelFlowTest, EnterAnswersWithTheFocusedButtonOrKey) {

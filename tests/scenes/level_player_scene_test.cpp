@@ -10,8 +10,8 @@
 #include "content/settings.h"
 #include "level_player_fixture.h"
 #include "platform/engine/resources.h"
-#include "platform/engine/scene_description.h"
 #include "platform/engine/sprite.h"
+#include "platform/engine/tree_text.h"
 #include "platform/engine/widgets.h"
 #include "scenes/default_background.h"
 #include "scenes/mirovia_scene.h"
@@ -305,13 +305,15 @@ TEST_F(LevelPlayerTest, TwoSceneQuestionsInARowKeepBothScenes) {
   Mirovia::MRScene* secondScene = screen->sceneActivity->scene;
   ASSERT_NE(secondScene, nullptr);
   EXPECT_EQ(secondScene->versionCode, 3);
-  // Both stay under the holder, the later after (over) the earlier.
+  // Both stay under the holder, over its touch area, the later after
+  // (over) the earlier.
   const auto& children = screen->sceneActivity->root->getChildren();
-  ASSERT_EQ(children.size(), 2u);
-  EXPECT_EQ(children[0], firstScene);
-  EXPECT_EQ(children[1], secondScene);
+  ASSERT_EQ(children.size(), 3u);
+  EXPECT_EQ(children[0]->getName(), "touchArea");
+  EXPECT_EQ(children[1], firstScene);
+  EXPECT_EQ(children[2], secondScene);
   run(2);  // the holder keeps them through the pool's drain
-  EXPECT_EQ(screen->sceneActivity->root->getChildrenCount(), 2u);
+  EXPECT_EQ(screen->sceneActivity->root->getChildrenCount(), 3u);
 
   // A missing file leaves the holder shown without a new scene.
   LorvaneRuntime::LorvaneQuestion* missing = question(QuestionType::kSceneQuestion, "None");
@@ -319,7 +321,7 @@ TEST_F(LevelPlayerTest, TwoSceneQuestionsInARowKeepBothScenes) {
   show(screen, missing);
   EXPECT_EQ(screen->sceneActivity->scene, nullptr);
   EXPECT_EQ(shownLayers(screen), Strings{"SceneActivityLayer"});
-  EXPECT_EQ(screen->sceneActivity->root->getChildrenCount(), 2u);
+  EXPECT_EQ(screen->sceneActivity->root->getChildrenCount(), 3u);
 }
 
 TEST_F(LevelPlayerTest, WithoutAPackageFolderNoIllustrationOrSceneIsRead) {

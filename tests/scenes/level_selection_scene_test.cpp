@@ -13,8 +13,8 @@
 
 #include "content/design.h"
 #include "content/mobile_platform.h"
-#include "platform/engine/scene_description.h"
 #include "platform/engine/sprite.h"
+#include "platform/engine/tree_text.h"
 #include "scenes/home_scene.h"
 #include "scenes/level_player_scene.h"
 #include "scenes/screen_frame.h"

@@ -176,19 +176,35 @@ TEST_F(PauseMenuSceneTest, BackResumesAndASecondBackOnlyKeepsTheMarker) {
   MobilePlatform::setCurrentPauseMenuScene(nullptr);
 }
 
-// A resume ad that never answers leaves the screen waiting; once the
+// While a resume ad has not answered the screen waits; once the
 // screen goes for another reason (here the game ends), its entry goes with
 // it and a late outcome reaches nothing.
 TEST_F(PauseMenuSceneTest, AnUnansweredAdWaitsAndItsEntryGoesWithTheScreen) {
   PauseMenuScene* screen = paused();
   ASSERT_NE(screen, nullptr);
   press(kBack);
-  run(60 * 30);
+  run(60 * 5);
   EXPECT_EQ(running<PauseMenuScene>(), screen);
   EXPECT_EQ(MobilePlatform::getCurrentPauseMenuScene(), screen);
   director()->reset();
   EXPECT_EQ(MobilePlatform::getCurrentPauseMenuScene(), nullptr);
   for (const Outcome& late : kOutcomes) late();
+}
+
+// Ten seconds of engine time without an outcome count as a failure to
+// load: the level comes back.
+TEST_F(PauseMenuSceneTest, AnUnansweredAdCountsAsFailedAfterTenSeconds) {
+  PauseMenuScene* screen = paused();
+  ASSERT_NE(screen, nullptr);
+  press(kBack);
+  run(599);
+  EXPECT_EQ(running<PauseMenuScene>(), screen);
+  run(2);
+  EXPECT_NE(running<LevelPlayerScene>(), nullptr);
+  EXPECT_EQ(MobilePlatform::getCurrentPauseMenuScene(), nullptr);
+  for (const Outcome& late : kOutcomes) late();
+  run(2);
+  EXPECT_NE(running<LevelPlayerScene>(), nullptr);
 }
 
 TEST_F(PauseMenuSceneTest, TheFirstOutcomePopsAtOnceAndALaterOneFindsNoScreen) {

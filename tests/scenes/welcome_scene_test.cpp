@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "content/design.h"
-#include "platform/engine/scene_description.h"
 #include "platform/engine/sprite.h"
+#include "platform/engine/tree_text.h"
 #include "scenes/home_scene.h"
 #include "scenes/screen_frame.h"
 #include "screens_fixture.h"

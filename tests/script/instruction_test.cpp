@@ -14,9 +14,9 @@ namespace {
 TEST(Instruction, StartsEmptyWithItsDefaults) {
   QX_Instruction n;
   EXPECT_TRUE(n.empty());
-  EXPECT_EQ(n.access, 3);
+  EXPECT_EQ(n.access, AccessLevel::kPrivate);
   EXPECT_EQ(n.dataType, QX_NONE);
-  EXPECT_EQ(n.kind, 0);
+  EXPECT_EQ(n.kind, InstructionKind::kPlain);
   EXPECT_EQ(n.operators.ToString.invoke(&n), "");
   EXPECT_TRUE(n.operators.EqualTest.invoke(&n, &n));
   EXPECT_FALSE(n.operators.ToBoolean.invoke(&n));

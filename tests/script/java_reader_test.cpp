@@ -40,9 +40,18 @@ const Case kFileShapes[] = {
     {"'x' ;", "char:x k1 s5 end"},
     {"\"hi there\" ;", "String:hi there k1 s5 end"},
     {"\"hi\";", "String:hi k0 s5 end"},
-    // An empty literal leaves no pending word: its ';' ends nothing and the
-    // right-hand side runs on into the next statement.
-    {"String s = \"\"; int x;", "String:s op= k5 s5 end =[String:int k1 s5 end]"},
+    // An empty literal is still an operand: its ';' ends the statement.
+    {"String s = \"\"; int x;", "String:s op= k5 s5 end =[String: k0 s5 end] | int:x k0 s5 end"},
+    {"f('', b);", ":f k4 s6 end (char: k0 s5, *:b k0 s5 end)"},
+    {"f(\" \" + a);", ":f k4 s6 end (String:  op+ k1 s5, *:a k0 s5 end)"},
+    // A minus before a digit with nothing read yet belongs to the number;
+    // after an operand it is the operator.
+    {"int a = -5;", "int:a op= k5 s5 end =[:-5 k0 s5 end]"},
+    {"x = 3 - -5;", "*:x op= k5 s5 end =[:3 op- k0 s5, :-5 k0 s5 end]"},
+    {"x = a-1;", "*:x op= k5 s5 end =[*:a op- k0 s5, :1 k0 s5 end]"},
+    {"x = a -1;", "*:x op= k5 s5 end =[*:a op- k0 s5, :1 k0 s5 end]"},
+    {"f(-1);", ":f k4 s6 end (:-1 k0 s5 end)"},
+    {"x = -a;", "*:x op= k5 s5 end =[*:a k0 s5 end]"},
     {"label: x;", ": oplabel k0 s0 | *:x k0 s5 end"},
     {"# note\nint x;", "int:x k0 s5 end"},
     {"@Override\nint x;", "int:x k0 s5 end"},

@@ -118,6 +118,27 @@ TEST(ScriptRun, FixturesPrintExactly) {
   }
 }
 
+// A class `Name` in a scratch folder with `body` as its main method.
+std::string writeMain(const Scratch& scratch, const std::string& name, const std::string& body) {
+  std::ofstream(scratch.file(name + ".java"))
+      << "public class " << name << " { public static int main() {\n"
+      << body << "\n} }\n";
+  return name;
+}
+
+TEST(ScriptRun, SignedLiteralsAndEmptyTextsKeepTheirStatements) {
+  Scratch scratch;
+  QX_KernelCPU kernel;
+  kernel.addIncludeCodePath(scratch.path);
+  RunResult run = runClass(kernel, writeMain(scratch, "Signs",
+                                             "int a = -5; int b = 3 - -5; long c = -9000000000;\n"
+                                             "String s = \"\"; System.out.println(\"after\");\n"
+                                             "s = s + \"x\"; System.out.println(a + \" \" + b + "
+                                             "\" \" + c + \" \" + s);"));
+  EXPECT_EQ(run.result, 1);
+  EXPECT_EQ(run.output, "after\n-5 8 -9000000000 x\n");
+}
+
 TEST(ScriptRun, OutputCallsAndTheirEdges) {
   Scratch scratch;
   QX_KernelCPU kernel;
@@ -360,6 +381,55 @@ TEST(ClassLoading, ImportChainStopsAtTheDepthLimit) {
   kernel.loadFromPackage("C0");
   ASSERT_EQ(kernel.getClasses().size(), static_cast<size_t>(kMaxImportDepth));
   EXPECT_EQ(kernel.getClasses().back()->getClassName(), "C31");
+}
+
+TEST(ClassLoading, AClassThatDoesNotLoadSaysWhy) {
+  Scratch scratch;
+  std::string deep = "public class Deep { public static int main() {\n";
+  for (int i = 0; i < 300; ++i) deep += "if (a) {";
+  const struct {
+    const char* name;
+    std::string source;
+    std::string error;  // the kernel's lastError after loading the class
+  } kCases[] = {
+      {"Whole", "public class Whole { public static int main() { int a = 1; } }\n", ""},
+      {"Brace", "public class Brace {\n public static int main() { }\n}\n}\nint after;\n",
+       scratch.file("Brace.java") + ":4: stray '}'"},
+      // A stray closer with nothing after it loses nothing: the class loads.
+      {"Trailing", "public class Trailing { public static int main() { } }\n}\n\n", ""},
+      {"Paren", "public class Paren { }\n\n) int x;", scratch.file("Paren.java") + ":3: stray ')'"},
+      {"Deep", deep, scratch.file("Deep.java") + ":2: nested deeper than 200"},
+      // An import that does not load is named even though its importer does.
+      {"Top", "import Brace;\npublic class Top { public static int main() { } }\n",
+       scratch.file("Brace.java") + ":4: stray '}'"},
+  };
+  for (const auto& c : kCases)
+    std::ofstream(scratch.file(std::string(c.name) + ".java")) << c.source;
+  for (const auto& c : kCases) {
+    QX_KernelCPU kernel;
+    kernel.addIncludeCodePath(scratch.path);
+    kernel.loadFromPackage(c.name);
+    EXPECT_EQ(kernel.lastError(), c.error) << c.name;
+    ASSERT_FALSE(kernel.getClasses().empty()) << c.name;
+    // The entry class still runs when only an import failed.
+    const bool entryLoaded = c.error.empty() || std::string(c.name) == "Top";
+    EXPECT_EQ(kernel.getClasses()[0]->getMainClass() != nullptr, entryLoaded) << c.name;
+  }
+  // An import chain past the limit names the class it dropped; the next
+  // load starts with no error.
+  for (int i = 0; i < 40; ++i) {
+    std::ofstream(scratch.file("C" + std::to_string(i) + ".java"))
+        << "import C" << i + 1 << ";\npublic class C" << i << " { public static int main() { } }\n";
+  }
+  QX_KernelCPU kernel;
+  kernel.addIncludeCodePath(scratch.path);
+  kernel.loadFromPackage("C0");
+  EXPECT_EQ(kernel.lastError(), "C32: import chain deeper than 32");
+  kernel.loadFromPackage("Whole");
+  EXPECT_EQ(kernel.lastError(), "");
+  kernel.loadFromPackage("Brace");
+  kernel.loadFromPackage("Brace");  // already loaded: nothing read, nothing to say
+  EXPECT_EQ(kernel.lastError(), "");
 }
 
 TEST(ClassLoading, LoadsOnceAndFindsClasses) {
@@ -822,13 +892,27 @@ TEST(FileClass, OpenModesAndPlaces) {
   EXPECT_EQ(openScriptFile("fifo", "r", scratch.path), nullptr);
   EXPECT_EQ(openScriptFile("fifo", "w", scratch.path), nullptr);
   EXPECT_EQ(openScriptFile("/dev/null", "w", ""), nullptr);
-  // The containment is textual: a link already inside the root is followed.
+  // No link below the root is followed, to a file or to a folder, so none
+  // leads a write outside it; the root itself may be a link.
   Scratch outside;
   std::ofstream(outside.file("target.txt")) << "out";
   ASSERT_EQ(::symlink(outside.file("target.txt").c_str(), scratch.file("link.txt").c_str()), 0);
-  f = openScriptFile("link.txt", "r", scratch.path);
+  ASSERT_EQ(::symlink(outside.path.c_str(), scratch.file("link").c_str()), 0);
+  ASSERT_EQ(::symlink(outside.file("new.txt").c_str(), scratch.file("dangling.txt").c_str()), 0);
+  for (const char* planted : {"link.txt", "link/x.txt", "./link/x.txt", "dangling.txt"}) {
+    for (const char* mode : {"r", "w", "a+"}) {
+      EXPECT_EQ(openScriptFile(planted, mode, scratch.path), nullptr) << planted << " " << mode;
+    }
+  }
+  EXPECT_EQ(outside.read("target.txt"), "out");
+  EXPECT_FALSE(outside.exists("x.txt"));
+  EXPECT_FALSE(outside.exists("new.txt"));
+  const std::string linkedRoot = outside.file("root");
+  ASSERT_EQ(::symlink(scratch.path.c_str(), linkedRoot.c_str()), 0);
+  f = openScriptFile("./sub//n.txt", "r", linkedRoot);
   EXPECT_NE(f, nullptr);
   if (f != nullptr) std::fclose(f);
+  EXPECT_EQ(openScriptFile("sub/", "r", scratch.path), nullptr);
   // Without a root a plain path opens as given.
   f = openScriptFile(scratch.file("plain.txt"), "w", "");
   ASSERT_NE(f, nullptr);

@@ -21,8 +21,9 @@ using NodePtr = std::unique_ptr<QX_Instruction>;
 inline std::string describe(const QX_Instruction* n) {
   std::string s = n->typeText + ":" + n->name;
   if (!n->operatorText.empty()) s += " op" + n->operatorText;
-  s += " k" + std::to_string(n->kind) + " s" + std::to_string(n->parseState);
-  if (n->access != 3) s += " a" + std::to_string(n->access);
+  s += " k" + std::to_string(static_cast<int>(n->kind)) + " s" +
+       std::to_string(static_cast<int>(n->parseState));
+  if (n->access != AccessLevel::kPrivate) s += " a" + std::to_string(static_cast<int>(n->access));
   if (n->isStatic) s += " static";
   if (n->isEnd) s += " end";
   auto list = [&s](const QX_InstructionList& items, const char* open, const char* sep,

@@ -235,6 +235,29 @@ TEST_F(AddressTest, CopiesAFolderTreeWithoutLinks) {
   EXPECT_FALSE(exists(s.path("C/Public/dst2")));
 }
 
+TEST_F(AddressTest, ListedNamesWithBackslashesAreNeverMapped) {
+  // From src the name climbs to <root>/outside, from d/dst to <root>/C/outside.
+  const std::string climb = "..\\..\\..\\outside\\victim.txt";
+  s.dir("C/Public/src");
+  s.dir("C/Public/d");
+  s.dir("outside");
+  s.dir("C/outside");
+  writeFile(s.path("outside/victim.txt"), "planted");
+  writeFile(s.path("C/outside/victim.txt"), "victim");
+  writeFile(s.path("C/Public/src/" + climb), "planted");
+  writeFile(s.path("C/Public/src/a\\b.txt"), "named");
+  s.dir("C/Public/src/sub\\x");
+  writeFile(s.path("C/Public/src/kept.txt"), "kept");
+
+  EXPECT_EQ(i_copydir("C:\\Public\\src", "C:\\Public\\d\\dst", nullptr), 0);
+  EXPECT_EQ(readFile(s.path("C/outside/victim.txt")), "victim");
+  EXPECT_EQ(readFile(s.path("C/Public/d/dst/kept.txt")), "kept");
+  EXPECT_FALSE(exists(s.path("C/Public/d/dst/a")));
+  EXPECT_FALSE(exists(s.path("C/Public/d/dst/a\\b.txt")));
+  EXPECT_FALSE(exists(s.path("C/Public/d/dst/sub")));
+  EXPECT_FALSE(exists(s.path("C/Public/d/dst/sub\\x")));
+}
+
 TEST_F(AddressTest, FolderTextTreeCopyMakesItsDestinationWithThatFolder) {
   s.dir("C/Private/U7/src");
   writeFile(s.path("C/Private/U7/src/a.txt"), "a");

@@ -221,3 +221,29 @@ TEST_F(Extensions, EmptyFoldersInstallNothing) {
   }
   EXPECT_FALSE(exists("/Do0vedo5"));
 }
+
+TEST_F(Extensions, ScriptWritesItsOwnLinkedFilesOnly) {
+  s.dir("pf/kelpo/Rights/maths");
+  const std::string linking = description("maths", "fr", "8", "\tlink:maths/lesson.txt;\n");
+  writeFile(ext + "/maths.ext", linking);
+  writeFile(ext + "/maths.ext.install",
+            "CALL COPY('lesson.txt', '{pf}\\\\Rights\\\\maths\\\\lesson.txt');");
+  EXPECT_EQ(host.installExtension(ext + "/maths.ext"), 1);
+  EXPECT_EQ(readFile(rights + "/maths/lesson.txt"), "lesson");
+  // Its own second install may write it again; another extension may not.
+  writeFile(ext + "/lesson.txt", "again");
+  EXPECT_EQ(host.installExtension(ext + "/maths.ext"), 0);
+  EXPECT_EQ(readFile(rights + "/maths/lesson.txt"), "again");
+  writeFile(ext + "/lesson.txt", "intruder");
+  writeFile(ext + "/intruder.ext", description("intruder", "fr", "8"));
+  writeFile(ext + "/intruder.ext.install",
+            "CALL COPY('lesson.txt', '{pf}\\\\Rights\\\\maths\\\\lesson.txt');\n"
+            "CALL COPY('lesson.txt', '{pf}\\\\Rights\\\\maths_fr_android_8.ext');");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(host.installExtension(ext + "/intruder.ext"), 1);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("skipped, it is a file of the extension maths_fr_android_8"),
+            std::string::npos);
+  EXPECT_EQ(readFile(rights + "/maths/lesson.txt"), "again");
+  EXPECT_EQ(readFile(rights + "/maths_fr_android_8.ext"), linking);
+}

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "qxapi/foundation/string_key.h"
 #include "qxapi/workspace/environ.h"
+#include "qxapi/workspace/host.h"
 #include "workspace_test_util.h"
 
-using qxapi::workspace::QX_Environ;
+using namespace qxapi::workspace;
 using namespace ws_test;
 
 namespace {
@@ -129,4 +131,59 @@ TEST_F(InstallScript, NothingIsWrittenOutside) {
   EXPECT_FALSE(exists(pf + "/pipe.txt"));
   EXPECT_FALSE(exists("/tmp/climb.txt"));
   EXPECT_FALSE(exists(pf + "X/sibling.txt"));
+}
+
+TEST_F(InstallScript, WhatTheWorkspaceKeepsIsNeverReplaced) {
+  const std::string cf = s.workspace("CommonProgramFiles", "cf") + "/kelpo";
+  setenv("ALLUSERSPROFILE", s.path("pf").c_str(), 1);  // profiles beside the program files
+  s.dir("pf/kelpo/proc/quiz/3");
+  s.dir("pf/kelpo/Rights/other");
+  s.dir("pf/kelpo/Rights/mine");
+  // Another extension is registered and links Rights/other/file.txt.
+  ASSERT_EQ(updateStringKey(), 1);
+  writeFile(ext + "/other.ext",
+            "$extension{name:other;lang:fr;target-platform:android;target-age:8;"
+            "link:other/file.txt;}\n");
+  {
+    QX_Host host{WORK_STATION{}, HOST_TARGET{}, HOST_USER_TYPE{}};
+    ASSERT_EQ(host.installExtension(ext + "/other.ext"), 1);
+  }
+  struct Kept {
+    const char* destination;
+    const char* file;  // below the scratch root
+    const char* why;
+  };
+  const Kept kept[] = {
+      {"{cf}\\\\user_arch.bin", "cf/kelpo/user_arch.bin", "a workspace registry"},
+      {"{cf}\\\\quiz_arch.bin", "cf/kelpo/quiz_arch.bin", "a workspace registry"},
+      {"{cf}\\\\Do0vedo5", "cf/kelpo/Do0vedo5", "a workspace registry"},
+      {"{pf}\\\\proc\\\\quiz\\\\3\\\\process.arch", "pf/kelpo/proc/quiz/3/process.arch",
+       "a process table folder"},
+      {"{pf}\\\\U1_PROFILE.bin", "pf/kelpo/U1_PROFILE.bin", "a user profile"},
+      {"{pf}\\\\Rights\\\\other_fr_android_8.ext", "pf/kelpo/Rights/other_fr_android_8.ext",
+       "an installed extension description"},
+      {"{pf}\\\\Rights\\\\mine.ext.uninstall", "pf/kelpo/Rights/mine.ext.uninstall",
+       "an installed extension description"},
+      {"{pf}\\\\Rights\\\\other\\\\file.txt", "pf/kelpo/Rights/other/file.txt",
+       "a file of the extension other_fr_android_8"},
+  };
+  writeFile(s.path("cf/kelpo/user_arch.bin"), "kept");
+  writeFile(s.path("pf/kelpo/proc/quiz/3/process.arch"), "kept");
+  writeFile(s.path("pf/kelpo/U1_PROFILE.bin"), "kept");
+  writeFile(s.path("pf/kelpo/Rights/other/file.txt"), "kept");
+  for (const Kept& k : kept) {
+    const std::string before = exists(s.path(k.file)) ? readFile(s.path(k.file)) : "(none)";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run(std::string("CALL COPY('lesson.txt', '") + k.destination + "');"), 1);
+    const std::string line = testing::internal::GetCapturedStdout();
+    EXPECT_NE(line.find(std::string("skipped, it is ") + k.why + "\n"), std::string::npos)
+        << k.destination << ": " << line;
+    EXPECT_EQ(exists(s.path(k.file)) ? readFile(s.path(k.file)) : "(none)", before)
+        << k.destination;
+  }
+  // Files nobody keeps are copied as before.
+  EXPECT_EQ(run("CALL COPY('lesson.txt', '{pf}\\\\Rights\\\\mine\\\\file.txt');"), 1);
+  EXPECT_EQ(readFile(pf + "/Rights/mine/file.txt"), "lesson");
+  EXPECT_EQ(run("CALL COPY('lesson.txt', '{cf}\\\\notes.txt');"), 1);
+  EXPECT_EQ(readFile(cf + "/notes.txt"), "lesson");
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -27,14 +28,14 @@ struct Row {
   QX_Node node;
 };
 
-// Item texts of each field of table `name`, in field order.
+// Item values of each field of table `name`, in field order.
 std::vector<std::vector<std::string>> items(const QX_Node* root, const std::string& name) {
   std::vector<std::vector<std::string>> out;
   for (const QX_Node* t : root->children) {
     if (t->getAttribute("name", false) != name) continue;
     for (const QX_Node* f : t->children) {
       out.emplace_back();
-      for (const QX_Node* i : f->children) out.back().push_back(i->content);
+      for (const QX_Node* i : f->children) out.back().push_back(qxapi::sql::itemValue(i));
     }
     break;
   }
@@ -156,6 +157,34 @@ TEST(Sql, StoreFileReadsBackInTheSameShape) {
   EXPECT_EQ(items(back, "pupils"), (Table{{"1", "2"}, {"a & b > c", ""}}));
   EXPECT_TRUE(back->children[1]->children.empty());
   delete back;
+}
+
+TEST(Sql, ValuesWithBlanksReadBackAsWritten) {
+  const std::vector<std::string> values = {
+      "a\nb", "a\tb", "\n", " ", "   ", "a\r\nb", "\r", " a ", "\t x \t",
+      "q\"u'o>t\\e\n", "\\", "", "plain",
+  };
+  ws_test::Scratch s;
+  QX_SQL db("d");
+  db.createTable("t");
+  db.addField("t", "v", "TEXT");
+  for (const std::string& v : values) {
+    EXPECT_EQ(db.insert(Row("t").with("v", v.c_str()).ptr()), 1) << v;
+  }
+  const Table expected{values};
+  EXPECT_EQ(items(db.getRoot(), "t"), expected);
+  const std::string path = s.path("store.xml");
+  db.getRoot()->saveNode(path, 0, true);
+  FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  bool isComment = false;
+  std::unique_ptr<QX_Node> back(takeNode(f, isComment));
+  std::fclose(f);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(items(back.get(), "t"), expected);
+  // A value with blanks is found again by its own text.
+  EXPECT_EQ(db.remove(Row("t").with("v", "\n").ptr()), 1);
+  EXPECT_EQ(items(db.getRoot(), "t")[0][2], " ");
 }
 
 TEST(Sql, MemoryStoreWritesNothing) {

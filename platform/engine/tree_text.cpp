@@ -1,4 +1,4 @@
-#include "platform/engine/scene_description.h"
+#include "platform/engine/tree_text.h"
 
 #include <cxxabi.h>
 

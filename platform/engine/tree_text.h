@@ -1,4 +1,4 @@
-// A plain-text picture of a scene's visible tree, for the desktop host to
+// The tree text: a plain-text picture of a scene's visible tree, for the desktop host to
 // draw and for tests to assert on. Stable: one node per line, children
 // indented two spaces under their parent, hidden subtrees left out.
 //
@@ -17,7 +17,7 @@
 // focus or its focus frame child "squaredButtonFocus" is shown. During a fade
 // the first line is "fade <elapsed>/<duration>" and the scene shown follows.
 // Control characters in texts, names and file names (which may come from the
-// content) are written as \xNN, so a description never holds an escape code.
+// content) are written as \xNN, so the tree text never holds an escape code.
 #pragma once
 
 #include <string>

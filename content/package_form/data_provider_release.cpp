@@ -15,7 +15,7 @@
 #include "content/medias_data.h"
 #include "content/package_documents.h"
 #include "platform/engine/file_utils.h"
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 #include "qxapi/library/archive.h"
 
 namespace LorvaneEngine {

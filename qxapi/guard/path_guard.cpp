@@ -1,4 +1,4 @@
-#include "qxapi/foundation/path_guard.h"
+#include "qxapi/guard/path_guard.h"
 
 namespace qxapi::guard {
 namespace {
