@@ -10,6 +10,7 @@
 #include "qxapi/script/java_reader.h"
 #include "qxapi/script/kernel.h"
 #include "qxapi/script/primitive_builders.h"
+#include "qxapi/script/run_meter.h"
 #include "qxapi/script/statement.h"
 
 namespace {
@@ -618,7 +619,10 @@ void QX_InstructionBlock::attachWarmResult(QX_InstructionBlock* from, QX_Instruc
       old != nullptr && old->resultOf == from && from->spareResult_ == nullptr && old != value &&
       value != affectationArea &&
       ((from->matchedArea_ == affectationArea && from->matchedCode_ == from->returnDataType) ||
-       sameText(affectationArea->typeText, value->typeText));
+       sameText(affectationArea->typeText, value->typeText)) &&
+      (old->destroyCallback != QX_StringDestroyCallback ||
+       scriptTextBytes(static_cast<const std::string*>(old->value)) <=
+           QX_KernelCPU::kMaxSpareTextBytes);
   if (!giveBack) {
     attachResultValue(value);
     return;

@@ -79,6 +79,10 @@ class QX_KernelCPU {
   // keeps its operands built and its look-ups remembered) instead of
   // recycling it.
   QX_InstructionBlock* takeWarmBlock(QX_Instruction* statement);
+  // A spare value (the kernel's, or one a kept block holds back) keeps a
+  // String's storage up to this size; larger ones are freed so spares do
+  // not hold on to the text budget.
+  static constexpr size_t kMaxSpareTextBytes = 4096;
   // A block serial never handed out before (never 0).
   uint64_t newSerial() { return ++lastSerial_; }
 
@@ -100,9 +104,6 @@ class QX_KernelCPU {
   uint64_t lastSerial_ = 0;
   // Spares kept at most; more are freed.
   static constexpr size_t kMaxSpares = 64;
-  // A spare keeps a String's storage up to this size; larger ones are freed
-  // so spares do not hold on to the text budget.
-  static constexpr size_t kMaxSpareTextBytes = 4096;
   // Affectations that get a block kept for them, at most.
   static constexpr size_t kMaxWarmBlocks = 4096;
   std::vector<QX_InstructionBlock*> warmBlocks_;

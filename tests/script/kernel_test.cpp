@@ -311,6 +311,8 @@ TEST(ScriptRun, StepLimitCountsTheBytesCopied) {
   EXPECT_EQ(run.output, "done\n");
   ASSERT_NE(textOf(root, "t"), nullptr);
   EXPECT_EQ(*textOf(root, "t"), std::string(size_t{1} << 20, 'x'));
+  // What stays counted is s and t: no spare holds a third copy.
+  EXPECT_LT(kernel.getTextBytes(), (size_t{2} << 20) + 65536);
 }
 
 TEST(ScriptRun, RepeatedAffectationsGiveFreshResults) {
