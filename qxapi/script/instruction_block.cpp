@@ -395,8 +395,8 @@ void QX_InstructionBlock::adopt(QX_InstructionBlock* child) {
       pending.insert(pending.end(), b->blocks.begin(), b->blocks.end());
     }
   }
-  if (child->warmFor_ == nullptr || child->warmParent_ != this || child->warmParentSerial_ != serial ||
-      child->warmParentCounter_ != counter || serial == 0) {
+  if (child->warmFor_ == nullptr || child->warmParent_ != this ||
+      child->warmParentSerial_ != serial || child->warmParentCounter_ != counter || serial == 0) {
     child->renewSerial();
     child->warmParent_ = this;
     child->warmParentSerial_ = serial;
@@ -533,10 +533,18 @@ void QX_InstructionBlock::copyBuiltValue(QX_ServerMethod* maker) {
   QX_Instruction* result = resultValue;
   result->destroyData = parent;
   switch (builtSize_) {
-    case 1: std::memcpy(result->value, &builtValue_, 1); break;
-    case 2: std::memcpy(result->value, &builtValue_, 2); break;
-    case 4: std::memcpy(result->value, &builtValue_, 4); break;
-    default: std::memcpy(result->value, &builtValue_, 8); break;
+    case 1:
+      std::memcpy(result->value, &builtValue_, 1);
+      break;
+    case 2:
+      std::memcpy(result->value, &builtValue_, 2);
+      break;
+    case 4:
+      std::memcpy(result->value, &builtValue_, 4);
+      break;
+    default:
+      std::memcpy(result->value, &builtValue_, 8);
+      break;
   }
   // Its table is still the one attached for this type and parent.
   const QX_InstructionEvent& add = result->operators.Add;
@@ -593,8 +601,7 @@ void QX_InstructionBlock::buildResultValue(QX_ServerMethod* maker, int32_t code,
   // Builders are functions of the operand's name: the same name and type
   // give the same bytes.
   if (reused && builtCode_ == code && maker != nullptr && resultValue->value != nullptr &&
-      parent != nullptr &&
-      resultValue->destroyCallback == maker->destroyCallback) {
+      parent != nullptr && resultValue->destroyCallback == maker->destroyCallback) {
     copyBuiltValue(maker);
     return;
   }

@@ -107,7 +107,7 @@ class QX_KernelCPU {
   // Affectations that get a block kept for them, at most.
   static constexpr size_t kMaxWarmBlocks = 4096;
   std::vector<QX_InstructionBlock*> warmBlocks_;
-  uint64_t id_;  // unique among the kernels of the process
+  uint64_t id_;                           // unique among the kernels of the process
   QX_RunMeter* meter_ = new QX_RunMeter;  // released (not deleted) on destruction
   std::vector<QX_InstructionBlock*> spareBlocks_;
   std::vector<QX_Instruction*> spareValues_;

@@ -27,7 +27,8 @@ void runBelow(QX_ServerMethod* entry, QX_InstructionBlock* block, QX_Instruction
   if (entry->serverCallback != nullptr) entry->serverCallback(entry, block, self, call);
 }
 
-__attribute__((noinline)) void treatAffectation(QX_InstructionBlock* block, QX_Instruction* statement) {
+__attribute__((noinline)) void treatAffectation(QX_InstructionBlock* block,
+                                                QX_Instruction* statement) {
   QX_Instruction* variable = nullptr;
   if (isText(statement->typeText, "*")) {
     variable = block->getObjectByReference(statement);
@@ -66,7 +67,8 @@ __attribute__((noinline)) void treatCall(QX_InstructionBlock* block, QX_Instruct
 // A creation: the object is a node named after the class; it takes the
 // members of a loaded class of that name and the value (with its destroy
 // callback) the constructor entry built, and becomes the block's result.
-__attribute__((noinline)) void treatCreation(QX_InstructionBlock* block, QX_Instruction* statement) {
+__attribute__((noinline)) void treatCreation(QX_InstructionBlock* block,
+                                             QX_Instruction* statement) {
   // A quoted literal operand is a value, not a creation.
   if (isText(statement->typeText, "String") || isText(statement->typeText, "char")) return;
   QX_Instruction* cls = block->getClassFromPackage(statement->name);
