@@ -3,7 +3,8 @@
 // parent's stack. A block owns its root class node, its nested blocks and,
 // unless shared with its parent, its manifest and streams; the kernel,
 // `expressions`, `conditions` and the built-in class table are not owned.
-// Single-threaded.
+// An expression block the kernel keeps for an affectation goes back to the
+// kernel when popped, with what its next run can reuse. Single-threaded.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,9 @@
 // The interpreter's kernel: owns the built-in class table (System with out,
 // File, the ten primitive types, if, else, for, while), keeps the search
 // paths and loads Java-like class files by dotted package name, owning one
-// root block per loaded class. Single-threaded.
+// root block per loaded class, the expression blocks it keeps for
+// affectations, and the meter of its scripts' text bytes and work.
+// Single-threaded.
 #pragma once
 
 #include <string>
