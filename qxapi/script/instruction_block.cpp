@@ -110,6 +110,7 @@ void QX_InstructionBlock::reset() {
   top_ = nullptr;
   innermost_ = nullptr;
   stepped_ = nullptr;
+  heldStatement_ = nullptr;
   workingDirectory.clear();
   classFile.clear();
   libraryPath.clear();
@@ -326,6 +327,7 @@ __attribute__((always_inline)) inline QX_Instruction* QX_InstructionBlock::handO
 QX_Instruction* QX_InstructionBlock::operator++() {
   // After a refused operation nothing is handed out until a run restarts.
   if (kernel != nullptr && kernel->getRunMeter().refused) return nullptr;
+  heldStatement_ = nullptr;  // the host steps on past it
   // From the innermost block outwards, without recursion: a nested block's
   // parent is the block holding it (pushes are the only way in).
   QX_InstructionBlock* b = this;
@@ -440,7 +442,9 @@ void QX_InstructionBlock::popInstructionBlock() {
   if (blocks.empty()) return;
   QX_InstructionBlock* last = blocks.back();
   blocks.pop_back();
-  (top_ != nullptr ? top_ : this)->innermost_ = nullptr;
+  QX_InstructionBlock* top = top_ != nullptr ? top_ : this;
+  top->innermost_ = nullptr;
+  top->heldStatement_ = nullptr;
   if (last->warmFor_ != nullptr) {
     last->park();
   } else if (last->kernel != nullptr) {

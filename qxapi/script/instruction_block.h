@@ -102,6 +102,21 @@ class QX_InstructionBlock {
   // The block that handed out the node the last step gave (the innermost
   // one at that moment); null before the first step.
   QX_InstructionBlock* steppedBlock() const { return stepped_; }
+  // A statement handed out but not run when a run stopped at its step
+  // limit, kept with its block for the next run (runInstructionBlock's).
+  // A step or a pop in between drops it.
+  void holdStatement(QX_Instruction* statement, QX_InstructionBlock* block) {
+    heldStatement_ = statement;
+    heldBlock_ = block;
+  }
+  QX_Instruction* takeHeldStatement(QX_InstructionBlock** block) {
+    QX_Instruction* statement = heldStatement_;
+    if (statement == nullptr) return nullptr;
+    *block = heldBlock_;
+    heldStatement_ = nullptr;
+    heldBlock_ = nullptr;
+    return statement;
+  }
   // getInstructionDataType(node->typeText); a kept block remembers it for
   // the node its affectation names (declarations do not change).
   QX_DATA_TYPE typeOf(const QX_Instruction* node) {
@@ -232,6 +247,8 @@ class QX_InstructionBlock {
   const QX_InstructionList* opCodesFor_ = nullptr;
   // The block that handed out the last node (operator++ on a root).
   QX_InstructionBlock* stepped_ = nullptr;
+  QX_Instruction* heldStatement_ = nullptr;
+  QX_InstructionBlock* heldBlock_ = nullptr;
   // The block at the top of this one's chain of parents (null: this one),
   // and on a top block its innermost block while known (pushes and pops in
   // the chain keep or drop it), so a step need not walk down to it.

@@ -209,10 +209,23 @@ int runInstructionBlock(QX_InstructionBlock* root, int64_t maxSteps) {
   QX_RunMeter& meter = kernel != nullptr ? kernel->getRunMeter() : local;
   meter.startRun(maxSteps);
   int result = 1;
-  while (QX_Instruction* statement = ++*root) {
+  for (;;) {
+    // A statement the last run stopped before runs first.
+    QX_InstructionBlock* block = nullptr;
+    QX_Instruction* statement = root->takeHeldStatement(&block);
+    if (statement == nullptr) {
+      statement = ++*root;
+      if (statement == nullptr) break;
+      block = root->steppedBlock();
+    }
     // An operation refused while stepping has left its operand to be
     // handed out again by the next run.
-    if (meter.refused || meter.steps >= maxSteps) {
+    if (meter.refused) {
+      result = 0;
+      break;
+    }
+    if (meter.steps >= maxSteps) {
+      root->holdStatement(statement, block);
       result = 0;
       break;
     }
@@ -221,7 +234,7 @@ int runInstructionBlock(QX_InstructionBlock* root, int64_t maxSteps) {
     const InstructionKind kind = statement->kind;
     if (kind == InstructionKind::kAffectation || kind == InstructionKind::kCall ||
         kind == InstructionKind::kTypedValue) {
-      treatCommand(root->steppedBlock(), statement);
+      treatCommand(block, statement);
     }
     if (meter.refused) {
       result = 0;

@@ -245,6 +245,23 @@ TEST(ScriptRun, StepLimitStopsAfterThatManyStatements) {
   EXPECT_EQ(run.output, "a\nb\nc\nd\n");
 }
 
+TEST(ScriptRun, RunGoingOnAfterTheLimitMissesNoStatement) {
+  Scratch scratch;
+  std::ofstream(scratch.file("Steps.java"))
+      << "public class Steps { public static int main() { System.out.println(\"a\");\n"
+         "System.out.println(\"b\"); System.out.println(\"c\"); System.out.println(\"d\"); } }\n";
+  for (int64_t limit : {0, 1, 3}) {
+    QX_KernelCPU kernel;
+    kernel.addIncludeCodePath(scratch.path);
+    RunResult run = runClass(kernel, "Steps", limit);
+    EXPECT_EQ(run.result, 0) << limit;
+    QX_InstructionBlock* root = kernel.getClasses()[0];
+    EXPECT_EQ(runInstructionBlock(root, 0), 0) << limit;  // holds the same statement again
+    EXPECT_EQ(runInstructionBlock(root, 100), 1) << limit;
+    EXPECT_EQ(run.output, "a\nb\nc\nd\n") << limit;
+  }
+}
+
 // The text of the String variable `name` declared in the run so far.
 const std::string* textOf(QX_InstructionBlock* root, const std::string& name) {
   QX_Instruction* variable = root->getObjectByName(name);
