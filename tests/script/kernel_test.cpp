@@ -237,29 +237,17 @@ TEST(ScriptRun, StepLimitStopsAfterThatManyStatements) {
     RunResult run = runClass(kernel, "Steps", limit);
     EXPECT_EQ(run.result, 0) << limit;
     EXPECT_EQ(run.output, std::string("a\nb\nc\n").substr(0, 2 * limit)) << limit;
+    // Going on runs the statement the stop left handed out, and misses none.
+    QX_InstructionBlock* root = kernel.getClasses()[0];
+    EXPECT_EQ(runInstructionBlock(root, 0), 0) << limit;
+    EXPECT_EQ(runInstructionBlock(root, 100), 1) << limit;
+    EXPECT_EQ(run.output, "a\nb\nc\nd\n") << limit;
   }
   QX_KernelCPU kernel;
   kernel.addIncludeCodePath(scratch.path);
   RunResult run = runClass(kernel, "Steps", 4);
   EXPECT_EQ(run.result, 1);
   EXPECT_EQ(run.output, "a\nb\nc\nd\n");
-}
-
-TEST(ScriptRun, RunGoingOnAfterTheLimitMissesNoStatement) {
-  Scratch scratch;
-  std::ofstream(scratch.file("Steps.java"))
-      << "public class Steps { public static int main() { System.out.println(\"a\");\n"
-         "System.out.println(\"b\"); System.out.println(\"c\"); System.out.println(\"d\"); } }\n";
-  for (int64_t limit : {0, 1, 3}) {
-    QX_KernelCPU kernel;
-    kernel.addIncludeCodePath(scratch.path);
-    RunResult run = runClass(kernel, "Steps", limit);
-    EXPECT_EQ(run.result, 0) << limit;
-    QX_InstructionBlock* root = kernel.getClasses()[0];
-    EXPECT_EQ(runInstructionBlock(root, 0), 0) << limit;  // holds the same statement again
-    EXPECT_EQ(runInstructionBlock(root, 100), 1) << limit;
-    EXPECT_EQ(run.output, "a\nb\nc\nd\n") << limit;
-  }
 }
 
 // The text of the String variable `name` declared in the run so far.
