@@ -13,6 +13,7 @@
 #include "platform/engine/director.h"
 #include "platform/engine/event_dispatcher.h"
 #include "platform/engine/file_utils.h"
+#include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/tree_text.h"
 #include "platform/engine/widgets.h"
@@ -139,9 +140,16 @@ Session::Session(const SessionConfig& config) {
   files.setContentRoots({config.resourceRoot, config.appFolder});
   if (config.languageIndex >= 0) engine::setDeviceLanguageOverride(config.languageIndex);
 
-  activity_ = std::make_unique<platform::DesktopActivity>(files.getWritablePath());
+  // The store's reports join the engine's lines: the host shows them in its
+  // status area, or on standard error in script mode.
+  activity_ = std::make_unique<platform::DesktopActivity>(
+      files.getWritablePath(), [](const std::string& line) { engine::log("%s", line.c_str()); });
   activity_->setAdAnswerPolicy(config.ads);
   activity_->setAdRequestHandler([this](platform::DesktopActivity::AdRequest request) {
+    // A long script without a show must not grow the lines without bound.
+    if (adLines_.size() >= kMaxAdLines) {
+      adLines_.erase(adLines_.begin(), adLines_.begin() + kMaxAdLines / 2);
+    }
     adLines_.push_back(std::string("ad ") + adRequestName(request) + " " +
                        adAnswerName(activity_->adAnswerPolicy()));
   });

@@ -67,6 +67,9 @@ class Session {
   std::string describe() const;
   // Links the game opened since the last call, in order.
   std::vector<std::string> takeLinks();
+  // Ad lines kept between two calls of takeAdLines: past this many the
+  // older half is dropped.
+  static constexpr size_t kMaxAdLines = 4096;
   // One "ad <request> <answer>" line per ad request since the last call, in
   // order ("ad onSecondHomeVisit reward").
   std::vector<std::string> takeAdLines();

@@ -1,7 +1,7 @@
 # Small helpers shared by every folder's CMakeLists.
 
 set(QX_PROJECT_TARGETS qxapi_guard qxapi_foundation qxapi_library qxapi_script qxapi_workspace
-    platform_java platform_engine content content_package_form scenes)
+    platform_files platform_java platform_engine content content_package_form scenes)
 
 # qx_library(name DEPS ...): a static library of the *.cpp files beside the
 # calling CMakeLists.txt, with the project root on the include path. A project

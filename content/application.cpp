@@ -9,6 +9,7 @@
 
 #include "content/answer_matcher.h"
 #include "content/reader_rules.h"
+#include "platform/engine/log.h"
 #include "qxapi/foundation/block_pool.h"
 #include "qxapi/guard/path_guard.h"
 
@@ -66,9 +67,14 @@ constexpr std::string_view kReferencePrefix = "@string/";
 constexpr size_t kPendingTexts = 64;
 
 // Sets `field` to a name joined right after the package folder, when it is
-// empty or stays inside the folder; any other name counts as absent.
-void assignPackageSuffix(std::string* field, const std::string& name) {
-  if (name.empty() || rules::isUsablePackageSuffix(name)) *field = name;
+// empty or stays inside the folder; any other name counts as absent and
+// gives one line naming `kind`.
+void assignPackageSuffix(std::string* field, const std::string& name, const char* kind) {
+  if (name.empty() || rules::isUsablePackageSuffix(name)) {
+    *field = name;
+  } else {
+    engine::log("content: %s name '%s' refused: it leaves the package folder", kind, name.c_str());
+  }
 }
 
 // Room for the entries a document announces; the count is the content's
@@ -288,7 +294,7 @@ struct TreeReader {
       } else if (is(key, "mistakesManagement")) {
         q.mistakesManagement = rules::readFlag(value) ? 1 : 0;
       } else if (is(key, "src")) {
-        assignPackageSuffix(&q.src, value);
+        assignPackageSuffix(&q.src, value, "scene");
       } else if (is(key, "gratification")) {
         q.gratification = value;
       } else if (is(key, "value")) {
@@ -469,7 +475,7 @@ void LorvaneQuestion::LoadIllustrationAttributes(tinyxml2::XMLElement* element) 
   // Packages written for case-insensitive file systems name the folder "assets".
   static const char kLower[] = "/assets/";
   if (name.compare(0, sizeof(kLower) - 1, kLower) == 0) name[1] = 'A';
-  assignPackageSuffix(&image, name);
+  assignPackageSuffix(&image, name, "image");
 }
 
 void LorvaneQuestion::LoadTimerAttributes(tinyxml2::XMLElement* element) {

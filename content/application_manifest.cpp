@@ -7,6 +7,8 @@
 #include "content/reader_rules.h"
 #include "platform/engine/file_utils.h"
 #include "platform/engine/log.h"
+#include "platform/engine/xml_parse.h"
+#include "platform/files/safe_write.h"
 #include "qxapi/guard/path_guard.h"
 
 namespace LorvaneRuntime {
@@ -97,9 +99,9 @@ bool LorvaneApplicationsList::loadFile(const std::string& path) {
       engine::FileUtils::getInstance().getStringFromFile(qxapi::guard::toSystemPath(path));
   if (data.empty()) return false;
   tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-  if (doc.Parse(data.data(), data.size()) != tinyxml2::XML_SUCCESS) {
-    engine::log("applications list %s: not valid XML (line %d: %s); skipped", path.c_str(),
-                doc.ErrorLineNum(), doc.ErrorName());
+  std::string why;
+  if (!engine::parseXml(&doc, data.data(), data.size(), &why)) {
+    engine::log("applications list %s: %s; skipped", path.c_str(), why.c_str());
     return false;
   }
   Load(&doc);
@@ -120,7 +122,15 @@ bool LorvaneApplicationsList::containsId(const std::string& id) const {
 bool LorvaneApplicationsList::writeEmptyList(const std::string& path) {
   tinyxml2::XMLDocument doc;
   doc.InsertEndChild(doc.NewElement("appsList"));
-  return doc.SaveFile(qxapi::guard::toSystemPath(path).c_str()) == tinyxml2::XML_SUCCESS;
+  tinyxml2::XMLPrinter printer;
+  doc.Print(&printer);
+  // Replaced whole: a link or FIFO planted under the name is refused, never
+  // written through or waited on.
+  const std::string file = qxapi::guard::toSystemPath(path);
+  std::string why;
+  if (platform::replaceFile(file, printer.CStr(), true, &why)) return true;
+  engine::log("applications list %s: not written (%s)", path.c_str(), why.c_str());
+  return false;
 }
 
 }  // namespace LorvaneRuntime

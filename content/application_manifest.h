@@ -85,7 +85,9 @@ class LorvaneApplicationsList {
   bool containsId(const std::string& id) const;
 
   // Replaces the file at `path` with a document holding only the empty root
-  // element "appsList". False when it could not be written.
+  // element "appsList", through a temporary file and a rename. False, with
+  // one line in the engine's log, when it could not be written (a link,
+  // FIFO or folder in its place is refused).
   static bool writeEmptyList(const std::string& path);
 
   std::vector<LorvaneApplicationMap*> maps;  // owned

@@ -26,21 +26,19 @@ using LorvaneRuntime::LorvaneApplication;
 
 engine::FileUtils& files() { return engine::FileUtils::getInstance(); }
 
-// The whole file `name` resolves to through the search paths, "" when none.
+// The whole file `name` resolves to through the search paths, "" when none;
+// a file that is there but gives nothing is reported.
 std::string readPackageFile(const std::string& name) {
-  const std::string full = files().fullPathForFilename(name);
-  if (full.empty()) return "";
-  return files().getStringFromFile(full);
+  std::string data, why;
+  if (!files().readFile(name, &data, &why) && !why.empty()) {
+    engine::log("content %s: %s; skipped", name.c_str(), why.c_str());
+  }
+  return data;
 }
 
-// One line on stderr for a content file that is there but cannot be used.
-void reportBadDocument(const std::string& path, const tinyxml2::XMLDocument& document) {
-  if (document.Error()) {
-    engine::log("content %s: not valid XML (line %d: %s); skipped", path.c_str(),
-                document.ErrorLineNum(), document.ErrorName());
-  } else {
-    engine::log("content %s: no root element; skipped", path.c_str());
-  }
+// One line for a content file that is there but cannot be used.
+void reportBadDocument(const std::string& path, const std::string& why) {
+  engine::log("content %s: %s; skipped", path.c_str(), why.c_str());
 }
 
 // The text of the descriptor `path`, "" when it is missing; a file that does
@@ -49,9 +47,9 @@ std::string readDescriptor(const std::string& path) {
   std::string data = readPackageFile(path);
   if (data.empty()) return data;
   tinyxml2::XMLDocument check;
-  if (check.Parse(data.data(), data.size()) != tinyxml2::XML_SUCCESS ||
-      check.RootElement() == nullptr) {
-    reportBadDocument(path, check);
+  std::string why;
+  if (parsePackageDocument(data.data(), data.size(), &check, &why) != 0) {
+    reportBadDocument(path, why);
   }
   return data;
 }
@@ -60,8 +58,9 @@ std::string readDescriptor(const std::string& path) {
 // parsePackageDocument. A file that is there but gives no document is reported.
 int parseDocumentFile(const std::string& path, tinyxml2::XMLDocument* document) {
   const std::string data = readPackageFile(path);
-  const int result = parsePackageDocument(data.data(), data.size(), document);
-  if (result != 0 && result != kNoDocumentData) reportBadDocument(path, *document);
+  std::string why;
+  const int result = parsePackageDocument(data.data(), data.size(), document, &why);
+  if (result != 0 && result != kNoDocumentData) reportBadDocument(path, why);
   return result;
 }
 
@@ -77,13 +76,18 @@ bool parseFirstCandidate(const std::string& folder, const std::vector<std::strin
   return false;
 }
 
-// Loads a whole file with the XML reader's own file loading.
+// Loads a whole file given by its path (not searched). Read by the file
+// utilities rather than the XML reader's own file loading, so that a FIFO
+// cannot block it and the buffer is checked before the parse.
 bool loadDocumentFile(const std::string& path, tinyxml2::XMLDocument* document) {
   if (path.empty()) return false;
-  const tinyxml2::XMLError result = document->LoadFile(qxapi::guard::toSystemPath(path).c_str());
-  if (result == tinyxml2::XML_ERROR_FILE_NOT_FOUND) return false;
-  if (result == tinyxml2::XML_SUCCESS && document->RootElement() != nullptr) return true;
-  reportBadDocument(path, *document);
+  std::string data, why;
+  if (!files().readFile(qxapi::guard::toSystemPath(path), &data, &why)) {
+    if (!why.empty()) reportBadDocument(path, why);
+    return false;
+  }
+  if (parsePackageDocument(data.data(), data.size(), document, &why) == 0) return true;
+  reportBadDocument(path, why);
   return false;
 }
 

@@ -57,7 +57,9 @@ class LorvaneDataProvider {
   // Folder form: manifest, descriptors, then the string table and the main
   // document of the best language among the candidates. A new current
   // application replaces any earlier one (whose progress is saved first).
-  // Nothing is reported: a failure leaves a usable, possibly empty, one.
+  // A failure leaves a usable, possibly empty, one; a file that is there but
+  // cannot be used (not a regular file, empty, a link out of the content,
+  // not valid XML) gives one line in the engine's log naming it and why.
   void createLocalApplicationInstanceFromFolder(const std::string& folder);
 
   // Applications-list form: "Apps/" + the entry's name, no manifest or
@@ -68,7 +70,9 @@ class LorvaneDataProvider {
   // Zip form: the same files as the folder form, read from the archive's
   // entries. With a manifest whose id can name a folder of its own, the
   // whole archive is also unpacked into writable path + "/" + id, which
-  // becomes both `packagePath` and `dataPath` (with a trailing '/').
+  // becomes both `packagePath` and `dataPath` (with a trailing '/'). An
+  // archive that does not open, or a manifest without a usable id, gives one
+  // line in the engine's log.
   void createLocalApplicationInstance(const std::string& zipPath);
   // Content-package form; defined with the content packages.
   void createLocalReleaseApplicationInstance(const std::string& packagePath);

@@ -16,6 +16,7 @@
 #include "content/medias_data.h"
 #include "content/package_documents.h"
 #include "platform/engine/file_utils.h"
+#include "platform/engine/log.h"
 #include "platform/engine/zip_file.h"
 #include "qxapi/guard/path_guard.h"
 
@@ -65,7 +66,11 @@ void LorvaneDataProvider::createLocalApplicationInstance(const std::string& zipP
   tinyxml2::XMLDocument tableDocument(true, tinyxml2::PRESERVE_WHITESPACE);
   LorvaneRuntime::LorvaneApplication* app = replaceCurrentApplication();
   const std::unique_ptr<engine::ZipFile> zip = engine::ZipFile::open(fullPath);
-  if (!zip) return;
+  if (!zip) {
+    // Missing, not a regular file, or not an archive that can be read.
+    engine::log("Unzip : can not open downloaded zip file %s", zipPath.c_str());
+    return;
+  }
   LorvaneRuntime::LorvaneApplicationManifest* manifest = app->manifest;
 
   if (zip->fileExists("LorvaneManifest.xml")) {
@@ -79,6 +84,10 @@ void LorvaneDataProvider::createLocalApplicationInstance(const std::string& zipP
       manifest->dataPath = dataFolder + "/";
       // The file the entries come from; the result shows only in the log.
       zipArchive.decompress(fullPath, manifest->packagePath);
+    } else {
+      // The manifest reader keeps no id that is not a safe folder name.
+      engine::log("Unzip : %s has no usable application id ('%s'); nothing unpacked",
+                  zipPath.c_str(), manifest->id.c_str());
     }
   }
 

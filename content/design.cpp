@@ -16,7 +16,7 @@ void LorvaneDesignGamification::Load(tinyxml2::XMLElement* element) {
       {"hudKeyBlue", &R::hudKeyBlue},   {"hudKeyRed", &R::hudKeyRed},
   };
   if (element == nullptr) return;
-  rules::readTextFields(element, this, kFields, true);
+  rules::readTextFields(element, this, kFields, "design");
 }
 
 void LorvaneDesignLoading::Load(tinyxml2::XMLElement* element) {
@@ -26,7 +26,7 @@ void LorvaneDesignLoading::Load(tinyxml2::XMLElement* element) {
       {"loadingTexture", &R::loadingTexture},
   };
   if (element == nullptr) return;
-  rules::readTextFields(element, this, kFields, true);
+  rules::readTextFields(element, this, kFields, "design");
 }
 
 void LorvaneDesignParallax::Load(tinyxml2::XMLElement* element) {
@@ -38,7 +38,7 @@ void LorvaneDesignParallax::Load(tinyxml2::XMLElement* element) {
       {"frame_9", &R::frame_9}, {"frame_10", &R::frame_10},
   };
   if (element == nullptr) return;
-  rules::readTextFields(element, this, kFields, true);
+  rules::readTextFields(element, this, kFields, "design");
   // The direction is a word, not a file name.
   static const rules::TextField<R> kWords[] = {{"direction", &R::direction}};
   rules::readTextFields(element, this, kWords);
@@ -50,7 +50,7 @@ void LorvaneDesignProgressionManagement::Load(tinyxml2::XMLElement* element) {
       {"flagBlue2", &R::flagBlue2},
   };
   if (element == nullptr) return;
-  rules::readTextFields(element, this, kFields, true);
+  rules::readTextFields(element, this, kFields, "design");
 }
 
 void LorvaneDesignWobbit::Load(tinyxml2::XMLElement* element) {
@@ -66,7 +66,7 @@ void LorvaneDesignWobbit::Load(tinyxml2::XMLElement* element) {
       {"wobbitIconLittle", &R::wobbitIconLittle},
   };
   if (element == nullptr) return;
-  rules::readTextFields(element, this, kFields, true);
+  rules::readTextFields(element, this, kFields, "design");
 }
 
 void LorvaneDesignSprites::Load(tinyxml2::XMLElement* element) {
@@ -148,7 +148,7 @@ void LorvaneDesignSprites::Load(tinyxml2::XMLElement* element) {
       {"websiteIconPressed", &R::websiteIconPressed},
   };
   if (element == nullptr) return;
-  rules::readTextFields(element, this, kFields, true);
+  rules::readTextFields(element, this, kFields, "design");
 }
 
 LorvaneDesign::~LorvaneDesign() {

@@ -8,6 +8,7 @@
 #include "platform/engine/device_language.h"
 #include "platform/engine/file_utils.h"
 #include "platform/engine/log.h"
+#include "platform/engine/xml_parse.h"
 
 namespace LorvaneEngine {
 namespace {
@@ -17,8 +18,13 @@ const char* const kLanguageCodes[] = {"en", "zh", "fr", "it", "de", "es", "nl", 
 
 // Language files are found like every other resource: through the engine's
 // search paths, so "OS/Language/Xml/Lang.xml" resolves under res/.
+// A file that is there but gives nothing is reported.
 std::string readWholeFile(const std::string& path) {
-  return engine::FileUtils::getInstance().getStringFromFile(path);
+  std::string data, why;
+  if (!engine::FileUtils::getInstance().readFile(path, &data, &why) && !why.empty()) {
+    engine::log("language file %s: %s; skipped", path.c_str(), why.c_str());
+  }
+  return data;
 }
 
 LorvaneLanguageManager::FileReader& defaultReader() {
@@ -58,9 +64,9 @@ bool LorvaneLanguageManager::readLanguageFile(const std::string& path) {
   // The texts go to the screen as UTF-8: a damaged byte shows as U+FFFD.
   if (!utf8::is_valid(data.begin(), data.end())) data = utf8::replace_invalid(data);
   tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-  if (document.Parse(data.data(), data.size()) != tinyxml2::XML_SUCCESS) {
-    engine::log("language file %s: not valid XML (line %d: %s); skipped", path.c_str(),
-                document.ErrorLineNum(), document.ErrorName());
+  std::string why;
+  if (!engine::parseXml(&document, data.data(), data.size(), &why)) {
+    engine::log("language file %s: %s; skipped", path.c_str(), why.c_str());
     return false;
   }
   if (document.RootElement() == nullptr) {

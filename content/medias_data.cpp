@@ -17,7 +17,7 @@ void LorvaneMediasDataSounds::Load(tinyxml2::XMLElement* element) {
       {"normalEndPath", &R::normalEndPath},       {"fireworkPath", &R::fireworkPath},
       {"chapterEndPath", &R::chapterEndPath},
   };
-  if (element != nullptr) rules::readTextFields(element, this, kFields, true);
+  if (element != nullptr) rules::readTextFields(element, this, kFields, "sound");
 }
 
 void LorvaneMediasDataSettings::Load(tinyxml2::XMLElement* element) {

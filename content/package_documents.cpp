@@ -2,6 +2,8 @@
 
 #include <tinyxml2.h>
 
+#include "platform/engine/xml_parse.h"
+
 namespace LorvaneEngine {
 
 PackageDocumentCandidates packageDocumentCandidates(const std::string& language,
@@ -22,11 +24,16 @@ PackageDocumentCandidates packageDocumentCandidates(const std::string& language,
   return out;
 }
 
-int parsePackageDocument(const char* data, size_t size, tinyxml2::XMLDocument* document) {
+int parsePackageDocument(const char* data, size_t size, tinyxml2::XMLDocument* document,
+                         std::string* why) {
   if (size == 0) return kNoDocumentData;
-  const tinyxml2::XMLError result = document->Parse(data, size);
-  if (result != tinyxml2::XML_SUCCESS) return result;
-  if (document->RootElement() == nullptr) return tinyxml2::XML_ERROR_EMPTY_DOCUMENT;
+  if (!engine::parseXml(document, data, size, why)) {
+    return document->Error() ? static_cast<int>(document->ErrorID()) : kRefusedDocument;
+  }
+  if (document->RootElement() == nullptr) {
+    if (why != nullptr) *why = "no root element";
+    return tinyxml2::XML_ERROR_EMPTY_DOCUMENT;
+  }
   return 0;
 }
 

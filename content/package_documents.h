@@ -32,10 +32,16 @@ PackageDocumentCandidates packageDocumentCandidates(const std::string& language,
                                                     const std::string& defaultLanguage,
                                                     char separator);
 
+// The result of bytes refused before the parse (see engine::parseXml).
+constexpr int kRefusedDocument = 100;
+
 // Parses `size` bytes into `document`: 0 when it holds a root element,
-// kNoDocumentData for no bytes, else the parser's error. A document without
-// a root (a declaration or a comment only) holds nothing to load, so it fails
-// and the caller goes on to its next candidate.
-int parsePackageDocument(const char* data, size_t size, tinyxml2::XMLDocument* document);
+// kNoDocumentData for no bytes, kRefusedDocument for bytes refused before the
+// parse, else the parser's error. A document without a root (a declaration or
+// a comment only) holds nothing to load, so it fails and the caller goes on
+// to its next candidate. `why`, when given, gets one phrase on any failure
+// but kNoDocumentData.
+int parsePackageDocument(const char* data, size_t size, tinyxml2::XMLDocument* document,
+                         std::string* why = nullptr);
 
 }  // namespace LorvaneEngine

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/engine/log.h"
+#include "platform/engine/xml_parse.h"
 #include "qxapi/guard/path_guard.h"
 
 namespace LorvaneRuntime {
@@ -60,7 +62,7 @@ const char* textOf(const tinyxml2::XMLElement* element) {
 
 bool parseBuffer(const char* data, size_t size, tinyxml2::XMLDocument* doc) {
   if (data == nullptr || size == 0 || doc == nullptr) return false;
-  if (doc->Parse(data, size) != tinyxml2::XML_SUCCESS) return false;
+  if (!engine::parseXml(doc, data, size, nullptr)) return false;
   return doc->RootElement() != nullptr;
 }
 
@@ -71,10 +73,16 @@ bool isUsablePackageSuffix(const std::string& name) {
   return qxapi::guard::isSafeRelativePath(std::string_view(name).substr(1));
 }
 
-void assignAssetName(std::string* field, const char* value) {
+void assignAssetName(std::string* field, const char* value, const char* kind,
+                     const char* attribute) {
   if (value == nullptr) return;
   const std::string name(value);
-  if (name.empty() || isUsableAssetName(name)) *field = name;
+  if (name.empty() || isUsableAssetName(name)) {
+    *field = name;
+  } else {
+    engine::log("content: %s name %s '%s' refused: it leaves the package folder", kind, attribute,
+                value);
+  }
 }
 
 }  // namespace rules

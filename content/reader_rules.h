@@ -53,8 +53,10 @@ bool isUsableAssetName(const std::string& name);
 bool isUsablePackageSuffix(const std::string& name);
 
 // Sets `field` to `value` when the value is empty or a usable asset name;
-// any other value is treated as absent and leaves the field as it was.
-void assignAssetName(std::string* field, const char* value);
+// any other value is treated as absent, leaves the field as it was and gives
+// one line naming `kind` ("sound", "design") and `attribute`.
+void assignAssetName(std::string* field, const char* value, const char* kind,
+                     const char* attribute);
 
 // One text field of a record, filled from the attribute of the same name.
 template <typename Record>
@@ -64,15 +66,16 @@ struct TextField {
 };
 
 // Sets each listed field whose name matches an attribute of `element`, in
-// document order; with `assetNames` an unusable name counts as absent.
+// document order; with an `assetKind` the values are asset names of that
+// kind, and an unusable one counts as absent (see assignAssetName).
 template <typename Record, size_t N>
 void readTextFields(const tinyxml2::XMLElement* element, Record* record,
-                    const TextField<Record> (&fields)[N], bool assetNames = false) {
+                    const TextField<Record> (&fields)[N], const char* assetKind = nullptr) {
   for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
     for (const TextField<Record>& f : fields) {
       if (std::strcmp(a->Name(), f.name) != 0) continue;
-      if (assetNames) {
-        assignAssetName(&(record->*f.field), a->Value());
+      if (assetKind != nullptr) {
+        assignAssetName(&(record->*f.field), a->Value(), assetKind, f.name);
       } else {
         record->*f.field = a->Value();
       }

@@ -2,15 +2,20 @@
 
 #include <minizip/unzip.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/engine/file_utils.h"
 #include "platform/engine/log.h"
 #include "platform/engine/tree_text.h"
 #include "platform/engine/zip_reader.h"
+#include "platform/files/safe_write.h"
 #include "qxapi/guard/path_guard.h"
 
 namespace {
@@ -26,6 +31,14 @@ bool isLink(const unz_file_info64& info) {
 }
 
 std::string printable(const std::string& name) { return engine::escapeControls(name); }
+
+// Control bytes make names that terminals and file managers show wrongly.
+bool hasControlBytes(const std::string& name) {
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7f) return true;
+  }
+  return false;
+}
 
 class ArchiveCloser {
  public:
@@ -52,8 +65,8 @@ bool ZipArchive::decompress(const std::string& zipPath, const std::string& outpu
   if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += "/";
 
   void* handle = nullptr;
-  const engine::ZipOpenResult opened =
-      engine::openZipArchive(fileUtils->getSuitableFOpen(zipPath), &handle);
+  const std::string archivePath = fileUtils->getSuitableFOpen(zipPath);
+  const engine::ZipOpenResult opened = engine::openZipArchive(archivePath, &handle);
   if (opened == engine::ZipOpenResult::kEmpty) return true;
   if (opened == engine::ZipOpenResult::kFailed) {
     engine::log("Unzip : can not open downloaded zip file %s\n", printable(zipPath).c_str());
@@ -68,7 +81,30 @@ bool ZipArchive::decompress(const std::string& zipPath, const std::string& outpu
     return false;
   }
 
-  uint64_t written = 0;
+  // Everything is written below `root`, which must be a folder of its own and
+  // not a link to one elsewhere; so must every folder on the way to a file.
+  std::string root = folder.empty() ? std::string(".") : folder.substr(0, folder.size() - 1);
+  if (root.empty()) root = "/";
+  std::string why;
+  if (!fileUtils->isDirectoryExist(root)) fileUtils->createDirectory(root);
+  if (!platform::makeRealFolders(root, "", &why)) {
+    engine::log("Unzip : can not create directory %s (%s)\n", printable(root).c_str(),
+                printable(why).c_str());
+    return false;
+  }
+  // Bytes this archive may write in all: entries that share their
+  // compressed data can make a small file write far more than its size.
+  struct stat archiveStat;
+  const uint64_t archiveBytes = ::stat(archivePath.c_str(), &archiveStat) == 0
+                                    ? static_cast<uint64_t>(archiveStat.st_size)
+                                    : 0;
+  const uint64_t byRatio = archiveBytes > UINT64_MAX / std::max<uint64_t>(maxExpansionRatio, 1)
+                               ? UINT64_MAX
+                               : archiveBytes * maxExpansionRatio;
+  const uint64_t allowance = std::max(byRatio, kExpansionFloorBytes);
+
+  std::vector<std::string> written;  // files of this unpack, for a refusal by ratio
+  uint64_t total = 0;
   for (uint64_t i = 0; i < global.number_entry; ++i) {
     unz_file_info64 info;
     char nameBuffer[kNameBufferBytes];
@@ -82,37 +118,53 @@ bool ZipArchive::decompress(const std::string& zipPath, const std::string& outpu
     const std::string rawName(nameBuffer, info.size_filename);
     const std::string name = qxapi::guard::toSystemPath(rawName);
     std::string full;
-    if (!qxapi::guard::isSafeRelativePath(name) || isLink(info) ||
+    if (!qxapi::guard::isSafeRelativePath(name) || hasControlBytes(name) || isLink(info) ||
         !qxapi::guard::resolveUnder(folder, name, &full)) {
       engine::log("Unzip : can not extract file %s\n", printable(rawName).c_str());
       return false;
     }
 
     if (name.back() == '/') {
-      if (!fileUtils->createDirectory(basename(full))) {
-        engine::log("Unzip : can not create directory %s\n", printable(full).c_str());
+      if (!platform::makeRealFolders(root, name.substr(0, name.size() - 1), &why)) {
+        engine::log("Unzip : can not create directory %s (%s)\n", printable(full).c_str(),
+                    printable(why).c_str());
         return false;
       }
     } else {
       engine::ZipEntryReader reader(zf);
       if (reader.open(maxEntryBytes) != engine::ZipEntryReader::Status::kOpened ||
-          reader.declaredSize() > maxTotalBytes - written) {
+          reader.declaredSize() > maxTotalBytes - total) {
         engine::log("Unzip : can not extract file %s\n", printable(rawName).c_str());
         return false;
       }
-      // A root entry under an empty output folder has no parent to make.
-      if (full.find('/') != std::string::npos) {
-        const std::string dir = basename(full);
-        if (!fileUtils->isDirectoryExist(dir) && !fileUtils->createDirectory(dir)) {
-          engine::log("Unzip : can not create directory %s\n", printable(full).c_str());
-          return false;
-        }
+      if (reader.declaredSize() > allowance - total) {
+        engine::log(
+            "Unzip : can not extract file %s (the archive would write more than %llu "
+            "times its size)\n",
+            printable(rawName).c_str(), static_cast<unsigned long long>(maxExpansionRatio));
+        for (const std::string& path : written) ::unlink(path.c_str());
+        return false;
       }
+      const size_t slash = name.find_last_of('/');
+      if (slash != std::string::npos &&
+          !platform::makeRealFolders(root, name.substr(0, slash), &why)) {
+        engine::log("Unzip : can not create directory %s (%s)\n", printable(full).c_str(),
+                    printable(why).c_str());
+        return false;
+      }
+      // Written whole under a temporary name and renamed: a link or FIFO
+      // planted at the entry's name is refused, never written through.
       const std::string target = fileUtils->getSuitableFOpen(full);
-      FILE* out = std::fopen(target.c_str(), "wb");
-      if (out == nullptr) {
-        engine::log("Unzip : can not create decompress destination file %s (errno: %d)\n",
-                    printable(full).c_str(), errno);
+      const std::string planted = platform::plantedKind(target);
+      platform::ReplacingFile out;
+      if (!planted.empty() || !out.open(target, &why)) {
+        if (!planted.empty()) {
+          engine::log("Unzip : can not create decompress destination file %s (%s)\n",
+                      printable(full).c_str(), planted.c_str());
+        } else {
+          engine::log("Unzip : can not create decompress destination file %s (errno: %d)\n",
+                      printable(full).c_str(), errno);
+        }
         return false;
       }
       unsigned char buffer[kCopyBufferBytes];
@@ -122,15 +174,16 @@ bool ZipArchive::decompress(const std::string& zipPath, const std::string& outpu
         const int n = reader.read(buffer, sizeof buffer);
         if (n < 0) damage = n;
         if (n <= 0) break;
-        if (std::fwrite(buffer, 1, static_cast<size_t>(n), out) != static_cast<size_t>(n)) {
+        if (!out.write(buffer, static_cast<size_t>(n), &why)) {
           writeError = errno != 0 ? errno : EIO;
           break;
         }
       }
       if (damage == 0 && writeError == 0) damage = reader.close();
-      if (std::fclose(out) != 0 && writeError == 0) writeError = errno != 0 ? errno : EIO;
+      if (damage == 0 && writeError == 0 && !out.commit(false, &why)) {
+        writeError = errno != 0 ? errno : EIO;
+      }
       if (damage != 0 || writeError != 0) {
-        std::remove(target.c_str());
         if (damage != 0) {
           engine::log("Unzip : can not read zip file %s, error code is %d\n",
                       printable(rawName).c_str(), damage);
@@ -140,7 +193,8 @@ bool ZipArchive::decompress(const std::string& zipPath, const std::string& outpu
         }
         return false;
       }
-      written += reader.declaredSize();
+      written.push_back(target);
+      total += reader.declaredSize();
     }
 
     if (i + 1 < global.number_entry && unzGoToNextFile(zf) != UNZ_OK) {

@@ -54,8 +54,9 @@ void AboutScene::update(float dt) {
 }
 
 void AboutScene::onKeyReleased(engine::EventKeyboard::KeyCode code) {
-  const frame::RemoteKey key = frame::remoteKey(code);
-  if (key == frame::RemoteKey::kBack || key == frame::RemoteKey::kActivate) GoBackToHomeScene(this);
+  frame::onRemoteKey(
+      this, code,
+      {&AboutScene::receiveKeyBackRelease, nullptr, nullptr, &AboutScene::receiveKeyBackRelease});
 }
 
 void AboutScene::ApplyDesign() {

@@ -51,4 +51,5 @@ class AboutScene : public engine::Layer {
 
  private:
   void onKeyReleased(engine::EventKeyboard::KeyCode code);
+  void receiveKeyBackRelease() { GoBackToHomeScene(this); }
 };

@@ -20,6 +20,7 @@
 #include "scenes/game_application.h"
 #include "scenes/game_end_scene.h"
 #include "scenes/level_player_scene.h"
+#include "scenes/level_rating.h"
 #include "scenes/level_selection_scene.h"
 #include "scenes/stage_end_scene.h"
 
@@ -180,26 +181,26 @@ void FinalNoteScene::fillTexts() {
 }
 
 void FinalNoteScene::rateLevel() {
-  const float m = mistakeCount;
-  const float n = questionCount;
-  const float s = correctCount - m;
-  const float t = n / 10.0f;
-  int stars = 0;
+  using level_rating::Grade;
+  const Grade grade = level_rating::levelGrade(questionCount, correctCount, mistakeCount);
+  const int stars = level_rating::gradeStars(grade);
   std::string compliment;
-  if (m == 0.0f) {
-    stars = 3;
-    compliment = finalResultText("max");
-  } else if (s >= n - t) {
-    stars = 3;
-    compliment = finalResultText("super");
-  } else if (s >= n + (-3.0f) * t) {
-    stars = 3;
-    compliment = finalResultText("excellent");
-  } else if (s >= n + (-4.0f) * t) {
-    stars = 2;
-    compliment = kTwoStarsText;
-  } else if (s >= n / 3.0f) {
-    stars = 1;
+  switch (grade) {
+    case Grade::kFlawless:
+      compliment = finalResultText("max");
+      break;
+    case Grade::kSuper:
+      compliment = finalResultText("super");
+      break;
+    case Grade::kExcellent:
+      compliment = finalResultText("excellent");
+      break;
+    case Grade::kTwoStars:
+      compliment = kTwoStarsText;
+      break;
+    case Grade::kOneStar:
+    case Grade::kNone:
+      break;
   }
   engine::Node* const filled[] = {menusLayer->starOn_1, menusLayer->starOn_2, menusLayer->starOn_3};
   for (int i = 0; i < stars; ++i) showNode(filled[i], true);
@@ -441,22 +442,10 @@ void FinalNoteScene::requestGoToNextLevel() {
 // ---- keys
 
 void FinalNoteScene::onKeyReleased(engine::EventKeyboard::KeyCode code) {
-  switch (frame::remoteKey(code)) {
-    case frame::RemoteKey::kBack:
-      receiveKeyBackRelease();
-      break;
-    case frame::RemoteKey::kPrevious:
-      receiveKeyLeftRelease();
-      break;
-    case frame::RemoteKey::kNext:
-      receiveKeyRightRelease();
-      break;
-    case frame::RemoteKey::kActivate:
-      receiveKeyEnterRelease();
-      break;
-    case frame::RemoteKey::kNone:
-      break;
-  }
+  frame::onRemoteKey(
+      this, code,
+      {&FinalNoteScene::receiveKeyBackRelease, &FinalNoteScene::receiveKeyLeftRelease,
+       &FinalNoteScene::receiveKeyRightRelease, &FinalNoteScene::receiveKeyEnterRelease});
 }
 
 void FinalNoteScene::receiveKeyBackRelease() {

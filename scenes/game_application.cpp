@@ -14,7 +14,9 @@
 #include "platform/engine/director.h"
 #include "platform/engine/file_utils.h"
 #include "platform/engine/gl_view.h"
+#include "platform/engine/log.h"
 #include "platform/engine/scene.h"
+#include "platform/files/safe_write.h"
 #include "qxapi/foundation/string_key.h"
 #include "scenes/welcome_scene.h"
 
@@ -111,10 +113,13 @@ std::string GameApplication::versionFilePath() {
 }
 
 void GameApplication::writeVersionFile() {
-  FILE* file = std::fopen(versionFilePath().c_str(), "w");
-  if (file == nullptr) return;
-  std::fwrite(kVersionText, 1, std::strlen(kVersionText), file);
-  std::fclose(file);
+  // Replaced whole: a link or FIFO planted under the name is refused, never
+  // written through or waited on.
+  const std::string path = versionFilePath();
+  std::string why;
+  if (!platform::replaceFile(path, kVersionText, false, &why)) {
+    engine::log("version file %s: not written (%s)", path.c_str(), why.c_str());
+  }
 }
 
 void GameApplication::applicationDidEnterBackground() {

@@ -47,7 +47,9 @@ class GameApplication : public engine::Application {
   // The live instance, or null when the engine's application is not ours.
   static GameApplication* getInstance();
 
-  // "version.txt" under the writable folder; rewritten at every launch.
+  // "version.txt" under the writable folder; replaced at every launch through
+  // a temporary file. A failure (a link or FIFO planted there, for one) is one
+  // line in the engine's log and leaves the launch alone.
   static std::string versionFilePath();
   static constexpr const char* kVersionText = "Lorvane 2022";
 

@@ -126,22 +126,10 @@ void GameEndScene::receiveKeyEnterRelease() {
 }
 
 void GameEndScene::onKeyReleased(engine::EventKeyboard::KeyCode code) {
-  switch (frame::remoteKey(code)) {
-    case frame::RemoteKey::kBack:
-      GoToHomeScene(this, true);
-      break;
-    case frame::RemoteKey::kPrevious:
-      receiveKeyLeftRelease();
-      break;
-    case frame::RemoteKey::kNext:
-      receiveKeyRightRelease();
-      break;
-    case frame::RemoteKey::kActivate:
-      receiveKeyEnterRelease();
-      break;
-    case frame::RemoteKey::kNone:
-      break;
-  }
+  frame::onRemoteKey(
+      this, code,
+      {&GameEndScene::receiveKeyBackRelease, &GameEndScene::receiveKeyLeftRelease,
+       &GameEndScene::receiveKeyRightRelease, &GameEndScene::receiveKeyEnterRelease});
 }
 
 // ---- design and loading animation

@@ -53,6 +53,8 @@ class GameEndScene : public engine::Layer {
   void GoToHomeScene(engine::Ref* sender, bool moveFocus);
 
   void UpdateTVNodeSelector();
+  // The remote's back: continue, with the focus moved onto it.
+  void receiveKeyBackRelease() { GoToHomeScene(this, true); }
   void receiveKeyUpRelease() { receiveKeyLeftRelease(); }
   void receiveKeyLeftRelease();
   void receiveKeyDownRelease() { receiveKeyRightRelease(); }

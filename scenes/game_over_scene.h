@@ -9,24 +9,13 @@
 // Engine thread only (ad outcomes arrive there through the routers).
 #pragma once
 
-#include "platform/engine/event_dispatcher.h"
-#include "platform/engine/scene.h"
-#include "scenes/screen_frame.h"
-
-class GameApplication;
-
-namespace LorvaneRuntime {
-class LorvaneApplication;
-}  // namespace LorvaneRuntime
+#include "scenes/pushed_board.h"
 
 namespace engine {
 class Ref;
-namespace ui {
-class Button;
-}  // namespace ui
 }  // namespace engine
 
-class GameOverScene : public engine::Layer {
+class GameOverScene : public PushedBoard {
  public:
   static constexpr const char* kWaitKey = "waitAMinuteSchedule";
   static constexpr float kWaitSeconds = 0.5f;
@@ -40,18 +29,16 @@ class GameOverScene : public engine::Layer {
   // Takes the application object and its content and starts the game
   // music (only the first time).
   GameOverScene();
-  // Stops the loading animation; clears the registry entry naming it.
+  // Clears the registry entry naming it.
   ~GameOverScene() override;
-
-  bool init() override;
 
   // Leaves both screens for a new level selection, from idle or while the
   // wait runs (which it cancels); not while the retry ad is awaited. No
   // click sound.
-  void GoToLevelSelectionScene(engine::Ref* sender, bool moveFocus);
+  void GoToLevelSelectionScene(engine::Ref* sender, bool moveFocus) override;
   // Asks for the retry interstitial, once: not while it is awaited nor after
   // its outcome. Plays the click sound.
-  void Retry(engine::Ref* sender, bool moveFocus);
+  void Retry(engine::Ref* sender, bool moveFocus) override;
 
   // The first outcome of the retry ad starts the 0.5 s wait that pops the
   // screen; an outcome when no retry waits changes nothing. No outcome
@@ -60,34 +47,15 @@ class GameOverScene : public engine::Layer {
   void onGameOverRetryAdFailedToLoad();
   void onGameOverRetryAdFailedToShow();
 
-  void UpdateTVNodeSelector();
-  // The focus steps, without the click sound the keys add.
-  void receiveKeyUpRelease() { receiveKeyLeftRelease(); }
-  void receiveKeyLeftRelease();
-  void receiveKeyDownRelease() { receiveKeyRightRelease(); }
-  void receiveKeyRightRelease();
-  void receiveKeyEnterRelease();
+  // Back: the level list, with the focus moved onto it. Activate: the
+  // focused button's way, without moving the focus.
+  void receiveKeyBackRelease() override;
+  void receiveKeyEnterRelease() override;
 
-  void ApplyDesign();
-  void ApplyTVNodeSelectorDesign();
-  void InitLoadingAnimation();
-  frame::FrameList getAnimation(const char* format, int count) const;
-
-  GameApplication* application = nullptr;
-  LorvaneRuntime::LorvaneApplication* currentApplication = nullptr;
-  engine::Node* layoutRoot = nullptr;
-  engine::ui::Button* gotoMenuButton = nullptr;
-  engine::ui::Button* restartButton = nullptr;
-  engine::Node* loadingAdAnimation = nullptr;
-  int focusIndex = kRetryPosition;
-  bool busy = false;       // a departure or the retry request has begun
   bool returning = false;  // the retry ad has answered: the wait runs
-  bool leaving = false;    // the screen has gone or is going: nothing acts
 
  private:
-  void onKeyReleased(engine::EventKeyboard::KeyCode code);
-  void focusOn(int position);
-  void setButtonsEnabled(bool enabled);
+  void initButtons() override;
   void onRetryAdOutcome();
   void endWait();
 };

@@ -241,22 +241,9 @@ void HomeScene::focusOn(int position) {
 }
 
 void HomeScene::onKeyReleased(engine::EventKeyboard::KeyCode code) {
-  switch (frame::remoteKey(code)) {
-    case frame::RemoteKey::kBack:
-      receiveKeyBackRelease();
-      break;
-    case frame::RemoteKey::kPrevious:
-      receiveKeyLeftRelease();
-      break;
-    case frame::RemoteKey::kNext:
-      receiveKeyRightRelease();
-      break;
-    case frame::RemoteKey::kActivate:
-      receiveKeyEnterRelease();
-      break;
-    case frame::RemoteKey::kNone:
-      break;
-  }
+  frame::onRemoteKey(this, code,
+                     {&HomeScene::receiveKeyBackRelease, &HomeScene::receiveKeyLeftRelease,
+                      &HomeScene::receiveKeyRightRelease, &HomeScene::receiveKeyEnterRelease});
 }
 
 void HomeScene::receiveKeyBackRelease() { ExitApplication(this); }

@@ -11,6 +11,7 @@
 #include "scenes/answer_widgets.h"
 #include "scenes/game_application.h"
 #include "scenes/level_hud.h"
+#include "scenes/level_rating.h"
 #include "scenes/level_player_scene.h"
 
 using LorvaneRuntime::LorvaneQuestion;
@@ -396,17 +397,7 @@ void LevelPlayerScene::WrongAnswerClicked() {
 
 void LevelPlayerScene::UpdateStars() {
   const float mistakes = application != nullptr ? application->mistakeCount : 0.0f;
-  const float score = correctCount - mistakes;
-  const float n = questionCount;
-  const float tenth = n / 10.0f;
-  int stars = 0;
-  if (score >= n - 3.0f * tenth) {
-    stars = 3;
-  } else if (score >= n - 4.0f * tenth) {
-    stars = 2;
-  } else if (score >= n / 3.0f) {
-    stars = 1;
-  }
+  const int stars = level_rating::scoreStars(questionCount, correctCount, mistakes);
   engine::ui::ImageView* const on[] = {menusLayer->starOn_1, menusLayer->starOn_2,
                                        menusLayer->starOn_3};
   for (int k = 1; k <= 3; ++k) setShown(on[k - 1], k <= stars);

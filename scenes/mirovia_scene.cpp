@@ -9,6 +9,7 @@
 
 #include "content/reader_rules.h"
 #include "platform/engine/file_utils.h"
+#include "platform/engine/xml_parse.h"
 
 namespace Mirovia {
 
@@ -47,7 +48,7 @@ MRScene* MRScene::create(std::string path) {
 MRScene* MRScene::createFromBuffer(const char* data, size_t size) {
   if (data == nullptr || size == 0) return nullptr;
   tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-  if (document.Parse(data, size) != tinyxml2::XML_SUCCESS) return nullptr;
+  if (!engine::parseXml(&document, data, size, nullptr)) return nullptr;
   MRScene* scene = new (std::nothrow) MRScene();
   if (scene == nullptr) return nullptr;
   if (!scene->init()) {

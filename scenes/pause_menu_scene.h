@@ -10,24 +10,13 @@
 // Engine thread only (ad outcomes arrive there through the routers).
 #pragma once
 
-#include "platform/engine/event_dispatcher.h"
-#include "platform/engine/scene.h"
-#include "scenes/screen_frame.h"
-
-class GameApplication;
-
-namespace LorvaneRuntime {
-class LorvaneApplication;
-}  // namespace LorvaneRuntime
+#include "scenes/pushed_board.h"
 
 namespace engine {
 class Ref;
-namespace ui {
-class Button;
-}  // namespace ui
 }  // namespace engine
 
-class PauseMenuScene : public engine::Layer {
+class PauseMenuScene : public PushedBoard {
  public:
   // Positions of the focus order.
   enum FocusPosition { kMenuPosition = 0, kResumePosition, kRetryPosition, kFocusCount };
@@ -38,19 +27,16 @@ class PauseMenuScene : public engine::Layer {
 
   // Takes the application object and its content.
   PauseMenuScene();
-  // Stops the loading animation and the rocking; clears the registry entry
-  // naming it.
+  // Stops the rocking; clears the registry entry naming it.
   ~PauseMenuScene() override;
-
-  bool init() override;
 
   // With `moveFocus` the resume button takes the focus (even while the ad
   // is awaited); then, once, asks for the resume interstitial. No sound.
   void Resume(engine::Ref* sender, bool moveFocus);
   // A new level player of the same level, through the fade.
-  void Retry(engine::Ref* sender, bool moveFocus);
+  void Retry(engine::Ref* sender, bool moveFocus) override;
   // A new level selection, through the fade.
-  void GoToLevelSelectionScene(engine::Ref* sender, bool moveFocus);
+  void GoToLevelSelectionScene(engine::Ref* sender, bool moveFocus) override;
 
   // The resume ad's outcome pops the screen at once; no outcome within
   // frame::kAdWaitSeconds counts as failed to load.
@@ -58,33 +44,18 @@ class PauseMenuScene : public engine::Layer {
   void onGameResumeAdFailedToLoad();
   void onGameResumeAdFailedToShow();
 
-  void UpdateTVNodeSelector();
-  // The focus steps, without the click sound the keys add.
-  void receiveKeyUpRelease() { receiveKeyLeftRelease(); }
-  void receiveKeyLeftRelease();
-  void receiveKeyDownRelease() { receiveKeyRightRelease(); }
-  void receiveKeyRightRelease();
-  void receiveKeyEnterRelease();
+  // Back: resume, with the focus moved onto it. Activate: the focused
+  // button's way, without moving the focus.
+  void receiveKeyBackRelease() override;
+  void receiveKeyEnterRelease() override;
 
-  void ApplyDesign();
-  void ApplyTVNodeSelectorDesign();
-  void InitLoadingAnimation();
-  frame::FrameList getAnimation(const char* format, int count) const;
+  // The board's rows, then the resume button's (startButton pictures).
+  void ApplyDesign() override;
 
-  GameApplication* application = nullptr;
-  LorvaneRuntime::LorvaneApplication* currentApplication = nullptr;
-  engine::Node* layoutRoot = nullptr;
-  engine::ui::Button* gotoMenuButton = nullptr;
   engine::ui::Button* resumeButton = nullptr;
-  engine::ui::Button* restartButton = nullptr;
-  engine::Node* loadingAdAnimation = nullptr;
-  int focusIndex = kResumePosition;
-  bool busy = false;     // the resume ad is awaited
-  bool leaving = false;  // a way out has begun: nothing acts any more
 
  private:
-  void onKeyReleased(engine::EventKeyboard::KeyCode code);
-  void focusOn(int position);
+  void initButtons() override;
   void onResumeAdOutcome();
   // Pops this screen and fades from the paused level player to `next`.
   void leaveFor(engine::Scene* next);

@@ -184,6 +184,41 @@ BoardKey boardKey(EventKeyboard::KeyCode code);
 // The level player's pause set: 1, 6, 165.
 bool isPauseKey(EventKeyboard::KeyCode code);
 
+// What a screen does on each remote key: members of T that take nothing. A
+// null member ignores its key.
+template <class T>
+struct RemoteHandlers {
+  void (T::*back)();
+  void (T::*previous)();
+  void (T::*next)();
+  void (T::*activate)();
+};
+
+// Calls on `screen` the handler of the remote key `code` belongs to
+// (remoteKey's sets). Any other code, a key without a handler and a null
+// screen do nothing.
+template <class T>
+void onRemoteKey(T* screen, EventKeyboard::KeyCode code, const RemoteHandlers<T>& handlers) {
+  void (T::*handler)() = nullptr;
+  switch (remoteKey(code)) {
+    case RemoteKey::kBack:
+      handler = handlers.back;
+      break;
+    case RemoteKey::kPrevious:
+      handler = handlers.previous;
+      break;
+    case RemoteKey::kNext:
+      handler = handlers.next;
+      break;
+    case RemoteKey::kActivate:
+      handler = handlers.activate;
+      break;
+    case RemoteKey::kNone:
+      break;
+  }
+  if (screen != nullptr && handler != nullptr) (screen->*handler)();
+}
+
 // Registers on `screen`, at its scene-graph priority, a key listener whose
 // key-released callback finds the screen as the event's current target and
 // calls `onRelease` on it with the key code. The callback holds no screen.

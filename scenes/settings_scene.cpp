@@ -44,7 +44,8 @@ void SettingsScene::update(float dt) {
 }
 
 void SettingsScene::onKeyReleased(engine::EventKeyboard::KeyCode code) {
-  if (frame::remoteKey(code) == frame::RemoteKey::kBack) GoBackToHomeScene(this);
+  frame::onRemoteKey(this, code,
+                     {&SettingsScene::receiveKeyBackRelease, nullptr, nullptr, nullptr});
 }
 
 void SettingsScene::GoBackToHomeScene(engine::Ref*) {

@@ -42,4 +42,5 @@ class SettingsScene : public engine::Layer {
 
  private:
   void onKeyReleased(engine::EventKeyboard::KeyCode code);
+  void receiveKeyBackRelease() { GoBackToHomeScene(this); }
 };

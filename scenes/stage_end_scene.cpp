@@ -96,16 +96,7 @@ void StageEndScene::ApplyTVNodeSelectorDesign() {
 }
 
 void StageEndScene::onKeyReleased(engine::EventKeyboard::KeyCode code) {
-  switch (frame::remoteKey(code)) {
-    case frame::RemoteKey::kBack:
-      GoToLevelSelectionScene(this);
-      break;
-    case frame::RemoteKey::kActivate:
-      GoToNextChapter(this);
-      break;
-    case frame::RemoteKey::kPrevious:
-    case frame::RemoteKey::kNext:
-    case frame::RemoteKey::kNone:
-      break;
-  }
+  frame::onRemoteKey(this, code,
+                     {&StageEndScene::receiveKeyBackRelease, nullptr, nullptr,
+                      &StageEndScene::receiveKeyEnterRelease});
 }

@@ -55,4 +55,6 @@ class StageEndScene : public engine::Layer {
 
  private:
   void onKeyReleased(engine::EventKeyboard::KeyCode code);
+  void receiveKeyBackRelease() { GoToLevelSelectionScene(this); }
+  void receiveKeyEnterRelease() { GoToNextChapter(this); }
 };

@@ -33,6 +33,7 @@
 
 #include "bench/side_by_side.h"
 #include "content/application.h"
+#include "platform/engine/xml_parse.h"
 #include "qxapi/foundation/block_pool.h"
 
 namespace {
@@ -212,6 +213,14 @@ Document parse(const std::string& text) {
   return doc;
 }
 
+// As the data provider parses a package document: the attribute check, then
+// tinyxml2.
+Document parseChecked(const std::string& text) {
+  auto doc = std::make_unique<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
+  engine::parseXml(doc.get(), text.data(), text.size(), nullptr);
+  return doc;
+}
+
 struct Parsed {
   Document manifest, market, medias, design, table, main;
 };
@@ -255,8 +264,8 @@ Loaded load(const Files& f, int language) {
   app.marketData->Load(f.market.data(), f.market.size());
   app.mediasData->Load(f.medias.data(), f.medias.size());
   app.design->Load(f.design.data(), f.design.size());
-  out.main = parse(f.main);
-  out.table = parse(f.tables[language]);
+  out.main = parseChecked(f.main);
+  out.table = parseChecked(f.tables[language]);
   app.LoadStringTable(out.table.get());
   app.Load(out.main.get());
   return out;
@@ -496,7 +505,55 @@ void BM_WholeProgramToHome(benchmark::State& state) {
 
 #endif
 
+// The attribute check every parse of the load runs before tinyxml2, alone on
+// the same six files, beside the whole load (which runs it too), interleaved:
+// check_share_of_load is the part of the load it costs.
+void BM_AttributeCheckShare(benchmark::State& state) {
+  bench::steadyHeap();
+  const Files f = makeFiles(static_cast<int>(state.range(0)));
+  bench::Side loads, checks;
+  int crowded = 0;
+  int64_t round = 0;
+  {
+    bench::Side unused;
+    bench::runSide(
+        unused, [&] { return load(f, 0); }, [](Loaded& l) { l = Loaded{}; });
+  }
+  for (auto _ : state) {
+    const int language = static_cast<int>(round / 2 % 2);
+    auto runLoad = [&] {
+      return bench::runSide(
+          loads, [&] { return load(f, language); }, [](Loaded& l) { l = Loaded{}; });
+    };
+    auto runCheck = [&] {
+      bench::runSide(
+          checks,
+          [&] {
+            int lines = 0;
+            for (const std::string* text :
+                 {&f.manifest, &f.market, &f.medias, &f.design, &f.tables[language], &f.main}) {
+              lines += engine::crowdedElementLine(text->data(), text->size());
+            }
+            return lines;
+          },
+          [&](int& lines) { crowded += lines; });
+    };
+    state.SetIterationTime(bench::interleave(round++, runLoad, runCheck));
+  }
+  if (crowded != 0) state.SkipWithError("the check refused a file of the load");
+  state.counters["check_share_of_load"] = loads.seconds > 0 ? checks.seconds / loads.seconds : 0;
+  state.counters["check_ms"] =
+      state.iterations() > 0 ? checks.seconds * 1e3 / static_cast<double>(state.iterations()) : 0;
+}
+
 }  // namespace
+
+BENCHMARK(BM_AttributeCheckShare)
+    ->Arg(10)
+    ->Arg(50)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 // 50 chapters is the target size; 10 and 200 show the growth.
 BENCHMARK(BM_LoadApplication)

@@ -2,8 +2,8 @@
 // string-building loop, through the kernel and the run loop, beside Lua 5.4
 // running the same loops with local variables. Both sides run in every
 // iteration, one after the other; each benchmark reports its own side's
-// time and the ratio of ours to Lua's as a counter. Loading and compiling
-// are not measured on either side.
+// time and the ratio of ours to Lua's as a counter, after one untimed
+// round of each. Loading and compiling are not measured on either side.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -73,6 +73,9 @@ double runLua(lua_State* L, const Program& p) {
 void interleaved(benchmark::State& state, const Program& p, bool reportOurs) {
   writeClass(p);
   lua_State* L = luaL_newstate();
+  // One untimed round of each side first: files, caches and allocators warm.
+  runOurs(p);
+  runLua(L, p);
   double ours = 0;
   double lua = 0;
   for (auto _ : state) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "content/application.h"
 #include "content/application_manifest.h"
@@ -19,6 +20,8 @@
 #include "content/market_data.h"
 #include "content/medias_data.h"
 #include "fuzz/fuzz_streams.h"
+#include "platform/engine/log.h"
+#include "platform/engine/xml_parse.h"
 #include "qxapi/guard/path_guard.h"
 
 namespace {
@@ -69,9 +72,35 @@ void checkDesign(const LorvaneRuntime::LorvaneDesign& d, int depth) {
   for (const LorvaneRuntime::LorvaneDesign* chapter : d.chapters) checkDesign(*chapter, depth + 1);
 }
 
-// As the data provider parses: entities on, whitespace kept.
+// No element of a document that got through the check holds more
+// attributes than its limit: the count before the parse never falls short.
+void checkAttributeCounts(const XMLDocument& doc) {
+  std::vector<const tinyxml2::XMLElement*> pending;
+  for (const tinyxml2::XMLElement* e = doc.FirstChildElement(); e != nullptr;
+       e = e->NextSiblingElement()) {
+    pending.push_back(e);
+  }
+  while (!pending.empty()) {
+    const tinyxml2::XMLElement* e = pending.back();
+    pending.pop_back();
+    size_t count = 0;
+    for (const tinyxml2::XMLAttribute* a = e->FirstAttribute(); a != nullptr; a = a->Next()) {
+      ++count;
+    }
+    check(count <= engine::kMaxAttributesPerElement);
+    for (const tinyxml2::XMLElement* c = e->FirstChildElement(); c != nullptr;
+         c = c->NextSiblingElement()) {
+      pending.push_back(c);
+    }
+  }
+}
+
+// As the data provider parses: entities on, whitespace kept, a crowded
+// element refused first.
 bool parse(const char* data, size_t size, XMLDocument* doc) {
-  return doc->Parse(data, size) == tinyxml2::XML_SUCCESS;
+  if (!engine::parseXml(doc, data, size, nullptr)) return false;
+  checkAttributeCounts(*doc);
+  return true;
 }
 
 void loadApplication(const char* main, size_t mainSize, const char* table, size_t tableSize) {
@@ -137,6 +166,12 @@ void loadLanguage(const char* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  // Refused names and files say so in a line each: not wanted here.
+  static const bool quiet = [] {
+    engine::setLogSink([](const std::string&) {});
+    return true;
+  }();
+  (void)quiet;
   const char* data = reinterpret_cast<const char*>(bytes);
   const void* nul = std::memchr(data, 0, size);
   const size_t mainSize =

@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include "platform/files/safe_write.h"
 
 namespace engine {
 namespace {
@@ -50,28 +53,54 @@ std::string lastSegment(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+const char* kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
 // Reads the regular file at `path` whole into `out`; false (with `out`
-// empty) when it cannot, or when it is above the read limit.
+// empty and `why` set when given) when it cannot, or when it is above the
+// read limit. An empty file reads as true with nothing in `out`.
 template <typename Buffer>
-bool readWhole(const std::string& path, Buffer* out) {
+bool readWhole(const std::string& path, Buffer* out, std::string* why = nullptr) {
   out->clear();
+  std::string ignored;
+  if (why == nullptr) why = &ignored;
   if (path.empty()) return false;
   // O_NONBLOCK: a FIFO under the name must not block the open; it is then
   // refused as not a regular file.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return false;
+  }
   struct stat st;
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-            static_cast<unsigned long long>(st.st_size) <= FileUtils::kMaxReadBytes;
+  bool ok = ::fstat(fd, &st) == 0;
+  if (!ok) {
+    *why = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    *why = kindOf(st.st_mode);
+    ok = false;
+  } else if (static_cast<unsigned long long>(st.st_size) > FileUtils::kMaxReadBytes) {
+    *why = "larger than the read limit";
+    ok = false;
+  }
   if (ok) out->reserve(static_cast<size_t>(st.st_size));
   char chunk[65536];
   while (ok) {
     ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
+    if (n < 0) {
+      *why = std::strerror(errno);
+      ok = false;
+    }
     if (n <= 0) break;
     // The file may have grown since fstat.
     if (out->size() + static_cast<size_t>(n) > FileUtils::kMaxReadBytes) {
+      *why = "larger than the read limit";
       ok = false;
       break;
     }
@@ -83,28 +112,9 @@ bool readWhole(const std::string& path, Buffer* out) {
 }
 
 bool writeWhole(const char* data, size_t size, const std::string& path) {
-  if (path.empty() || path.back() == '/') return false;
-  std::string tmp = path + ".tmp.XXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return false;
-  // mkstemp makes the file 0600; a replaced file keeps its own mode.
-  struct stat old;
-  bool ok = ::stat(path.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
-  size_t done = 0;
-  while (ok && done < size) {
-    ssize_t n = ::write(fd, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-    } else {
-      done += static_cast<size_t>(n);
-    }
-  }
-  if (ok) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
+  platform::ReplacingFile file;
+  std::string why;
+  return file.open(path, &why) && file.write(data, size, &why) && file.commit(true, &why);
 }
 
 // Creates every missing folder of `path` with `mode`.
@@ -186,26 +196,47 @@ std::string FileUtils::searchFolder(const std::string& folder) const {
   return join(contentRoots_.front(), folder);
 }
 
-bool FileUtils::found(const std::string& path) const {
-  return exists(path) && isPathConfined(path);
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+  return resolve(name, nullptr);
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& name) const {
+std::string FileUtils::resolve(const std::string& name, bool* refused) const {
   if (name.empty()) return {};
-  if (name[0] == '/') return found(name) ? name : std::string();
+  const auto take = [&](const std::string& candidate) {
+    if (!exists(candidate)) return false;
+    if (isPathConfined(candidate)) return true;
+    if (refused != nullptr) *refused = true;
+    return false;
+  };
+  if (name[0] == '/') return take(name) ? name : std::string();
   for (const std::string& folder : searchPaths_) {
     std::string candidate = join(searchFolder(folder), name);
-    if (found(candidate)) return candidate;
+    if (take(candidate)) return candidate;
   }
   for (const std::string& folder : searchPaths_) {
     const std::string prefix = lastSegment(folder) + "/";
     if (prefix.size() > 1 && name.compare(0, prefix.size(), prefix) == 0) {
       std::string candidate = join(searchFolder(folder), name.substr(prefix.size()));
-      if (found(candidate)) return candidate;
+      if (take(candidate)) return candidate;
     }
   }
   const std::string bare = searchFolder(name);
-  return found(bare) ? bare : std::string();
+  return take(bare) ? bare : std::string();
+}
+
+bool FileUtils::readFile(const std::string& name, std::string* out, std::string* why) const {
+  why->clear();
+  bool refused = false;
+  const std::string path = resolve(name, &refused);
+  if (path.empty()) {
+    out->clear();
+    if (refused) *why = "a link out of the content folders";
+    return false;
+  }
+  if (!readWhole(path, out, why)) return false;
+  if (!out->empty()) return true;
+  *why = "empty";
+  return false;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {

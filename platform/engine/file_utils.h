@@ -48,11 +48,17 @@ class FileUtils {
   // missing, not a regular file, unreadable or above kMaxReadBytes.
   std::string getStringFromFile(const std::string& name) const;
   std::vector<unsigned char> getDataFromFile(const std::string& name) const;
+  // The same read, saying why it gave nothing: false with `why` "" when no
+  // file of that name is found, else one phrase ("a FIFO", "a folder", "a
+  // device", "empty", "a link out of the content folders", "larger than the
+  // read limit" or the system's error text).
+  bool readFile(const std::string& name, std::string* out, std::string* why) const;
 
   // Replaces the file at `path` (not resolved) with `data`: written to a
   // temporary file beside it, then renamed over it, so readers see the old
-  // content or the new one, never a part. The folder must exist. False on
-  // any failure, leaving an earlier file as it was.
+  // content or the new one, never a part (platform::replaceFile). The folder
+  // must exist; a link, FIFO or folder at `path` is refused. False on any
+  // failure, leaving an earlier file as it was.
   bool writeStringToFile(const std::string& data, const std::string& path) const;
   bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& path) const;
 
@@ -80,7 +86,9 @@ class FileUtils {
 
   // `folder` as searched: a relative one lies under the first content root.
   std::string searchFolder(const std::string& folder) const;
-  bool found(const std::string& path) const;
+  // fullPathForFilename; `refused` (when given) tells that a candidate
+  // existed but lay outside the roots.
+  std::string resolve(const std::string& name, bool* refused) const;
 
   std::vector<std::string> searchPaths_;
   std::vector<std::string> contentRoots_;      // as given

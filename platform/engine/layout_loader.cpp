@@ -12,6 +12,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/widgets.h"
+#include "platform/engine/xml_parse.h"
 #include "qxapi/guard/path_guard.h"
 
 namespace engine {
@@ -63,9 +64,9 @@ const char* Builder::fileAttr(const XMLElement* e, const char* name) const {
 // Parses a layout; null (the reason reported) when it is not one.
 const XMLElement* parseLayout(tinyxml2::XMLDocument* doc, const std::string& text,
                               const std::string& file) {
-  if (doc->Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
-    log("layout %s: not valid XML (line %d: %s)", file.c_str(), doc->ErrorLineNum(),
-        doc->ErrorName());
+  std::string why;
+  if (!parseXml(doc, text.data(), text.size(), &why)) {
+    log("layout %s: %s", file.c_str(), why.c_str());
     return nullptr;
   }
   const XMLElement* root = doc->FirstChildElement("Layout");

@@ -7,6 +7,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/xml_parse.h"
 #include "qxapi/guard/path_guard.h"
 
 namespace engine {
@@ -73,9 +74,9 @@ bool SpriteFrameCache::addSpriteFramesWithText(const std::string& text,
 bool SpriteFrameCache::addFrames(const std::string& text, const std::string& textureFile,
                                  const std::string& sheet) {
   tinyxml2::XMLDocument doc;
-  if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
-    log("sheet %s: not valid XML (line %d: %s)", sheet.c_str(), doc.ErrorLineNum(),
-        doc.ErrorName());
+  std::string why;
+  if (!parseXml(&doc, text.data(), text.size(), &why)) {
+    log("sheet %s: %s", sheet.c_str(), why.c_str());
     return false;
   }
   const tinyxml2::XMLElement* plist = doc.FirstChildElement("plist");

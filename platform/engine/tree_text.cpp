@@ -127,19 +127,50 @@ std::string describeNode(const Node* n) {
 
 }  // namespace
 
+// The length of the well-formed UTF-8 sequence at text[i] (1 to 4), 0 when
+// none starts there: a stray continuation byte, an overlong form, a
+// surrogate, a code point above U+10FFFF or a cut sequence.
+static size_t utf8SequenceAt(const std::string& text, size_t i) {
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  if (c < 0x80) return 1;
+  size_t n = 0;
+  if (c >= 0xc2 && c <= 0xdf) {
+    n = 2;
+  } else if (c >= 0xe0 && c <= 0xef) {
+    n = 3;
+  } else if (c >= 0xf0 && c <= 0xf4) {
+    n = 4;
+  } else {
+    return 0;
+  }
+  if (i + n > text.size()) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return 0;
+  }
+  const unsigned char c1 = static_cast<unsigned char>(text[i + 1]);
+  if ((c == 0xe0 && c1 < 0xa0) || (c == 0xed && c1 > 0x9f) || (c == 0xf0 && c1 < 0x90) ||
+      (c == 0xf4 && c1 > 0x8f)) {
+    return 0;
+  }
+  return n;
+}
+
 std::string escapeControls(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
+  for (size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    if (c < 0x20 || c == 0x7f) {
-      out += hexByte(c);
+    const size_t n = utf8SequenceAt(text, i);
+    if (c < 0x20 || c == 0x7f || n == 0) {
+      out += hexByte(c);  // a control, or a byte that is not UTF-8
+      ++i;
     } else if (c == 0xc2 && next >= 0x80 && next <= 0x9f) {
       out += hexByte(c) + hexByte(next);  // a C1 control such as CSI
-      ++i;
+      i += 2;
     } else {
-      out += static_cast<char>(c);
+      out.append(text, i, n);
+      i += n;
     }
   }
   return out;

@@ -30,8 +30,9 @@ std::string describeScene(const Scene* scene);
 // The director's running scene; "" when none runs.
 std::string describeRunningScene();
 
-// `text` with each C0 control, DEL and UTF-8 C1 control written as \xNN per
-// byte; everything else as it is.
+// `text` with each C0 control, DEL, UTF-8 C1 control and byte that is not
+// part of well-formed UTF-8 written as \xNN per byte; everything else as it
+// is.
 std::string escapeControls(const std::string& text);
 
 }  // namespace engine

@@ -38,6 +38,7 @@ bool ZipFile::readDirectory(const std::string& filter) {
   if (global.number_entry == 0) return true;
   // Each step reads one directory record from the file, so a count that
   // claims more records than the file holds ends in an error, not a loop.
+  uint64_t read = 0;
   int rc = unzGoToFirstFile(zf);
   while (rc == UNZ_OK) {
     unz_file_info64 info;
@@ -56,6 +57,9 @@ bool ZipFile::readDirectory(const std::string& filter) {
       names_.push_back(name);
       entries_.emplace(name, Entry{pos.pos_in_zip_directory, pos.num_of_file});
     }
+    // minizip reads a count of 65,535 as one that may have overflowed and
+    // walks on past it into whatever follows: the count read is the end.
+    if (++read == global.number_entry) return true;
     rc = unzGoToNextFile(zf);
   }
   return rc == UNZ_END_OF_LIST_OF_FILE;

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files/safe_write.h"
+
 namespace platform {
 namespace {
 
@@ -153,15 +155,17 @@ bool parseStore(const std::string& text, std::map<std::string, std::variant<std:
 int readFile(const std::string& path, std::string* out, std::string* why) {
   // O_NONBLOCK: a FIFO in place of the store must not hang the start; it is
   // then refused as not a regular file.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  // O_NOFOLLOW: a link planted in place of the store is not read through; it
+  // is reported, and kept aside by the next save like any unreadable store.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) {
     if (errno == ENOENT) return 0;
-    *why = std::strerror(errno);
+    *why = errno == ELOOP ? "a link" : std::strerror(errno);
     return -1;
   }
-  struct stat st;
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *why = "not a regular file";
+    *why = S_ISFIFO(st.st_mode) ? "a FIFO" : "not a regular file";
     ::close(fd);
     return -1;
   }
@@ -189,17 +193,6 @@ int readFile(const std::string& path, std::string* out, std::string* why) {
   }
   ::close(fd);
   return 1;
-}
-
-bool writeAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 // mkdir -p; an existing folder is fine.
@@ -257,7 +250,8 @@ void removeLeftovers(const std::string& folder, const std::string& prefix) {
 
 }  // namespace
 
-DesktopActivity::DesktopActivity(std::string folder) : folder_(std::move(folder)) {
+DesktopActivity::DesktopActivity(std::string folder, Reporter reporter)
+    : folder_(std::move(folder)), reporter_(std::move(reporter)) {
   while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
   path_ = (folder_.empty() ? std::string(".") : folder_) + "/" + kStoreFileName;
   load();
@@ -270,10 +264,16 @@ void DesktopActivity::load() {
   if (r > 0 && parseStore(text, &values_)) return;
   values_.clear();
   unreadable_ = true;
-  std::fprintf(stderr,
-               "preferences: cannot read %s (%s); using defaults until the next save, "
-               "which keeps it as %s\n",
-               path_.c_str(), r < 0 ? why.c_str() : "not a valid store", badStorePath().c_str());
+  report("preferences: cannot read " + path_ + " (" + (r < 0 ? why : "not a valid store") +
+         "); using defaults until the next save, which keeps it as " + badStorePath());
+}
+
+void DesktopActivity::report(const std::string& line) const {
+  if (reporter_) {
+    reporter_(line);
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
 }
 
 bool DesktopActivity::save() {
@@ -295,56 +295,28 @@ bool DesktopActivity::save() {
   }
   text += "end " + std::to_string(values_.size()) + "\n";
 
-  const char* step = "create folder";
-  int err = 0;
+  std::string why;
   // The next start would refuse a store this large: keep the one it can read.
-  const bool fits = text.size() <= kMaxStoreBytes;
-  if (!fits) {
-    step = "size";
-    errno = EFBIG;
+  bool ok = text.size() <= kMaxStoreBytes;
+  if (!ok) why = std::string("size: ") + std::strerror(EFBIG);
+  if (ok && !makeFolders(folder_.empty() ? "." : folder_)) {
+    why = std::string("create folder: ") + std::strerror(errno);
+    ok = false;
   }
-  bool ok = fits && makeFolders(folder_.empty() ? "." : folder_);
-  if (ok && unreadable_) {
+  if (ok && unreadable_ && !keepAside(path_, badStorePath())) {
     // The store this save replaces could not be read: keep it for recovery.
-    step = "keep unreadable store";
-    ok = keepAside(path_, badStorePath());
+    why = std::string("keep unreadable store: ") + std::strerror(errno);
+    ok = false;
   }
-  if (!ok) err = errno;
+  if (ok) ok = replaceFile(path_, text, true, &why);
   if (ok) {
-    step = "create";
-    // Unique per save: two processes sharing the folder never share a temporary.
-    std::string tmp = path_ + ".tmp.XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    ok = fd >= 0;
-    if (ok) {
-      step = "write";
-      ok = writeAll(fd, text) && ::fsync(fd) == 0;
-      if (::close(fd) != 0) ok = false;
-    }
-    if (ok) {
-      step = "rename";
-      ok = ::rename(tmp.c_str(), path_.c_str()) == 0;
-    }
-    if (!ok) {
-      err = errno;
-      if (fd >= 0) ::unlink(tmp.c_str());
-    }
-  }
-  if (ok) {
-    // Make the rename itself durable; failing here loses nothing already written.
-    int dir = ::open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      ::fsync(dir);
-      ::close(dir);
-    }
     unreadable_ = false;
     saveFailing_ = false;
     removeLeftovers(folder_.empty() ? "." : folder_, std::string(kStoreFileName) + ".tmp.");
     return true;
   }
   if (!saveFailing_) {
-    std::fprintf(stderr, "preferences: cannot save %s (%s: %s); the last good store is kept\n",
-                 path_.c_str(), step, std::strerror(err));
+    report("preferences: cannot save " + path_ + " (" + why + "); the last good store is kept");
     saveFailing_ = true;
   }
   return false;
@@ -381,8 +353,14 @@ void DesktopActivity::commitPreferenceBatch() {
   save();
 }
 
+void DesktopActivity::record(const char* call) {
+  // A long session must not grow without bound: drop the older half at the cap.
+  if (calls_.size() >= kMaxCalls) calls_.erase(calls_.begin(), calls_.begin() + kMaxCalls / 2);
+  calls_.push_back(call);
+}
+
 void DesktopActivity::adRequest(const char* name, AdRequest request) {
-  calls_.push_back(name);
+  record(name);
   if (adHandler_) adHandler_(request);
   if (answerHandler_ && adAnswer_ != AdAnswer::NoAnswer) answerHandler_(request, adAnswer_);
 }
@@ -395,7 +373,7 @@ void DesktopActivity::onSecondHomeVisit() {
 }
 
 std::string DesktopActivity::getAppVersionInJava() {
-  calls_.push_back("getAppVersionInJava");
+  record("getAppVersionInJava");
   return version_;
 }
 

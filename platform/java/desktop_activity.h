@@ -34,11 +34,15 @@ class DesktopActivity final : public Activity {
   // Where an unreadable store is kept when the first save replaces it.
   static constexpr const char* kBadSuffix = ".bad";
 
+  // Where the store's one-line reports go (without a line end); stderr when
+  // empty.
+  using Reporter = std::function<void(const std::string& line)>;
+
   // Loads `folder`/preferences.txt. A missing file is an empty store; a file
-  // that cannot be read or parsed is reported once on stderr, reads give the
-  // defaults, and the file is left as it is until the next successful save,
-  // which first keeps it as preferences.txt.bad (the message names it).
-  explicit DesktopActivity(std::string folder);
+  // that cannot be read or parsed is reported once, reads give the defaults,
+  // and the file is left as it is until the next successful save, which
+  // first keeps it as preferences.txt.bad (the message names it).
+  explicit DesktopActivity(std::string folder, Reporter reporter = {});
 
   void onLevelEnd() override;
   void onGameOverRetry() override;
@@ -48,7 +52,8 @@ class DesktopActivity final : public Activity {
 
   // Each setter that changes the store saves it at once, or at the end of the
   // open batch; a failed save is reported on stderr and keeps the value in
-  // memory for this run.
+  // memory for this run. The store is replaced through a temporary file and
+  // a rename; a link, FIFO or folder in its place is refused, not followed.
   void setStringPreference(const std::string& key, const std::string& value) override;
   void setIntPreference(const std::string& key, int value) override;
   void setFloatPreference(const std::string& key, float value) override;
@@ -81,6 +86,9 @@ class DesktopActivity final : public Activity {
     answerHandler_ = std::move(handler);
   }
 
+  // The calls() kept: past this many the older half is dropped, so a long
+  // session stays bounded.
+  static constexpr size_t kMaxCalls = 4096;
   // Method names of the ad requests and version queries, in call order.
   const std::vector<std::string>& calls() const { return calls_; }
   void clearCalls() { calls_.clear(); }
@@ -98,8 +106,11 @@ class DesktopActivity final : public Activity {
   void put(const std::string& key, Value value);
   bool save();
   void adRequest(const char* name, AdRequest request);
+  void record(const char* call);
+  void report(const std::string& line) const;
 
   std::string folder_;
+  Reporter reporter_;
   std::string path_;
   std::map<std::string, Value> values_;
   std::vector<std::string> calls_;

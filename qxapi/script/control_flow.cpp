@@ -91,6 +91,19 @@ QX_ServerResult QX_WhileCallback(QX_ServerMethod*, QX_InstructionBlock* block, Q
 
 bool QX_GetOperationsConditionState(const QX_InstructionList& items, QX_InstructionBlock* block) {
   if (block == nullptr) return false;
+  // Only a loop block's own condition is remembered: its items and the
+  // declarations they name live as long as the block runs it.
+  QX_ConditionMemo& memo = block->conditionMemo;
+  const bool own = &items == block->conditions;
+  if (own && memo.items == &items) {
+    QX_Instruction* a = block->getObjectByReference(memo.left);
+    QX_Instruction* b = block->getObjectByReference(memo.right);
+    if (a == memo.a && b == memo.b) {
+      if (a->valueInstruction == nullptr || b->valueInstruction == nullptr) return false;
+      return (a->valueInstruction->operators.*memo.slot)
+          .invoke(a->valueInstruction, b->valueInstruction);
+    }
+  }
   for (QX_Instruction* item : items) {
     if (item->previous == nullptr) {
       if (!item->operatorText.empty()) continue;  // the left side of a comparison
@@ -108,25 +121,25 @@ bool QX_GetOperationsConditionState(const QX_InstructionList& items, QX_Instruct
         b->valueInstruction == nullptr || !sameText(a->typeText, b->typeText)) {
       return false;
     }
-    QX_InstructionOperator& o = a->valueInstruction->operators;
     const std::string& op = left->operatorText;
-    const QX_InstructionConditionEvent* slot = nullptr;
+    QX_InstructionConditionEvent QX_InstructionOperator::*slot = nullptr;
     if (isText(op, "==")) {
-      slot = &o.EqualTest;
+      slot = &QX_InstructionOperator::EqualTest;
     } else if (isText(op, "<")) {
-      slot = &o.LessTest;
+      slot = &QX_InstructionOperator::LessTest;
     } else if (isText(op, "<=")) {
-      slot = &o.LessOrEqualTest;
+      slot = &QX_InstructionOperator::LessOrEqualTest;
     } else if (isText(op, ">")) {
-      slot = &o.More;
+      slot = &QX_InstructionOperator::More;
     } else if (isText(op, ">=")) {
-      slot = &o.MoreOrEqual;
+      slot = &QX_InstructionOperator::MoreOrEqual;
     } else if (isText(op, "!=")) {
-      slot = &o.DifferenceTest;
+      slot = &QX_InstructionOperator::DifferenceTest;
     } else {
       return false;
     }
-    return slot->invoke(a->valueInstruction, b->valueInstruction);
+    if (own) memo = QX_ConditionMemo{&items, left, item, a, b, slot};
+    return (a->valueInstruction->operators.*slot).invoke(a->valueInstruction, b->valueInstruction);
   }
   return false;
 }

@@ -142,6 +142,13 @@ class QX_Instruction {
   uint64_t lookupSerial = 0;
   int64_t lookupCounter = 0;
   QX_Instruction* lookupResult = nullptr;
+  // The expression block kept warm for this affectation by the kernel whose
+  // id is `warmKernel` (QX_KernelCPU::takeWarmBlock); not owned.
+  void* warmBlock = nullptr;
+  uint64_t warmKernel = 0;
+  // The kept block whose result value this node is, cloned from that
+  // block's first operand; null once the node is recycled.
+  const void* resultOf = nullptr;
 };
 
 // Appends an argument node (typeText "argument", access kNone, parseState

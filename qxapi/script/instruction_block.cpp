@@ -1,6 +1,7 @@
 #include "qxapi/script/instruction_block.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "qxapi/foundation/path_helpers.h"
@@ -9,12 +10,39 @@
 #include "qxapi/script/java_reader.h"
 #include "qxapi/script/kernel.h"
 #include "qxapi/script/primitive_builders.h"
+#include "qxapi/script/run_meter.h"
 #include "qxapi/script/statement.h"
 
 namespace {
 
 const std::string kTypeWords[] = {"int",   "char",   "float", "double", "boolean",
                                    "short", "String", "long",  "void",   "byte"};
+
+// What stepping an expression operand applies: the operator text of the
+// item before it, or an assignment for the first.
+enum : uint8_t { kAssign, kAdd, kSub, kMul, kDiv, kNoOperation };
+
+uint8_t operatorCode(const QX_Instruction* node) {
+  if (node->previous == nullptr) return kAssign;
+  const std::string& op = node->previous->operatorText;
+  if (isText(op, "+")) return kAdd;
+  if (isText(op, "-")) return kSub;
+  if (isText(op, "*")) return kMul;
+  if (isText(op, "/")) return kDiv;
+  return kNoOperation;
+}
+
+// Bytes of a value made by a fixed-size type's builder; 0 for the others.
+size_t fixedSize(QX_InstructionDestroyCallback maker) {
+  if (maker == QX_IntDestroyCallback || maker == QX_FloatDestroyCallback) return 4;
+  if (maker == QX_LongDestroyCallback || maker == QX_DoubleDestroyCallback) return 8;
+  if (maker == QX_ShortDestroyCallback) return 2;
+  if (maker == QX_CharDestroyCallback || maker == QX_ByteDestroyCallback ||
+      maker == QX_BooleanDestroyCallback) {
+    return 1;
+  }
+  return 0;
+}
 
 QX_ServerMethodList* tableOf(QX_KernelCPU* kernel) {
   return kernel != nullptr ? &kernel->getServerFunction() : nullptr;
@@ -40,6 +68,7 @@ QX_InstructionBlock::QX_InstructionBlock(const std::string& package, QX_KernelCP
 QX_InstructionBlock::~QX_InstructionBlock() {
   while (!blocks.empty()) popInstructionBlock();
   dropResultValue();
+  discard(spareResult_);
   delete rootClass;
   if (parent == nullptr || manifest != parent->manifest) delete manifest;
   releaseStreams();
@@ -78,6 +107,10 @@ void QX_InstructionBlock::reset() {
   manifest = nullptr;
   releaseStreams();
   parent = nullptr;
+  top_ = nullptr;
+  innermost_ = nullptr;
+  stepped_ = nullptr;
+  heldStatement_ = nullptr;
   workingDirectory.clear();
   classFile.clear();
   libraryPath.clear();
@@ -96,6 +129,22 @@ void QX_InstructionBlock::reset() {
   returnDataType = QX_VOID;
   blockType = QX_DEFAULT_BLOCK;
   serial = 0;
+  conditionMemo = QX_ConditionMemo();
+}
+
+void QX_InstructionBlock::park() {
+  while (!blocks.empty()) popInstructionBlock();
+  dropResultValue();
+  // Streams and manifest were the parent's. Counters, types and the list
+  // are set again by the affectation that takes it out.
+  inputStream = nullptr;
+  outputStream = nullptr;
+  manifest = nullptr;
+  parent = nullptr;
+  top_ = nullptr;
+  innermost_ = nullptr;
+  affectationArea = nullptr;
+  parked_ = true;
 }
 
 bool QX_InstructionBlock::loadFromClass(const std::string& path) {
@@ -225,34 +274,8 @@ QX_Instruction* QX_InstructionBlock::getClassFromPackage(const std::string&) con
   return nullptr;
 }
 
-QX_Instruction* QX_InstructionBlock::operator++() {
-  // From the innermost block outwards, without recursion: a nested block's
-  // parent is the block holding it (pushes are the only way in).
-  QX_InstructionBlock* b = this;
-  while (!b->blocks.empty()) b = b->blocks.back();
-  for (;;) {
-    if (QX_Instruction* node = b->handOut()) return node;
-    if (b == this) return nullptr;
-    QX_InstructionBlock* n = b;
-    b = n->parent;
-    if (n->blockType == QX_LOOP_BLOCK && n->count >= 1 && n->conditions != nullptr &&
-        QX_GetOperationsConditionState(*n->conditions, n)) {
-      n->counter = 0;
-      if (QX_Instruction* node = n->handOut()) return node;
-    }
-    if (n->resultValue != nullptr && b->affectationArea != nullptr) {
-      QX_Instruction* value = n->resultValue;
-      n->resultValue = nullptr;
-      b->attachResultValue(value);
-    }
-    // The pending affectation ends with the block pushed for it.
-    b->affectationArea = nullptr;
-    b->popInstructionBlock();
-    while (!b->blocks.empty()) b = b->blocks.back();
-  }
-}
-
-QX_Instruction* QX_InstructionBlock::handOut() {
+// Inlined into the step, which calls it for every node.
+__attribute__((always_inline)) inline QX_Instruction* QX_InstructionBlock::handOut() {
   QX_InstructionBlock* b = this;
   if (b->counter >= b->count) return nullptr;
   if (b->blockType == QX_EXPRESSION_BLOCK) {
@@ -262,17 +285,34 @@ QX_Instruction* QX_InstructionBlock::handOut() {
     QX_Instruction* node = (*b->expressions)[static_cast<size_t>(b->counter)];
     if (QX_Instruction* result = b->resultValue) {
       QX_InstructionOperator& o = result->operators;
-      const std::string* op = node->previous != nullptr ? &node->previous->operatorText : nullptr;
-      if (op == nullptr) {
-        o.AssignEqual.invoke(result, node);
-      } else if (isText(*op, "+")) {
-        o.Add.invoke(result, node);
-      } else if (isText(*op, "-")) {
-        o.Sub.invoke(result, node);
-      } else if (isText(*op, "*")) {
-        o.Mul.invoke(result, node);
-      } else if (isText(*op, "/")) {
-        o.Div.invoke(result, node);
+      const auto index = static_cast<size_t>(b->counter);
+      const uint8_t op = b->opCodesFor_ == b->expressions && index < b->opCodes_.size()
+                             ? b->opCodes_[index]
+                             : operatorCode(node);
+      switch (op) {
+        case kAssign:
+          o.AssignEqual.invoke(result, node);
+          break;
+        case kAdd:
+          o.Add.invoke(result, node);
+          break;
+        case kSub:
+          o.Sub.invoke(result, node);
+          break;
+        case kMul:
+          o.Mul.invoke(result, node);
+          break;
+        case kDiv:
+          o.Div.invoke(result, node);
+          break;
+        default:
+          break;
+      }
+      // Refused (only texts are): the operand is handed out again when
+      // stepping resumes.
+      if (result->destroyCallback == QX_StringDestroyCallback && b->kernel != nullptr &&
+          b->kernel->getRunMeter().refused) {
+        return node;
       }
     }
     ++b->counter;
@@ -284,11 +324,58 @@ QX_Instruction* QX_InstructionBlock::handOut() {
   return (*list)[static_cast<size_t>(b->counter++)];
 }
 
+QX_Instruction* QX_InstructionBlock::operator++() {
+  // After a refused operation nothing is handed out until a run restarts.
+  if (kernel != nullptr && kernel->getRunMeter().refused) return nullptr;
+  heldStatement_ = nullptr;  // the host steps on past it
+  // From the innermost block outwards, without recursion: a nested block's
+  // parent is the block holding it (pushes are the only way in).
+  QX_InstructionBlock* b = this;
+  if (top_ == nullptr && innermost_ != nullptr) {
+    b = innermost_;
+  } else {
+    while (!b->blocks.empty()) b = b->blocks.back();
+  }
+  for (;;) {
+    if (QX_Instruction* node = b->handOut()) {
+      stepped_ = b;
+      if (top_ == nullptr) innermost_ = b;
+      return node;
+    }
+    if (b == this) return nullptr;
+    QX_InstructionBlock* n = b;
+    b = n->parent;
+    if (n->blockType == QX_LOOP_BLOCK && n->count >= 1 && n->conditions != nullptr &&
+        QX_GetOperationsConditionState(*n->conditions, n)) {
+      n->counter = 0;
+      if (QX_Instruction* node = n->handOut()) {
+        stepped_ = n;
+        if (top_ == nullptr) innermost_ = n;
+        return node;
+      }
+    }
+    if (n->resultValue != nullptr && b->affectationArea != nullptr) {
+      QX_Instruction* value = n->resultValue;
+      n->resultValue = nullptr;
+      if (n->warmFor_ != nullptr) {
+        b->attachWarmResult(n, value);
+      } else {
+        b->attachResultValue(value);
+      }
+    }
+    // The pending affectation ends with the block pushed for it.
+    b->affectationArea = nullptr;
+    b->popInstructionBlock();
+    while (!b->blocks.empty()) b = b->blocks.back();
+  }
+}
+
 QX_InstructionBlock* QX_InstructionBlock::focusBlock() {
   return blocks.empty() ? this : blocks.back();
 }
 
 void QX_InstructionBlock::adopt(QX_InstructionBlock* child) {
+  child->unparked_ = false;
   // The child's own document and streams give way to this block's.
   if (child->manifest != manifest &&
       (child->parent == nullptr || child->manifest != child->parent->manifest)) {
@@ -296,7 +383,27 @@ void QX_InstructionBlock::adopt(QX_InstructionBlock* child) {
   }
   child->releaseStreams();
   child->parent = this;
-  child->renewSerial();
+  QX_InstructionBlock* top = top_ != nullptr ? top_ : this;
+  child->top_ = top;
+  child->innermost_ = nullptr;
+  if (!child->blocks.empty()) {
+    // A chain moved under this one: its blocks now report to this top.
+    std::vector<QX_InstructionBlock*> pending(child->blocks);
+    while (!pending.empty()) {
+      QX_InstructionBlock* b = pending.back();
+      pending.pop_back();
+      b->top_ = top;
+      b->innermost_ = nullptr;
+      pending.insert(pending.end(), b->blocks.begin(), b->blocks.end());
+    }
+  }
+  if (child->warmFor_ == nullptr || child->warmParent_ != this ||
+      child->warmParentSerial_ != serial || child->warmParentCounter_ != counter || serial == 0) {
+    child->renewSerial();
+    child->warmParent_ = this;
+    child->warmParentSerial_ = serial;
+    child->warmParentCounter_ = counter;
+  }
   child->inputStream = inputStream;
   child->outputStream = outputStream;
   child->manifest = manifest;
@@ -309,15 +416,38 @@ void QX_InstructionBlock::pushInstructionAsBlock(QX_Instruction* method) {
 
 void QX_InstructionBlock::pushInstructionBlock(QX_InstructionBlock* block) {
   if (block == nullptr || block == this) return;
+  if (block->unparked_ && block->warmParent_ == this && block->warmParentSerial_ == serial &&
+      block->warmParentCounter_ == counter && serial != 0) {
+    block->unparked_ = false;
+    // A parked kept block back where it was: nothing of its own to let go,
+    // and its serial still holds.
+    block->parent = this;
+    block->top_ = top_ != nullptr ? top_ : this;
+    block->inputStream = inputStream;
+    block->outputStream = outputStream;
+    block->manifest = manifest;
+    block->serverFunctions = serverFunctions;
+    blocks.push_back(block);
+    QX_InstructionBlock* top = block->top_;
+    top->innermost_ = top->innermost_ == this ? block : nullptr;
+    return;
+  }
   adopt(block);
   blocks.push_back(block);
+  QX_InstructionBlock* top = top_ != nullptr ? top_ : this;
+  top->innermost_ = top->innermost_ == this && block->blocks.empty() ? block : nullptr;
 }
 
 void QX_InstructionBlock::popInstructionBlock() {
   if (blocks.empty()) return;
   QX_InstructionBlock* last = blocks.back();
   blocks.pop_back();
-  if (last->kernel != nullptr) {
+  QX_InstructionBlock* top = top_ != nullptr ? top_ : this;
+  top->innermost_ = nullptr;
+  top->heldStatement_ = nullptr;
+  if (last->warmFor_ != nullptr) {
+    last->park();
+  } else if (last->kernel != nullptr) {
     last->kernel->recycleBlock(last);
   } else {
     delete last;
@@ -325,8 +455,18 @@ void QX_InstructionBlock::popInstructionBlock() {
 }
 
 bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bool) {
+  if (list != nullptr && list == expressions && rerun()) return true;
+  // A kept block over the same list keeps the serial its push left it.
+  const bool warm = warmFor_ != nullptr && list == expressions && list != nullptr;
   expressions = list;
-  renewSerial();
+  if (!warm) renewSerial();
+  // A kept block decides its operators once for its list (lists do not
+  // change while they run).
+  if (warmFor_ != nullptr && list != nullptr && opCodesFor_ != list) {
+    opCodes_.clear();
+    for (const QX_Instruction* node : *list) opCodes_.push_back(operatorCode(node));
+    opCodesFor_ = list;
+  }
   if (list == nullptr) return true;
   counter = 0;
   count = static_cast<int64_t>(list->size());
@@ -336,16 +476,22 @@ bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bo
   QX_ServerMethod* maker = nullptr;
   if ((code >= 0 && code <= 7) || code == 9) {
     dropResultValue();
-    resultValue = kernel != nullptr ? kernel->takeValueNode() : new QX_Instruction;
-    script_detail::cloneInto(resultValue, first, false);
-    if (!sameText(resultValue->typeText, kTypeWords[code])) resultValue->typeText = kTypeWords[code];
+    const bool reused = warm && spareResult_ != nullptr && spareCode_ == code;
+    takeResultValue(first, code, reused);
     // A recycled node's table is kept only for an attach of its own type.
-    maker = parent != nullptr ? getServerClass(parent->getServerFunction(), resultValue->typeText)
-                              : nullptr;
+    if (warm && warmCode_ == code && parent != nullptr &&
+        serverFunctions == parent->getServerFunction()) {
+      maker = warmMaker_;
+    } else {
+      maker = parent != nullptr ? getServerClass(parent->getServerFunction(), resultValue->typeText)
+                                : nullptr;
+      warmMaker_ = maker;
+      warmCode_ = code;
+    }
     if (maker == nullptr || maker->attachCallbacks == nullptr) {
       clearOperators(resultValue->operators);
     }
-    buildPrimitive(maker, parent, resultValue);
+    buildResultValue(maker, code, reused);
     if (!isText(first->typeText, "*")) counter = 1;
   } else if (code >= 8 && code <= 12) {
     dropResultValue();
@@ -362,11 +508,141 @@ bool QX_InstructionBlock::initFromInstructionVector(QX_InstructionList* list, bo
   for (size_t i = static_cast<size_t>(counter); i < list->size(); ++i) {
     QX_Instruction* node = (*list)[i];
     if (isText(node->typeText, "*")) continue;
+    // A kept block's literal already holds what the builder would make of
+    // it: operands are only read, and anything that replaces an operand's
+    // value changes its maker. Texts are built again (a refused build
+    // leaves an old one).
+    if (warm && node->value != nullptr && node->destroyCallback == cls->destroyCallback &&
+        node->destroyData == this && cls->destroyCallback != QX_StringDestroyCallback) {
+      continue;  // and its table is the one this block attached
+    }
     setValueMaker(node, cls->destroyCallback, this);
     if (cls->serverCallback != nullptr) cls->serverCallback(cls, this, node, node);
     if (cls->attachCallbacks != nullptr) cls->attachCallbacks(node, this);
   }
+  // What a run again may take as it is: the operands built here with the
+  // result's type (texts are built again every time).
+  if (warmFor_ != nullptr && cls == maker && cls->destroyCallback != QX_StringDestroyCallback) {
+    keptOperands_.clear();
+    for (size_t i = static_cast<size_t>(counter); i < list->size(); ++i) {
+      if (!isText((*list)[i]->typeText, "*")) keptOperands_.push_back((*list)[i]);
+    }
+    keptCounter_ = counter;
+    keptCode_ = code;
+  }
   return true;
+}
+
+void QX_InstructionBlock::copyBuiltValue(QX_ServerMethod* maker) {
+  QX_Instruction* result = resultValue;
+  result->destroyData = parent;
+  switch (builtSize_) {
+    case 1:
+      std::memcpy(result->value, &builtValue_, 1);
+      break;
+    case 2:
+      std::memcpy(result->value, &builtValue_, 2);
+      break;
+    case 4:
+      std::memcpy(result->value, &builtValue_, 4);
+      break;
+    default:
+      std::memcpy(result->value, &builtValue_, 8);
+      break;
+  }
+  // Its table is still the one attached for this type and parent.
+  const QX_InstructionEvent& add = result->operators.Add;
+  if (maker->attachCallbacks != nullptr && (add.callback == nullptr || add.eventData != parent)) {
+    maker->attachCallbacks(result, parent);
+  }
+}
+
+bool QX_InstructionBlock::rerun() {
+  // A kept block run again over its list with the same result type: its
+  // spare result, its builder's bytes and its built operands all hold.
+  const int32_t code = returnDataType;
+  if (warmFor_ == nullptr || blockType != QX_EXPRESSION_BLOCK || spareResult_ == nullptr ||
+      spareCode_ != code || builtCode_ != code || warmCode_ != code || warmMaker_ == nullptr ||
+      keptCode_ != code || parent == nullptr || resultValue != nullptr ||
+      serverFunctions != parent->getServerFunction()) {
+    return false;
+  }
+  QX_ServerMethod* maker = warmMaker_;
+  QX_Instruction* result = spareResult_;
+  if (result->value == nullptr || result->destroyCallback != maker->destroyCallback) return false;
+  for (QX_Instruction* node : keptOperands_) {
+    if (node->value == nullptr || node->destroyCallback != maker->destroyCallback ||
+        node->destroyData != this) {
+      return false;
+    }
+  }
+  spareResult_ = nullptr;
+  resultValue = result;
+  counter = keptCounter_;
+  count = static_cast<int64_t>(expressions->size());
+  copyBuiltValue(maker);
+  return true;
+}
+
+void QX_InstructionBlock::takeResultValue(QX_Instruction* first, int32_t code, bool reused) {
+  if (reused) {
+    resultValue = spareResult_;
+    spareResult_ = nullptr;
+    return;
+  }
+  resultValue = kernel != nullptr ? kernel->takeValueNode() : new QX_Instruction;
+  script_detail::cloneInto(resultValue, first, false);
+  if (!sameText(resultValue->typeText, kTypeWords[code])) resultValue->typeText = kTypeWords[code];
+  if (warmFor_ != nullptr && resultValue->valueInstruction == nullptr &&
+      resultValue->arguments.empty() && resultValue->rightHandSide.empty() &&
+      resultValue->publicMembers.empty() && resultValue->protectedMembers.empty() &&
+      resultValue->privateMembers.empty()) {
+    resultValue->resultOf = this;
+  }
+}
+
+void QX_InstructionBlock::buildResultValue(QX_ServerMethod* maker, int32_t code, bool reused) {
+  // Builders are functions of the operand's name: the same name and type
+  // give the same bytes.
+  if (reused && builtCode_ == code && maker != nullptr && resultValue->value != nullptr &&
+      parent != nullptr && resultValue->destroyCallback == maker->destroyCallback) {
+    copyBuiltValue(maker);
+    return;
+  }
+  buildPrimitive(maker, parent, resultValue);
+  builtCode_ = -1;
+  if (warmFor_ == nullptr || maker == nullptr || parent == nullptr ||
+      resultValue->value == nullptr || resultValue->destroyCallback != maker->destroyCallback) {
+    return;
+  }
+  builtSize_ = fixedSize(maker->destroyCallback);
+  if (builtSize_ == 0) return;
+  std::memcpy(&builtValue_, resultValue->value, builtSize_);
+  builtCode_ = code;
+}
+
+void QX_InstructionBlock::attachWarmResult(QX_InstructionBlock* from, QX_Instruction* value) {
+  QX_Instruction* old = affectationArea != nullptr ? affectationArea->valueInstruction : nullptr;
+  // Only its own results come back (marked only when plain, and a value
+  // gains no lists or value instruction later); anything else goes as
+  // attachResultValue lets it.
+  const bool giveBack =
+      old != nullptr && old->resultOf == from && from->spareResult_ == nullptr && old != value &&
+      value != affectationArea &&
+      ((from->matchedArea_ == affectationArea && from->matchedCode_ == from->returnDataType) ||
+       sameText(affectationArea->typeText, value->typeText)) &&
+      (old->destroyCallback != QX_StringDestroyCallback ||
+       scriptTextBytes(static_cast<const std::string*>(old->value)) <=
+           QX_KernelCPU::kMaxSpareTextBytes);
+  if (!giveBack) {
+    attachResultValue(value);
+    return;
+  }
+  affectationArea->valueInstruction = value;
+  from->spareResult_ = old;
+  from->spareCode_ = from->returnDataType;
+  from->matchedArea_ = affectationArea;  // its type word is the code's
+  from->matchedCode_ = from->returnDataType;
 }
 
 bool QX_InstructionBlock::initAffectation(QX_Instruction* node) {
@@ -378,6 +654,7 @@ bool QX_InstructionBlock::initAffectation(QX_Instruction* node) {
 bool QX_InstructionBlock::initCondition(QX_InstructionList* list) {
   if (conditions != nullptr) return false;
   conditions = list;
+  conditionMemo = QX_ConditionMemo();
   return true;
 }
 

@@ -3,7 +3,8 @@
 // parent's stack. A block owns its root class node, its nested blocks and,
 // unless shared with its parent, its manifest and streams; the kernel,
 // `expressions`, `conditions` and the built-in class table are not owned.
-// Single-threaded.
+// An expression block the kernel keeps for an affectation goes back to the
+// kernel when popped, with what its next run can reuse. Single-threaded.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,20 @@ enum QX_INSTRUCTION_BLOCK_TYPE : int32_t {
   QX_LOOP_BLOCK = 1,
   QX_EXPRESSION_BLOCK = 2,
   QX_DEFAULT_BLOCK = 4,
+};
+
+// The last comparison a loop block's condition made: for its condition
+// `items`, whose left and right items named `a` and `b`, the slot their
+// operator selects. Declarations and operator texts do not change while a
+// class runs, so the same variables give the same slot. Cleared whenever
+// the block takes a condition.
+struct QX_ConditionMemo {
+  const QX_InstructionList* items = nullptr;
+  QX_Instruction* left = nullptr;
+  QX_Instruction* right = nullptr;
+  QX_Instruction* a = nullptr;
+  QX_Instruction* b = nullptr;
+  QX_InstructionConditionEvent QX_InstructionOperator::*slot = nullptr;
 };
 
 class QX_InstructionBlock {
@@ -84,6 +99,35 @@ class QX_InstructionBlock {
     }
     return lookUpAndRemember(reference);
   }
+  // The block that handed out the node the last step gave (the innermost
+  // one at that moment); null before the first step.
+  QX_InstructionBlock* steppedBlock() const { return stepped_; }
+  // A statement handed out but not run when a run stopped at its step
+  // limit, kept with its block for the next run (runInstructionBlock's).
+  // A step or a pop in between drops it.
+  void holdStatement(QX_Instruction* statement, QX_InstructionBlock* block) {
+    heldStatement_ = statement;
+    heldBlock_ = block;
+  }
+  QX_Instruction* takeHeldStatement(QX_InstructionBlock** block) {
+    QX_Instruction* statement = heldStatement_;
+    if (statement == nullptr) return nullptr;
+    *block = heldBlock_;
+    heldStatement_ = nullptr;
+    heldBlock_ = nullptr;
+    return statement;
+  }
+  // getInstructionDataType(node->typeText); a kept block remembers it for
+  // the node its affectation names (declarations do not change).
+  QX_DATA_TYPE typeOf(const QX_Instruction* node) {
+    if (warmFor_ != nullptr && typedFor_ == node) return typedCode_;
+    const QX_DATA_TYPE code = getInstructionDataType(node->typeText);
+    if (warmFor_ != nullptr) {
+      typedFor_ = node;
+      typedCode_ = code;
+    }
+    return code;
+  }
   // Records `node` as the running value. A block owns its result value
   // until the step that pops it hands it to the parent's affectation.
   void setResultValue(QX_Instruction* node);
@@ -146,6 +190,7 @@ class QX_InstructionBlock {
   // Names this block's state for look-up caching: a new one from the kernel
   // whenever the block is pushed or its list changes; 0 caches nothing.
   uint64_t serial = 0;
+  QX_ConditionMemo conditionMemo;  // kept by QX_GetOperationsConditionState
 
  private:
   std::string loadError;  // why the last loadFromClass failed; empty after a whole read
@@ -158,6 +203,65 @@ class QX_InstructionBlock {
   void dropResultValue();
   void renewSerial();
   QX_Instruction* lookUpAndRemember(QX_Instruction* reference);
+  // Out of its parent, keeping what a next run of its statement reuses.
+  void park();
+  // The affectation this block is kept for (null: an ordinary block), and
+  // whether it waits, parked, for the next run of it.
+  QX_Instruction* warmFor_ = nullptr;
+  bool parked_ = false;
+  bool unparked_ = false;  // just taken out, not yet pushed
+  // Where it was last pushed: the parent, its serial and counter. Pushed
+  // back there, the block keeps its serial, and so the look-ups it made.
+  const QX_InstructionBlock* warmParent_ = nullptr;
+  uint64_t warmParentSerial_ = 0;
+  int64_t warmParentCounter_ = 0;
+  // The type entry its result value was last built with, for that code.
+  QX_ServerMethod* warmMaker_ = nullptr;
+  int32_t warmCode_ = -1;
+  // Its previous result, given back when the variable took the next one:
+  // already a clone of the first operand, typed for `spareCode_` (owned).
+  QX_Instruction* spareResult_ = nullptr;
+  int32_t spareCode_ = -1;
+  const QX_Instruction* typedFor_ = nullptr;
+  QX_DATA_TYPE typedCode_ = QX_NONE;
+  // The affectation area whose type word matched the result's for a code.
+  const QX_Instruction* matchedArea_ = nullptr;
+  int32_t matchedCode_ = -1;
+  // The bytes the builder made of the first operand for `builtCode_`
+  // (fixed-size types only), copied in place of building again.
+  uint64_t builtValue_ = 0;
+  size_t builtSize_ = 0;
+  int32_t builtCode_ = -1;
+  // A kept block's literal operands, built with the type of `keptCode_`,
+  // and the counter its runs start at.
+  std::vector<QX_Instruction*> keptOperands_;
+  int64_t keptCounter_ = 0;
+  int32_t keptCode_ = -1;
+  // initFromInstructionVector of a kept block over its own list again,
+  // when all it built the last time still holds; false: the full way.
+  bool rerun();
+  // The result value takes the builder's bytes kept for it.
+  void copyBuiltValue(QX_ServerMethod* maker);
+  // The step operation of each operand of `opCodesFor_` (a kept block's).
+  std::vector<uint8_t> opCodes_;
+  const QX_InstructionList* opCodesFor_ = nullptr;
+  // The block that handed out the last node (operator++ on a root).
+  QX_InstructionBlock* stepped_ = nullptr;
+  QX_Instruction* heldStatement_ = nullptr;
+  QX_InstructionBlock* heldBlock_ = nullptr;
+  // The block at the top of this one's chain of parents (null: this one),
+  // and on a top block its innermost block while known (pushes and pops in
+  // the chain keep or drop it), so a step need not walk down to it.
+  QX_InstructionBlock* top_ = nullptr;
+  QX_InstructionBlock* innermost_ = nullptr;
+  // attachResultValue of a value from `from`, whose previous one, when the
+  // area holds it, goes back to `from` for its next run.
+  void attachWarmResult(QX_InstructionBlock* from, QX_Instruction* value);
+  // The result value for `code`: the spare one when it fits, else a clone.
+  void takeResultValue(QX_Instruction* first, int32_t code, bool warm);
+  // Builds the result value with `maker`, or copies the bytes it made the
+  // last time for the same operand and type.
+  void buildResultValue(QX_ServerMethod* maker, int32_t code, bool reused);
   // The next statement of this block's own list (it has no nested blocks).
   QX_Instruction* handOut();
 };

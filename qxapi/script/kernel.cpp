@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -52,6 +53,8 @@ bool isRegularFile(const std::string& path) {
 }  // namespace
 
 QX_KernelCPU::QX_KernelCPU() {
+  static std::atomic<uint64_t> lastId{0};
+  id_ = ++lastId;
   QX_ServerMethodList& table = serverFunctions;
   QX_ServerMethod* system = addEntry(table, nullptr, "System");
   QX_ServerMethod* out = addEntry(system->children, system, "out");
@@ -111,12 +114,15 @@ QX_KernelCPU::QX_KernelCPU() {
 QX_KernelCPU::~QX_KernelCPU() {
   for (QX_InstructionBlock* block : classes) delete block;
   classes.clear();
+  for (QX_InstructionBlock* block : warmBlocks_) delete block;
+  warmBlocks_.clear();
   for (QX_InstructionBlock* block : spareBlocks_) delete block;
   spareBlocks_.clear();
   for (QX_Instruction* node : spareValues_) delete node;
   spareValues_.clear();
   for (QX_ServerMethod* entry : serverFunctions) delete entry;
   serverFunctions.clear();
+  meter_->release();
 }
 
 QX_InstructionBlock* QX_KernelCPU::takeBlock() {
@@ -126,8 +132,29 @@ QX_InstructionBlock* QX_KernelCPU::takeBlock() {
   return block;
 }
 
+QX_InstructionBlock* QX_KernelCPU::takeWarmBlock(QX_Instruction* statement) {
+  if (statement->warmKernel == id_) {
+    auto* block = static_cast<QX_InstructionBlock*>(statement->warmBlock);
+    if (!block->parked_) return nullptr;
+    block->parked_ = false;
+    block->unparked_ = true;
+    return block;
+  }
+  if (warmBlocks_.size() >= kMaxWarmBlocks) return nullptr;
+  QX_InstructionBlock* block = takeBlock();
+  block->warmFor_ = statement;
+  warmBlocks_.push_back(block);
+  statement->warmBlock = block;
+  statement->warmKernel = id_;
+  return block;
+}
+
 void QX_KernelCPU::recycleBlock(QX_InstructionBlock* block) {
   if (block == nullptr) return;
+  if (block->warmFor_ != nullptr) {
+    block->park();
+    return;
+  }
   if (spareBlocks_.size() >= kMaxSpares) {
     delete block;
     return;
@@ -154,11 +181,15 @@ void QX_KernelCPU::recycleValueNode(QX_Instruction* node) {
   // Only plain primitive storage is kept for reuse; anything else (a file
   // handle) is released now.
   const QX_InstructionDestroyCallback maker = node->destroyCallback;
-  const bool keep = maker == QX_IntDestroyCallback || maker == QX_LongDestroyCallback ||
-                    maker == QX_ShortDestroyCallback || maker == QX_CharDestroyCallback ||
-                    maker == QX_ByteDestroyCallback || maker == QX_FloatDestroyCallback ||
-                    maker == QX_DoubleDestroyCallback || maker == QX_BooleanDestroyCallback ||
-                    maker == QX_StringDestroyCallback;
+  const bool bigText =
+      maker == QX_StringDestroyCallback &&
+      scriptTextBytes(static_cast<const std::string*>(node->value)) > kMaxSpareTextBytes;
+  const bool keep =
+      !bigText && (maker == QX_IntDestroyCallback || maker == QX_LongDestroyCallback ||
+                   maker == QX_ShortDestroyCallback || maker == QX_CharDestroyCallback ||
+                   maker == QX_ByteDestroyCallback || maker == QX_FloatDestroyCallback ||
+                   maker == QX_DoubleDestroyCallback || maker == QX_BooleanDestroyCallback ||
+                   maker == QX_StringDestroyCallback);
   if (!keep) {
     if (node->value != nullptr && maker != nullptr) maker(node->destroyData, node);
     node->value = nullptr;
@@ -168,6 +199,7 @@ void QX_KernelCPU::recycleValueNode(QX_Instruction* node) {
   // Texts and a primitive's table stay: the next use copies its texts over
   // them and attaches its type, which keeps a table of the same type.
   node->destroyData = nullptr;
+  node->resultOf = nullptr;
   node->parseState = ParseState::kNothing;
   node->kind = InstructionKind::kPlain;
   node->access = AccessLevel::kPrivate;

@@ -1,13 +1,16 @@
 // The interpreter's kernel: owns the built-in class table (System with out,
 // File, the ten primitive types, if, else, for, while), keeps the search
 // paths and loads Java-like class files by dotted package name, owning one
-// root block per loaded class. Single-threaded.
+// root block per loaded class, the expression blocks it keeps for
+// affectations, and the meter of its scripts' text bytes and work.
+// Single-threaded.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "qxapi/script/instruction_block.h"
+#include "qxapi/script/run_meter.h"
 #include "qxapi/script/server_method.h"
 
 // Imports followed from one class load; deeper chains are dropped (and
@@ -53,6 +56,14 @@ class QX_KernelCPU {
   void setFileRoot(const std::string& folder) { fileRoot_ = folder; }
   const std::string& getFileRoot() const { return fileRoot_; }
 
+  // Heap bytes the String values of this kernel's scripts may hold at once
+  // (default kDefaultTextBudget). An operation that would pass it leaves its
+  // text unchanged and stops the run (runInstructionBlock answers 0).
+  void setTextBudget(size_t bytes) { meter_->textBudget = bytes; }
+  size_t getTextBudget() const { return meter_->textBudget; }
+  size_t getTextBytes() const { return meter_->textBytes; }
+  QX_RunMeter& getRunMeter() { return *meter_; }
+
   // Recycling of the nested blocks and value nodes that statements make and
   // drop on every step, so loops run without allocating. A block taken here
   // starts as QX_InstructionBlock("", this) does; a value node has the
@@ -64,6 +75,16 @@ class QX_KernelCPU {
   void recycleBlock(QX_InstructionBlock* block);
   QX_Instruction* takeValueNode();
   void recycleValueNode(QX_Instruction* node);
+  // The expression block this kernel keeps for the affectation `statement`,
+  // taken out of its parking place; null when the statement's block is in
+  // use or no more blocks are kept. Popping the block parks it again (it
+  // keeps its operands built and its look-ups remembered) instead of
+  // recycling it.
+  QX_InstructionBlock* takeWarmBlock(QX_Instruction* statement);
+  // A spare value (the kernel's, or one a kept block holds back) keeps a
+  // String's storage up to this size; larger ones are freed so spares do
+  // not hold on to the text budget.
+  static constexpr size_t kMaxSpareTextBytes = 4096;
   // A block serial never handed out before (never 0).
   uint64_t newSerial() { return ++lastSerial_; }
 
@@ -85,6 +106,11 @@ class QX_KernelCPU {
   uint64_t lastSerial_ = 0;
   // Spares kept at most; more are freed.
   static constexpr size_t kMaxSpares = 64;
+  // Affectations that get a block kept for them, at most.
+  static constexpr size_t kMaxWarmBlocks = 4096;
+  std::vector<QX_InstructionBlock*> warmBlocks_;
+  uint64_t id_;                           // unique among the kernels of the process
+  QX_RunMeter* meter_ = new QX_RunMeter;  // released (not deleted) on destruction
   std::vector<QX_InstructionBlock*> spareBlocks_;
   std::vector<QX_Instruction*> spareValues_;
 };

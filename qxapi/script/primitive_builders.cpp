@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "qxapi/script/kernel.h"
+#include "qxapi/script/run_meter.h"
+
 int64_t parseWrappedInteger(const std::string& text) {
   size_t i = 0;
   const size_t n = text.size();
@@ -85,10 +88,21 @@ QX_ServerResult QX_PrimitiveDoubleCallback(QX_ServerMethod*, QX_InstructionBlock
   return build(value, QX_DoubleDestroyCallback, d);
 }
 
-QX_ServerResult QX_PrimitiveStringCallback(QX_ServerMethod*, QX_InstructionBlock*, QX_Instruction*,
-                                           QX_Instruction* value) {
+QX_ServerResult QX_PrimitiveStringCallback(QX_ServerMethod*, QX_InstructionBlock* block,
+                                           QX_Instruction*, QX_Instruction* value) {
   if (value == nullptr) return {};
-  *storage<std::string>(value, QX_StringDestroyCallback) = value->name;
+  std::string* text = static_cast<std::string*>(value->value);
+  if (text == nullptr || value->destroyCallback != QX_StringDestroyCallback) {
+    if (text != nullptr && value->destroyCallback != nullptr) {
+      value->destroyCallback(value->destroyData, value);
+    }
+    QX_KernelCPU* kernel = block != nullptr ? block->getKernelCPU() : nullptr;
+    text = newScriptText(kernel != nullptr ? &kernel->getRunMeter() : nullptr);
+    value->value = text;
+    if (value->destroyCallback == nullptr) value->destroyCallback = QX_StringDestroyCallback;
+  }
+  // Refused over the kernel's budget: the text stays as it was.
+  writeScriptText(text, value->name.data(), value->name.size(), false);
   return {};
 }
 
@@ -128,7 +142,11 @@ void QX_IntDestroyCallback(void*, QX_Instruction* node) { destroyValue<int32_t>(
 void QX_CharDestroyCallback(void*, QX_Instruction* node) { destroyValue<int8_t>(node); }
 void QX_FloatDestroyCallback(void*, QX_Instruction* node) { destroyValue<float>(node); }
 void QX_DoubleDestroyCallback(void*, QX_Instruction* node) { destroyValue<double>(node); }
-void QX_StringDestroyCallback(void*, QX_Instruction* node) { destroyValue<std::string>(node); }
+void QX_StringDestroyCallback(void*, QX_Instruction* node) {
+  if (node == nullptr || node->value == nullptr) return;
+  deleteScriptText(static_cast<std::string*>(node->value));
+  node->value = nullptr;
+}
 void QX_BooleanDestroyCallback(void*, QX_Instruction* node) { destroyValue<uint8_t>(node); }
 void QX_ByteDestroyCallback(void*, QX_Instruction* node) { destroyValue<int8_t>(node); }
 void QX_ShortDestroyCallback(void*, QX_Instruction* node) { destroyValue<int16_t>(node); }

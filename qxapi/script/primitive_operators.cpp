@@ -5,6 +5,7 @@
 
 #include "qxapi/script/instruction_block.h"
 #include "qxapi/script/primitive_builders.h"
+#include "qxapi/script/run_meter.h"
 
 namespace {
 
@@ -126,20 +127,24 @@ void stringAdd(void* t, void* s, void* block) {
   std::string& text = valueOf<std::string>(target);
   const std::string& tail = valueOf<std::string>(source);
   if (text.size() >= kMaxScriptStringLength) return;
-  text.append(tail, 0, kMaxScriptStringLength - text.size());
+  const size_t room = kMaxScriptStringLength - text.size();
+  writeScriptText(&text, tail.data(), tail.size() < room ? tail.size() : room, true);
 }
 
 void stringAssign(void* t, void* s, void* block) {
   QX_Instruction* target = asNode(t);
   QX_Instruction* source = resolve(target, asNode(s), block, QX_StringDestroyCallback);
   if (source != nullptr && source->value != target->value) {
-    valueOf<std::string>(target) = valueOf<std::string>(source);
+    const std::string& text = valueOf<std::string>(source);
+    writeScriptText(&valueOf<std::string>(target), text.data(), text.size(), false);
   }
 }
 
 std::string stringText(void* n) {
   QX_Instruction* node = asNode(n);
-  return madeBy(node, QX_StringDestroyCallback) ? valueOf<std::string>(node) : std::string();
+  if (!madeBy(node, QX_StringDestroyCallback)) return std::string();
+  chargeScriptTextCopy(&valueOf<std::string>(node));
+  return valueOf<std::string>(node);
 }
 
 void booleanAssign(void* t, void* s, void* block) {

@@ -27,7 +27,8 @@ void runBelow(QX_ServerMethod* entry, QX_InstructionBlock* block, QX_Instruction
   if (entry->serverCallback != nullptr) entry->serverCallback(entry, block, self, call);
 }
 
-void treatAffectation(QX_InstructionBlock* block, QX_Instruction* statement) {
+__attribute__((noinline)) void treatAffectation(QX_InstructionBlock* block,
+                                                QX_Instruction* statement) {
   QX_Instruction* variable = nullptr;
   if (isText(statement->typeText, "*")) {
     variable = block->getObjectByReference(statement);
@@ -35,15 +36,16 @@ void treatAffectation(QX_InstructionBlock* block, QX_Instruction* statement) {
   } else {
     block->initAffectation(statement);
   }
-  auto* expression = makeNestedBlock(block->getKernelCPU());
+  QX_KernelCPU* kernel = block->getKernelCPU();
+  QX_InstructionBlock* expression = kernel != nullptr ? kernel->takeWarmBlock(statement) : nullptr;
+  if (expression == nullptr) expression = makeNestedBlock(kernel);
   block->pushInstructionBlock(expression);
-  expression->setReturnDataType(
-      getInstructionDataType(variable != nullptr ? variable->typeText : statement->typeText));
+  expression->setReturnDataType(expression->typeOf(variable != nullptr ? variable : statement));
   expression->setInstructionBlockType(QX_EXPRESSION_BLOCK);
   expression->initFromInstructionVector(&statement->rightHandSide, false);
 }
 
-void treatCall(QX_InstructionBlock* block, QX_Instruction* statement) {
+__attribute__((noinline)) void treatCall(QX_InstructionBlock* block, QX_Instruction* statement) {
   QX_CommandStack names = getCommandStack(statement);
   if (names.size() == 1) {
     treatClassMethod(block, statement, names.front());
@@ -65,7 +67,8 @@ void treatCall(QX_InstructionBlock* block, QX_Instruction* statement) {
 // A creation: the object is a node named after the class; it takes the
 // members of a loaded class of that name and the value (with its destroy
 // callback) the constructor entry built, and becomes the block's result.
-void treatCreation(QX_InstructionBlock* block, QX_Instruction* statement) {
+__attribute__((noinline)) void treatCreation(QX_InstructionBlock* block,
+                                             QX_Instruction* statement) {
   // A quoted literal operand is a value, not a creation.
   if (isText(statement->typeText, "String") || isText(statement->typeText, "char")) return;
   QX_Instruction* cls = block->getClassFromPackage(statement->name);
@@ -90,6 +93,9 @@ void treatCreation(QX_InstructionBlock* block, QX_Instruction* statement) {
 }
 
 }  // namespace
+
+// Operands are handed to treatCommand on every step and do nothing: the
+// kinds that act are kept out of line so the others cost a test.
 
 void setValueMaker(QX_Instruction* node, QX_InstructionDestroyCallback destroy, void* data) {
   if (node == nullptr) return;
@@ -198,12 +204,43 @@ int instanciateObject(QX_InstructionBlock* block, QX_Instruction* object) {
 
 int runInstructionBlock(QX_InstructionBlock* root, int64_t maxSteps) {
   if (root == nullptr) return 1;
-  int64_t steps = 0;
-  while (QX_Instruction* statement = ++*root) {
-    if (steps++ >= maxSteps) return 0;
-    QX_InstructionBlock* block = root;
-    while (!block->blocks.empty()) block = block->blocks.back();
-    treatCommand(block, statement);
+  QX_RunMeter local;
+  QX_KernelCPU* kernel = root->getKernelCPU();
+  QX_RunMeter& meter = kernel != nullptr ? kernel->getRunMeter() : local;
+  meter.startRun(maxSteps);
+  int result = 1;
+  for (;;) {
+    // A statement the last run stopped before runs first.
+    QX_InstructionBlock* block = nullptr;
+    QX_Instruction* statement = root->takeHeldStatement(&block);
+    if (statement == nullptr) {
+      statement = ++*root;
+      if (statement == nullptr) break;
+      block = root->steppedBlock();
+    }
+    // An operation refused while stepping has left its operand to be
+    // handed out again by the next run.
+    if (meter.refused) {
+      result = 0;
+      break;
+    }
+    if (meter.steps >= maxSteps) {
+      root->holdStatement(statement, block);
+      result = 0;
+      break;
+    }
+    ++meter.steps;
+    // Operands and bodies do nothing in treatCommand: spare them the call.
+    const InstructionKind kind = statement->kind;
+    if (kind == InstructionKind::kAffectation || kind == InstructionKind::kCall ||
+        kind == InstructionKind::kTypedValue) {
+      treatCommand(block, statement);
+    }
+    if (meter.refused) {
+      result = 0;
+      break;
+    }
   }
-  return 1;
+  meter.endRun();
+  return result;
 }

@@ -37,5 +37,9 @@ QX_InstructionBlock* makeNestedBlock(QX_KernelCPU* kernel);
 
 // Steps `root` and hands each statement to treatCommand with the block that
 // handed it out (the innermost one). 1 when the class ran to its end, 0 when
-// `maxSteps` statements ran first.
+// `maxSteps` steps of work were done first (a statement is one step, and
+// every kBytesPerStep bytes a String operation copies one more), or when an
+// operation was refused for passing that limit or the kernel's text budget.
+// A refused operation changes nothing; a later run tries it again, as it
+// runs the statement a stop at the limit left handed out but not run.
 int runInstructionBlock(QX_InstructionBlock* root, int64_t maxSteps);

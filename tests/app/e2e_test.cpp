@@ -1,6 +1,7 @@
 // Plays the built quizgame through scripts, as a player's remote would, and
 // checks the printed screens and what the run leaves in its writable folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -237,6 +238,39 @@ TEST_F(QuizgameRun, ContentFolderIsTheOnlyPlaceResourcesComeFrom) {
   fs::copy(fs::path(QX_RES) / "Layouts/HomeScene.xml", content + "/Layouts/HomeScene.xml");
   const Played whole = play("wait 3\nshow\n", "--content '" + content + "'");
   EXPECT_TRUE(shows(whole.screens[0], "    button startButton")) << whole.screens[0];
+}
+
+// Hostile content and a planted writable folder: the run ends in time, and
+// each refusal has its line on stderr.
+TEST_F(QuizgameRun, HostileFilesEndInTimeWithTheirLines) {
+  namespace fs = std::filesystem;
+  const std::string content = dir + "/content";
+  fs::copy(QX_RES, content, fs::copy_options::recursive);
+  std::string crowded = "<Layout";
+  for (int i = 0; i < 200000; ++i) crowded += " a" + std::to_string(i) + "=\"\"";
+  app_test::writeFile(content + "/Layouts/HomeScene.xml", crowded + "/>");
+  const std::string main = content + "/Apps/Rirarir/Rirarir.xml";
+  fs::remove(main);
+  ASSERT_EQ(mkfifo(main.c_str(), 0600), 0);
+  fs::create_directories(writable);
+  ASSERT_EQ(mkfifo((writable + "/version.txt").c_str(), 0600), 0);
+  app_test::writeFile(dir + "/outside.xml", "keep me");
+  fs::create_symlink(dir + "/outside.xml", writable + "/appsList.xml");
+  ASSERT_EQ(mkfifo((writable + "/preferences.txt").c_str(), 0600), 0);
+
+  const Played run = play("wait 3\nshow\nkey back\nwait 2\n",
+                          "--lang en --content '" + content + "'", false, "timeout 120 ");
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const std::string& line :
+       {std::string(
+            "layout Layouts/HomeScene.xml: more than 1024 attributes on one element (line 1)"),
+        std::string("content Apps/Rirarir/Rirarir.xml: a FIFO; skipped"),
+        "version file " + writable + "/version.txt: not written (a FIFO)",
+        "preferences: cannot read " + writable + "/preferences.txt (a FIFO)",
+        "applications list " + writable + "/appsList.xml: not written (a link)"}) {
+    EXPECT_NE(run.err.find("quizgame: " + line), std::string::npos) << line << "\n" << run.err;
+  }
+  EXPECT_EQ(app_test::readFile(dir + "/outside.xml"), "keep me");
 }
 
 // Touch-only buttons are reached by clicks, by name and by design point.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/director.h"
 #include "platform/engine/event_dispatcher.h"
+#include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/widgets.h"
 #include "scenes/game_application.h"
@@ -186,6 +189,67 @@ namespace {
 
 // The exit screen is touch-only: reached from the home screen's exit button
 // when the application does not exit directly, and left by its own button.
+// The store's reports reach the host's lines (the terminal's status area, or
+// standard error in script mode), never standard error behind the screen's
+// back: a store that cannot be read and a save that fails.
+TEST(SessionReports, StoreLinesJoinTheHostsLines) {
+  Director::getInstance()->reset();
+  const std::string writable = app_test::makeScratchFolder();
+  ASSERT_FALSE(writable.empty());
+  app_test::writeFile(writable + "/preferences.txt", "not a store\n");
+  std::vector<std::string> lines;
+  engine::LogSink old = engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+  testing::internal::CaptureStderr();
+  {
+    SessionConfig config;
+    config.resourceRoot = QX_RES;
+    config.writable = writable;
+    Session session(config);
+    ASSERT_TRUE(session.start());
+    // A file in place of the folder makes the next save fail.
+    ASSERT_EQ(std::rename(writable.c_str(), (writable + ".moved").c_str()), 0);
+    app_test::writeFile(writable, "");
+    platform::Activity::current().setStringPreference("big", "value");
+    std::remove(writable.c_str());
+    ASSERT_EQ(std::rename((writable + ".moved").c_str(), writable.c_str()), 0);
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  engine::setLogSink(std::move(old));
+  EXPECT_EQ(err.find("preferences"), std::string::npos) << err;
+  const auto has = [&](const std::string& start) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+  };
+  EXPECT_TRUE(has("preferences: cannot read " + writable + "/preferences.txt"));
+  EXPECT_TRUE(has("preferences: cannot save " + writable + "/preferences.txt"));
+  Director::getInstance()->reset();
+  app_test::removeFolder(writable);
+}
+
+// A long script that never shows the screen keeps its ad lines bounded, the
+// latest kept.
+TEST(SessionReports, PendingAdLinesAreBounded) {
+  Director::getInstance()->reset();
+  const std::string writable = app_test::makeScratchFolder();
+  SessionConfig config;
+  config.resourceRoot = QX_RES;
+  config.writable = writable;
+  config.ads = platform::DesktopActivity::AdAnswer::NoAnswer;
+  {
+    Session session(config);
+    ASSERT_TRUE(session.start());
+    for (size_t i = 0; i < 3 * Session::kMaxAdLines; ++i)
+      platform::Activity::current().onLevelEnd();
+    platform::Activity::current().onGameResume();
+    const std::vector<std::string> lines = session.takeAdLines();
+    EXPECT_LE(lines.size(), Session::kMaxAdLines);
+    EXPECT_GE(lines.size(), Session::kMaxAdLines / 2);
+    EXPECT_EQ(lines.back(), "ad onGameResume none");
+  }
+  Director::getInstance()->reset();
+  app_test::removeFolder(writable);
+}
+
 TEST(SessionClicks, ExitScreenReachedAndLeftByTouches) {
   engine::Director::getInstance()->reset();
   const std::string writable = app_test::makeScratchFolder();

@@ -1,6 +1,7 @@
 #include "content/application_manifest.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <tinyxml2.h>
 
 #include <filesystem>
@@ -124,6 +125,37 @@ TEST(ApplicationsList, WritesTheEmptyListWhateverItHolds) {
   EXPECT_TRUE(reread.maps.empty());
   EXPECT_FALSE(reread.loadFile(path + ".missing"));
   std::remove(path.c_str());
+}
+
+// A link or a FIFO planted as the list: the exit neither writes through the
+// link nor waits on the FIFO, and says so in one line.
+TEST(ApplicationsList, PlantedListIsRefusedWithOneLine) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(QX_BINARY_DIR) / "content_appsList_planted";
+  fs::remove_all(root);
+  fs::create_directories(root);
+  const fs::path path = root / "appsList.xml";
+  for (const char* what : {"link", "fifo"}) {
+    fs::remove(path);
+    std::ofstream(root / "outside.xml") << "keep me";
+    if (std::string(what) == "link") {
+      fs::create_symlink(root / "outside.xml", path);
+    } else {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    }
+    std::vector<std::string> lines;
+    engine::LogSink old = engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    EXPECT_FALSE(LorvaneApplicationsList::writeEmptyList(path.string())) << what;
+    engine::setLogSink(std::move(old));
+    ASSERT_EQ(lines.size(), 1u) << what;
+    EXPECT_EQ(lines[0], "applications list " + path.string() + ": not written (" +
+                            (std::string(what) == "link" ? "a link" : "a FIFO") + ")");
+    std::ifstream in(root / "outside.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "keep me") << what;
+  }
+  fs::remove_all(root);
 }
 
 // With the host's confinement on, a list that is a link out of the writable

@@ -290,6 +290,77 @@ TEST_F(DataProviderTest, EachBrokenContentFileGivesOneLine) {
       << lines[2];
 }
 
+// A content file that is there but cannot be used is never skipped without
+// a word: one line names it and says why, whatever the file is.
+TEST_F(DataProviderTest, EachRefusedContentFileGivesOneLineWithWhy) {
+  writeManifest("en");
+  mkdir((package + "/Assets").c_str(), 0755);
+  writeFile(root + "/outside.xml", body("good", "outside", false));
+  std::string crowded = "<application";
+  for (int i = 0; i < 1025; ++i) crowded += " a" + std::to_string(i) + "=\"\"";
+  crowded += "/>";
+  enum Kind { kFifo, kFolder, kDevice, kLinkOut, kEmpty, kCrowded };
+  struct Case {
+    const char* file;  // below the package folder
+    Kind kind;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {"Quiz.xml", kFifo, "a FIFO"},
+      {"Quiz.xml", kFolder, "a folder"},
+      {"Quiz.xml", kDevice, "a device"},
+      {"Quiz.xml", kLinkOut, "a link out of the content folders"},
+      {"Quiz.xml", kEmpty, "empty"},
+      {"Quiz.xml", kCrowded, "more than 1024 attributes on one element (line 1)"},
+      {"Values/StringsTable.xml", kFifo, "a FIFO"},
+      {"Values/StringsTable.xml", kEmpty, "empty"},
+      {"Values/StringsTable.xml", kCrowded, "more than 1024 attributes"},
+      {"Assets/MediasData.xml", kFolder, "a folder"},
+      {"Assets/Design.xml", kLinkOut, "a link out of the content folders"},
+      {"Assets/MarketData.xml", kCrowded, "more than 1024 attributes"},
+      {"LorvaneManifest.xml", kFifo, "a FIFO"},
+  };
+  languages->currentLanguage = "--";
+  engine::FileUtils::getInstance().setContentRoots({package});
+  for (const Case& c : kCases) {
+    const std::string path = package + "/" + c.file;
+    std::remove(path.c_str());
+    switch (c.kind) {
+      case kFifo:
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        break;
+      case kFolder:
+        ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+        break;
+      case kDevice:
+        // No roots for this one: /dev/null lies outside them.
+        engine::FileUtils::getInstance().setContentRoots({});
+        ASSERT_EQ(symlink("/dev/null", path.c_str()), 0);
+        break;
+      case kLinkOut:
+        ASSERT_EQ(symlink((root + "/outside.xml").c_str(), path.c_str()), 0);
+        break;
+      case kEmpty:
+        writeFile(path, "");
+        break;
+      case kCrowded:
+        writeFile(path, crowded);
+        break;
+    }
+    std::vector<std::string> lines;
+    engine::LogSink old = engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    LorvaneDataProvider provider(languages.get());
+    provider.createLocalApplicationInstanceFromFolder(package);
+    engine::setLogSink(std::move(old));
+    engine::FileUtils::getInstance().setContentRoots({package});
+    std::system(("rm -rf '" + path + "'").c_str());
+    EXPECT_EQ(provider.currentApplication->manifest->displayName, "Error 0x00002") << c.file;
+    ASSERT_EQ(lines.size(), 1u) << c.file << " " << c.why;
+    EXPECT_EQ(lines[0].rfind("content " + path + ": " + c.why, 0), 0u) << lines[0];
+  }
+  engine::FileUtils::getInstance().setContentRoots({});
+}
+
 TEST_F(DataProviderTest, ProviderSavesOnlyStateItRestored) {
   writeManifest("en");
   writeFile(package + "/Quiz.xml", body("good", "main", false));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -165,9 +166,18 @@ TEST_F(DataProviderZipTest, WithoutAUsableIdNothingIsUnpackedButTheEntriesLoad) 
     if (manifest) entries.push_back({"LorvaneManifest.xml", manifest});
     const std::string path = zip(entries);
     languages->currentLanguage = "--";
+    lines.clear();
     LorvaneDataProvider provider(languages.get());
     provider.createLocalApplicationInstance(path);
     const LorvaneRuntime::LorvaneApplication& app = *provider.currentApplication;
+    // A manifest whose id gives no folder says so; no manifest, no unpack asked.
+    if (manifest) {
+      ASSERT_EQ(lines.size(), 1u) << label;
+      EXPECT_EQ(lines[0].rfind("Unzip : " + path + " has no usable application id", 0), 0u)
+          << lines[0];
+    } else {
+      EXPECT_TRUE(lines.empty()) << label;
+    }
     EXPECT_EQ(app.manifest->packagePath, "") << label;
     EXPECT_EQ(app.manifest->dataPath, "") << label;
     EXPECT_FLOAT_EQ(app.mediasData->settings.musicVolume, 0.25f) << label;
@@ -177,16 +187,61 @@ TEST_F(DataProviderZipTest, WithoutAUsableIdNothingIsUnpackedButTheEntriesLoad) 
   }
 }
 
-TEST_F(DataProviderZipTest, WhatIsNotAnArchiveLeavesAnEmptyApplication) {
+TEST_F(DataProviderZipTest, WhatIsNotAnArchiveLeavesAnEmptyApplicationAndOneLine) {
   zip_test::writeFile(root / "zips/text.zip", "not an archive");
+  const std::string whole =
+      readFile(zip({{"LorvaneManifest.xml", kManifest}, {"Quiz.xml", mainDocument("plain")}}));
+  zip_test::writeFile(root / "zips/cut.zip", whole.substr(0, whole.size() - 10));
+  ASSERT_EQ(mkfifo((root / "zips/fifo.zip").c_str(), 0600), 0);
+  fs::create_directories(root / "zips/folder.zip");
   for (const std::string& path :
-       {(root / "zips/text.zip").string(), std::string("missing.zip"), std::string()}) {
+       {(root / "zips/text.zip").string(), (root / "zips/cut.zip").string(),
+        (root / "zips/fifo.zip").string(), (root / "zips/folder.zip").string(),
+        std::string("missing.zip"), std::string()}) {
+    lines.clear();
     LorvaneDataProvider provider(languages.get());
     provider.createLocalApplicationInstance(path);
     ASSERT_NE(provider.currentApplication, nullptr) << path;
     EXPECT_TRUE(provider.currentApplication->chapters.empty()) << path;
     EXPECT_TRUE(tree(writable).empty()) << path;
+    EXPECT_EQ(lines, std::vector<std::string>{"Unzip : can not open downloaded zip file " + path});
   }
+}
+
+// minizip walks past a count of exactly 65,535 entries: the archive still
+// reads, as the entry cap allows.
+TEST_F(DataProviderZipTest, AnArchiveOfExactly65535EntriesLoadsAndUnpacks) {
+  std::vector<ZipEntry> entries = {{"LorvaneManifest.xml", kManifest},
+                                   {"Quiz.xml", mainDocument("plain")}};
+  while (entries.size() < 65535) entries.push_back({"Assets/", "", false});
+  const std::string path = zip(entries);
+  languages->currentLanguage = "--";
+  LorvaneDataProvider provider(languages.get());
+  provider.createLocalApplicationInstance(path);
+  EXPECT_EQ(provider.currentApplication->manifest->displayName, "plain");
+  EXPECT_TRUE(lines.empty()) << lines.front();
+  EXPECT_EQ(tree(writable), (zip_test::Tree{{"org.q/", ""},
+                                            {"org.q/Assets/", ""},
+                                            {"org.q/LorvaneManifest.xml", kManifest},
+                                            {"org.q/Quiz.xml", mainDocument("plain")}}));
+}
+
+// A link planted as the application's data folder: the entries load, the
+// unpack refuses with one line and writes nothing through it.
+TEST_F(DataProviderZipTest, ALinkPlantedAsTheDataFolderIsNotUnpackedInto) {
+  fs::create_directories(root / "elsewhere");
+  fs::create_directory_symlink(root / "elsewhere", writable / "org.q");
+  const std::string path =
+      zip({{"LorvaneManifest.xml", kManifest}, {"Quiz.xml", mainDocument("plain")}});
+  languages->currentLanguage = "--";
+  LorvaneDataProvider provider(languages.get());
+  provider.createLocalApplicationInstance(path);
+  EXPECT_EQ(provider.currentApplication->manifest->displayName, "plain");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("Unzip : can not create directory " + (writable / "org.q").string(), 0),
+            0u)
+      << lines[0];
+  EXPECT_TRUE(fs::is_empty(root / "elsewhere"));
 }
 
 TEST_F(DataProviderZipTest, AFailedUnpackKeepsTheLoadedApplication) {

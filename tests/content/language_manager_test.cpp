@@ -1,7 +1,9 @@
 #include "content/language_manager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/device_language.h"
+#include "platform/engine/file_utils.h"
 #include "platform/engine/log.h"
 
 using LorvaneEngine::LorvaneLanguageManager;
@@ -122,6 +125,44 @@ TEST_F(LanguageManagerTest, BadFilesLeaveTheTablesAsTheyWere) {
     EXPECT_TRUE(m.uiTexts->groups.empty()) << path;
   }
   engine::setLogSink(std::move(old));
+}
+
+// Read through the file utilities, a language file that is there but gives
+// nothing says why, on one line, and English is used.
+TEST_F(LanguageManagerTest, RefusedLanguageFilesSayWhy) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(QX_BINARY_DIR) / "language_refused";
+  fs::remove_all(root);
+  fs::create_directories(root / kDir);
+  { std::ofstream(root / kDir / "Lang.xml") << fixture("Lang.xml"); }
+  std::string crowded = "<language";
+  for (int i = 0; i < 1100; ++i) crowded += " a" + std::to_string(i) + "=\"\"";
+  crowded += "/>";
+  engine::FileUtils& files = engine::FileUtils::getInstance();
+  files.setSearchPaths({root.string()});
+  engine::setDeviceLanguageOverride(2);  // fr
+  const fs::path fr = root / kDir / "Lang-fr.xml";
+  const struct {
+    const char* why;
+  } kCases[] = {{"a FIFO"}, {"a folder"}, {"more than 1024 attributes on one element (line 1)"}};
+  for (const auto& c : kCases) {
+    fs::remove_all(fr);
+    const std::string why = c.why;
+    if (why == "a FIFO") {
+      ASSERT_EQ(mkfifo(fr.c_str(), 0600), 0);
+    }
+    if (why == "a folder") fs::create_directory(fr);
+    if (why[0] == 'm') std::ofstream(fr) << crowded;
+    std::vector<std::string> lines;
+    engine::LogSink old = engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    LorvaneLanguageManager m;
+    engine::setLogSink(std::move(old));
+    ASSERT_EQ(lines.size(), 1u) << c.why;
+    EXPECT_EQ(lines[0], "language file " + kDir + "Lang-fr.xml: " + why + "; skipped");
+    EXPECT_EQ(m.uiTexts->finalResultMenu->getStringValue("max"), "Perfect!") << c.why;
+  }
+  files.setSearchPaths({});
+  fs::remove_all(root);
 }
 
 TEST_F(LanguageManagerTest, InvalidUtf8BecomesTheReplacementCharacter) {

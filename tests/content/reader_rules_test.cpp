@@ -1,9 +1,18 @@
 #include "content/reader_rules.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "content/application.h"
+#include "content/design.h"
+#include "content/medias_data.h"
+#include "platform/engine/log.h"
 
 namespace {
 
@@ -28,6 +37,37 @@ TEST(ReaderRules, IntegersReadAsAtoiDoes) {
                {"+4", 4},          {"12x", 12},         {"", 0},       {"abc", 0}};
   for (const auto& c : cases) EXPECT_EQ(LorvaneRuntime::rules::readInt(c.text), c.value) << c.text;
   EXPECT_EQ(LorvaneRuntime::rules::readInt(nullptr), 0);
+}
+
+// A name from content that would leave the package folder is dropped with
+// one line naming its kind, attribute and value, for every kind of name.
+TEST(ReaderRules, RefusedAssetNamesGiveOneLineEach) {
+  std::vector<std::string> lines;
+  engine::LogSink old = engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+  const char kMedias[] = "<M><Sounds gameMusicPath='ok.wav' clickSoundPath='../../secret'/></M>";
+  LorvaneRuntime::LorvaneMediasData medias;
+  medias.Load(kMedias, std::strlen(kMedias));
+  const char kDesign[] = "<Design><Sprites button='ok.png' favicon='/abs/favicon.png'/></Design>";
+  LorvaneRuntime::LorvaneDesign design;
+  design.Load(kDesign, std::strlen(kDesign));
+  tinyxml2::XMLDocument doc;
+  ASSERT_EQ(doc.Parse("<question src='../../escape.xml'><image src='/x/../../up.png'/></question>"),
+            tinyxml2::XML_SUCCESS);
+  LorvaneRuntime::LorvaneQuestion question;
+  question.LoadQuestionAttributes(doc.RootElement());
+  question.LoadIllustrationAttributes(doc.RootElement()->FirstChildElement("image"));
+  engine::setLogSink(std::move(old));
+  EXPECT_EQ(medias.sounds.clickSoundPath, "");
+  EXPECT_EQ(design.sprites.favicon, "");
+  EXPECT_EQ(question.src, "");
+  EXPECT_EQ(question.image, "");
+  const std::string tail = " refused: it leaves the package folder";
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "content: sound name clickSoundPath '../../secret'" + tail,
+                       "content: design name favicon '/abs/favicon.png'" + tail,
+                       "content: scene name '../../escape.xml'" + tail,
+                       "content: image name '/x/../../up.png'" + tail,
+                   }));
 }
 
 }  // namespace

@@ -174,6 +174,9 @@ TEST_F(ZipArchiveTest, HostileEntriesAreRefusedAndNothingLeavesTheOutputFolder) 
       {{"link", "/etc/passwd", false, 0120777}, "", extract + "link"},
       {{"esc\x1b[1m", "../x", false, 0120777}, "", extract + "esc\\x1b[1m"},
       {{"Assets/", "", false, 0120777}, "", extract + "Assets/"},
+      {{"bell\a.txt", "ding"}, "", extract + "bell\\x07.txt"},
+      {{"Assets/esc\x1b[2J.png", "x"}, "", extract + "Assets/esc\\x1b[2J.png"},
+      {{"../bad\xff\xfe.txt", "up"}, "", extract + "../bad\\xff\\xfe.txt"},
       {{std::string(600, 'n'), "long"}, "", "Unzip : can not read compressed file info"},
   };
   for (const Case& c : kCases) {
@@ -334,6 +337,68 @@ TEST_F(ZipArchiveTest, FolderAndFileClashesStopTheUnpack) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].substr(0, c.line.size()), c.line) << lines[0];
   }
+}
+
+// A link planted as the output folder, as a folder on the way or as an
+// entry's file, or a FIFO as an entry's file: refused with one line, nothing
+// written through the link, no wait on the FIFO.
+TEST_F(ZipArchiveTest, PlantedLinksAndFifosAreRefusedNotFollowed) {
+  fs::create_directories(root / "elsewhere");
+  writeFile(root / "elsewhere/a.txt", "keep me");
+  struct Case {
+    const char* what;
+    std::string line;
+  };
+  const Case kCases[] = {
+      {"output link",
+       "Unzip : can not create directory " + out().string() + " (" + out().string() + ": a link)"},
+      {"folder link", "Unzip : can not create directory " + (out() / "Assets/a.txt").string() +
+                          " (" + (out() / "Assets").string() + ": a link)"},
+      {"file link", "Unzip : can not create decompress destination file " +
+                        (out() / "Assets/a.txt").string() + " (a link)"},
+      {"file fifo", "Unzip : can not create decompress destination file " +
+                        (out() / "Assets/a.txt").string() + " (a FIFO)"},
+  };
+  const std::string path = zip({{"ok.txt", "fine"}, {"Assets/a.txt", "new"}});
+  for (const Case& c : kCases) {
+    fs::remove_all(out());
+    const std::string what = c.what;
+    if (what == "output link") {
+      fs::create_directory_symlink(root / "elsewhere", out());
+    } else {
+      fs::create_directories(out() / "Assets");
+    }
+    if (what == "folder link") {
+      fs::remove(out() / "Assets");
+      fs::create_directory_symlink(root / "elsewhere", out() / "Assets");
+    }
+    if (what == "file link") fs::create_symlink(root / "elsewhere/a.txt", out() / "Assets/a.txt");
+    if (what == "file fifo") {
+      ASSERT_EQ(mkfifo((out() / "Assets/a.txt").c_str(), 0600), 0);
+    }
+    EXPECT_FALSE(unpack(path)) << c.what;
+    EXPECT_EQ(lines, std::vector<std::string>{c.line}) << c.what;
+    EXPECT_EQ(tree(root / "elsewhere"), (Tree{{"a.txt", "keep me"}})) << c.what;
+  }
+}
+
+// Entries sharing compressible data write far more than the archive holds:
+// past the named ratio the unpack stops and takes back what it wrote.
+TEST_F(ZipArchiveTest, WritingFarMoreThanTheArchiveHoldsIsRefusedAndUndone) {
+  const std::string zeros(size_t{4} << 20, '\0');
+  const std::string path = zip({{"ok.txt", "fine"}, {"Assets/b.txt", "B"}, {"zeros.bin", zeros}});
+  ASSERT_LT(fs::file_size(path) * ZipArchive::kMaxExpansionRatio, zeros.size());
+  fs::create_directories(out());
+  writeFile(out() / "keep.txt", "kept");
+  EXPECT_FALSE(unpack(path));
+  EXPECT_EQ(lines, std::vector<std::string>{"Unzip : can not extract file zeros.bin (the archive "
+                                            "would write more than 200 times its size)"});
+  EXPECT_EQ(tree(out()), (Tree{{"Assets/", ""}, {"keep.txt", "kept"}}));
+  // The ratio is a setting: one that allows it unpacks the same archive.
+  ZipArchive lenient;
+  lenient.maxExpansionRatio = 100000;
+  EXPECT_TRUE(unpack(path, lenient)) << (lines.empty() ? "" : lines[0]);
+  EXPECT_EQ(fs::file_size(out() / "zeros.bin"), zeros.size());
 }
 
 TEST_F(ZipArchiveTest, AFailedWriteRemovesThePartialFile) {

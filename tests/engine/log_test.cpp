@@ -28,3 +28,31 @@ TEST(EngineLog, LongLinesAreKeptWhole) {
 }
 
 }  // namespace
+
+// Names in lines come from files: what is not well-formed UTF-8 is written
+// byte by byte, so a terminal never gets a broken sequence.
+TEST(EngineLog, BytesThatAreNotUtf8AreEscaped) {
+  struct Case {
+    const char* text;
+    const char* line;
+  };
+  const Case kCases[] = {
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+      {"bad\xff\xfe", "bad\\xff\\xfe"},
+      {"cut\xc3", "cut\\xc3"},
+      {"stray\x80x", "stray\\x80x"},
+      {"overlong\xc0\xaf", "overlong\\xc0\\xaf"},
+      {"overlong\xe0\x80\xaf", "overlong\\xe0\\x80\\xaf"},
+      {"surrogate\xed\xa0\x80", "surrogate\\xed\\xa0\\x80"},
+      {"beyond\xf4\x90\x80\x80", "beyond\\xf4\\x90\\x80\\x80"},
+      {"csi\xc2\x9b", "csi\\xc2\\x9b"},
+  };
+  for (const Case& c : kCases) {
+    std::vector<std::string> lines;
+    engine::LogSink old = engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    engine::log("%s", c.text);
+    engine::setLogSink(std::move(old));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], c.line) << c.line;
+  }
+}

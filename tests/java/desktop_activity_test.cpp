@@ -289,6 +289,52 @@ TEST_F(DesktopActivityTest, FifoInPlaceOfTheStoreDoesNotHangTheStart) {
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
+// A link or a FIFO planted as the store is neither read through nor written
+// through: the start reports it, the first save keeps it aside and writes a
+// store of its own, and the link's target is untouched.
+TEST_F(DesktopActivityTest, PlantedLinkOrFifoIsKeptAsideNotFollowed) {
+  const fs::path outside = dir / "outside.txt";
+  for (const char* what : {"link", "fifo"}) {
+    fs::remove_all(store());
+    fs::remove_all(dir / "preferences.txt.bad");
+    writeBytes(outside, "quizgame-preferences 1\ns key=outside\nend 1\n");
+    if (std::string(what) == "link") {
+      fs::create_symlink(outside, store());
+    } else {
+      ASSERT_EQ(::mkfifo(store().c_str(), 0600), 0);
+    }
+    std::vector<std::string> lines;
+    auto started = std::async(std::launch::async, [&] {
+      DesktopActivity a(dir.string(), [&](const std::string& l) { lines.push_back(l); });
+      const std::string before = a.getStringPreference("key");
+      a.setStringPreference("key", "inside");
+      return before;
+    });
+    ASSERT_EQ(started.wait_for(std::chrono::seconds(10)), std::future_status::ready) << what;
+    EXPECT_EQ(started.get(), "") << what << ": not read through";
+    ASSERT_EQ(lines.size(), 1u) << what;
+    EXPECT_EQ(lines[0].rfind("preferences: cannot read " + store().string() + " (a " +
+                                 (std::string(what) == "link" ? "link" : "FIFO"),
+                             0),
+              0u)
+        << lines[0];
+    EXPECT_EQ(readBytes(outside), "quizgame-preferences 1\ns key=outside\nend 1\n") << what;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(store()))) << what;
+    EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(dir / "preferences.txt.bad"))) << what;
+    EXPECT_EQ(DesktopActivity(dir.string()).getStringPreference("key"), "inside") << what;
+  }
+}
+
+// A long session's record of calls stays bounded, the latest kept.
+TEST_F(DesktopActivityTest, CallRecordIsBounded) {
+  DesktopActivity a(dir.string());
+  for (size_t i = 0; i < 3 * DesktopActivity::kMaxCalls; ++i) a.onLevelEnd();
+  a.getAppVersionInJava();
+  EXPECT_LE(a.calls().size(), DesktopActivity::kMaxCalls);
+  EXPECT_GE(a.calls().size(), DesktopActivity::kMaxCalls / 2);
+  EXPECT_EQ(a.calls().back(), "getAppVersionInJava");
+}
+
 TEST_F(DesktopActivityTest, UnreadableStoreGivesDefaultsOneMessageAndStaysUntilAGoodSave) {
   const char* kFiles[] = {"no_trailer.txt",    "bad_int.txt",    "bad_bool.txt",
                           "bad_escape.txt",    "duplicate_key.txt", "wrong_count.txt",

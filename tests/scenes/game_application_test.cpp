@@ -2,10 +2,16 @@
 // bundled content.
 #include "scenes/game_application.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -15,6 +21,7 @@
 #include "content/language_manager.h"
 #include "content/mobile_platform.h"
 #include "platform/engine/gl_view.h"
+#include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "qxapi/foundation/string_key.h"
 #include "scenes/final_note_scene.h"
@@ -185,6 +192,48 @@ TEST_F(GameApplicationTest, VersionFileThatCannotOpenLeavesTheLaunchAlone) {
   EXPECT_NE(app.dataProvider, nullptr);
   EXPECT_EQ(director()->getRunningScene()->getName(), "WelcomeScene");
   EXPECT_TRUE(std::filesystem::is_directory(scratch + "/version.txt"));
+}
+
+// A link or a FIFO planted as the version file: the launch neither writes
+// through the link nor waits on the FIFO; it says so in one line.
+TEST_F(GameApplicationTest, PlantedVersionFileIsRefusedWithOneLine) {
+  const std::string path = scratch + "/version.txt";
+  const std::string outside = scratch + "/outside.txt";
+  for (const char* what : {"link", "fifo"}) {
+    std::filesystem::remove(path);
+    { std::ofstream(outside) << "keep me"; }
+    if (std::string(what) == "link") {
+      std::filesystem::create_symlink(outside, path);
+    } else {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    }
+    std::vector<std::string> lines;
+    engine::LogSink old = engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    auto launched = std::async(std::launch::async, [] {
+      GameApplication app;
+      return app.run();
+    });
+    const bool finished = launched.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!finished) {
+      const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);  // the writer's reader
+      launched.wait();
+      if (fd >= 0) close(fd);
+    }
+    engine::setLogSink(std::move(old));
+    ASSERT_TRUE(finished) << what << ": the launch waited on the FIFO";
+    EXPECT_TRUE(launched.get());
+    EXPECT_EQ(readFile(outside), "keep me") << what;
+    ASSERT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("version file ", 0) == 0; }),
+              1)
+        << what;
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "version file " + path + ": not written (" +
+                            (std::string(what) == "link" ? "a link" : "a FIFO") + ")"),
+              lines.end())
+        << what;
+    director()->reset();
+  }
 }
 
 TEST_F(GameApplicationTest, ExistingViewIsKeptWithItsTitle) {

@@ -176,6 +176,35 @@ TEST_F(ScreenFrameTest, KeySets) {
   }
 }
 
+// Records which of its handlers the remote keys call.
+struct KeyLog {
+  void back() { calls += "b"; }
+  void previous() { calls += "p"; }
+  void next() { calls += "n"; }
+  void activate() { calls += "a"; }
+  std::string calls;
+};
+
+TEST_F(ScreenFrameTest, RemoteKeysCallTheirHandlerAndANullOneIgnoresItsKey) {
+  using Handlers = frame::RemoteHandlers<KeyLog>;
+  const Handlers all = {&KeyLog::back, &KeyLog::previous, &KeyLog::next, &KeyLog::activate};
+  const Handlers noPrevious = {&KeyLog::back, nullptr, &KeyLog::next, &KeyLog::activate};
+  const struct {
+    const Handlers& handlers;
+    int code;
+    const char* calls;
+  } cases[] = {
+      {all, 6, "b"}, {all, 37, "p"}, {all, 160, "n"},      {all, 163, "a"},
+      {all, 0, ""},  {all, 165, ""}, {noPrevious, 26, ""}, {noPrevious, 29, "n"},
+  };
+  for (const auto& c : cases) {
+    KeyLog log;
+    frame::onRemoteKey(&log, static_cast<KeyCode>(c.code), c.handlers);
+    EXPECT_EQ(log.calls, c.calls) << c.code;
+  }
+  frame::onRemoteKey<KeyLog>(nullptr, KeyCode::KEY_ESCAPE, all);  // no screen: nothing
+}
+
 // Four buttons: usable, hidden, disabled, usable; plus a missing one.
 class FocusRulesTest : public ScreenFrameTest {
  protected:

@@ -237,12 +237,105 @@ TEST(ScriptRun, StepLimitStopsAfterThatManyStatements) {
     RunResult run = runClass(kernel, "Steps", limit);
     EXPECT_EQ(run.result, 0) << limit;
     EXPECT_EQ(run.output, std::string("a\nb\nc\n").substr(0, 2 * limit)) << limit;
+    // Going on runs the statement the stop left handed out, and misses none.
+    QX_InstructionBlock* root = kernel.getClasses()[0];
+    EXPECT_EQ(runInstructionBlock(root, 0), 0) << limit;
+    EXPECT_EQ(runInstructionBlock(root, 100), 1) << limit;
+    EXPECT_EQ(run.output, "a\nb\nc\nd\n") << limit;
   }
   QX_KernelCPU kernel;
   kernel.addIncludeCodePath(scratch.path);
   RunResult run = runClass(kernel, "Steps", 4);
   EXPECT_EQ(run.result, 1);
   EXPECT_EQ(run.output, "a\nb\nc\nd\n");
+}
+
+// The text of the String variable `name` declared in the run so far.
+const std::string* textOf(QX_InstructionBlock* root, const std::string& name) {
+  QX_Instruction* variable = root->getObjectByName(name);
+  if (variable == nullptr || variable->valueInstruction == nullptr) return nullptr;
+  return static_cast<const std::string*>(variable->valueInstruction->value);
+}
+
+// s doubles `doublings` times from one character, then `copies` follow.
+std::string doublingClass(const char* name, int doublings, const std::string& copies) {
+  return std::string("public class ") + name +
+         " { public static int main() { String s = \"x\"; int i = 0; int n = " +
+         std::to_string(doublings) + ";\nwhile (i < n) { s = s + s; i = i + 1; }\n" + copies +
+         "\nSystem.out.println(\"done\"); } }\n";
+}
+
+TEST(ScriptRun, TextBudgetStopsTheRunAndKeepsTheTarget) {
+  Scratch scratch;
+  std::string copies;
+  for (int k = 1; k <= 8; ++k) copies += "String c" + std::to_string(k) + " = s; ";
+  std::ofstream(scratch.file("Hold.java")) << doublingClass("Hold", 18, copies);
+  QX_KernelCPU kernel;
+  EXPECT_EQ(kernel.getTextBudget(), size_t{256} << 20);
+  kernel.setTextBudget(size_t{1} << 20);
+  kernel.addIncludeCodePath(scratch.path);
+  RunResult run = runClass(kernel, "Hold");
+  EXPECT_EQ(run.result, 0);
+  EXPECT_EQ(run.output, "");
+  EXPECT_LE(kernel.getTextBytes(), size_t{1} << 20);
+  // s and two copies of its 256 KiB fit; the third is refused.
+  QX_InstructionBlock* root = kernel.getClasses()[0];
+  for (const char* held : {"s", "c1", "c2"}) {
+    const std::string* text = textOf(root, held);
+    ASSERT_NE(text, nullptr) << held;
+    EXPECT_EQ(*text, std::string(size_t{1} << 18, 'x')) << held;
+  }
+  EXPECT_EQ(textOf(root, "c3"), nullptr);
+  // Running on refuses the same copy again.
+  const size_t bytes = kernel.getTextBytes();
+  EXPECT_EQ(runInstructionBlock(root, 100000), 0);
+  EXPECT_EQ(kernel.getTextBytes(), bytes);
+  EXPECT_EQ(run.output, "");
+}
+
+TEST(ScriptRun, StepLimitCountsTheBytesCopied) {
+  Scratch scratch;
+  // s reaches 1 MiB, then every t = s copies it.
+  std::ofstream(scratch.file("Work.java")) << doublingClass(
+      "Work", 20, "String t = \"y\"; int j = 0; int m = 100; while (j < m) { t = s; j = j + 1; }");
+  QX_KernelCPU kernel;
+  kernel.addIncludeCodePath(scratch.path);
+  const int64_t limit = 20000;
+  RunResult run = runClass(kernel, "Work", limit);
+  EXPECT_EQ(run.result, 0);
+  // A copy that would pass the limit is refused before it is made.
+  EXPECT_LE(kernel.getRunMeter().steps, limit);
+  QX_InstructionBlock* root = kernel.getClasses()[0];
+  QX_Instruction* j = root->getObjectByName("j");
+  ASSERT_TRUE(j != nullptr && j->valueInstruction != nullptr);
+  const int32_t copied = *static_cast<const int32_t*>(j->valueInstruction->value);
+  EXPECT_GT(copied, 0);
+  EXPECT_LE(static_cast<int64_t>(copied) << 20, limit * 4096);
+  // The copy refused at the limit is made when the run goes on.
+  EXPECT_EQ(runInstructionBlock(root, INT64_MAX), 1);
+  EXPECT_EQ(run.output, "done\n");
+  ASSERT_NE(textOf(root, "t"), nullptr);
+  EXPECT_EQ(*textOf(root, "t"), std::string(size_t{1} << 20, 'x'));
+  // What stays counted is s and t: no spare holds a third copy.
+  EXPECT_LT(kernel.getTextBytes(), (size_t{2} << 20) + 65536);
+}
+
+TEST(ScriptRun, RepeatedAffectationsGiveFreshResults) {
+  // Every affectation runs again in each pass: literal-first and
+  // reference-first right-hand sides, several types, a declaration inside
+  // the loop and an inner loop whose block is made anew each pass.
+  Scratch scratch;
+  std::ofstream(scratch.file("Again.java"))
+      << "public class Again { public static int main() { int i = 0; int n = 3; long t = 0;\n"
+         "double d = 0.5; String s = \"a\";\n"
+         "while (i < n) { int j = 0; int m = 2; while (j < m) { t = t + 10; j = j + 1; }\n"
+         "int k = 7 + i; d = d + d; s = s + \"b\"; i = i + 1;\n"
+         "System.out.println(\"k=\" + k + \" t=\" + t + \" d=\" + d + \" s=\" + s); } } }\n";
+  QX_KernelCPU kernel;
+  kernel.addIncludeCodePath(scratch.path);
+  RunResult run = runClass(kernel, "Again");
+  EXPECT_EQ(run.result, 1);
+  EXPECT_EQ(run.output, "k=7 t=20 d=1 s=ab\nk=8 t=40 d=2 s=abb\nk=9 t=60 d=4 s=abbb\n");
 }
 
 TEST(ScriptRun, CountingLoopAllocatesNothingOnceWarm) {
