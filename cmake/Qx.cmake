@@ -1,6 +1,6 @@
 # Small helpers shared by every folder's CMakeLists.
 
-set(QX_PROJECT_TARGETS qxapi_guard qxapi_foundation qxapi_library qxapi_script qxapi_workspace
+set(QX_PROJECT_TARGETS qxapi_guard qxapi_pool qxapi_foundation qxapi_library qxapi_script qxapi_workspace
     platform_files platform_java platform_engine content content_package_form scenes)
 
 # qx_library(name DEPS ...): a static library of the *.cpp files beside the

@@ -10,7 +10,7 @@
 #include "content/answer_matcher.h"
 #include "content/reader_rules.h"
 #include "platform/engine/log.h"
-#include "qxapi/foundation/block_pool.h"
+#include "qxapi/pool/block_pool.h"
 #include "qxapi/guard/path_guard.h"
 
 namespace LorvaneRuntime {

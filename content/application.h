@@ -53,7 +53,7 @@ class LorvaneStringPair {
  public:
   LorvaneStringPair() = default;
   LorvaneStringPair(std::string name, std::string value);
-  // Blocks from a per-thread pool (qxapi/foundation/block_pool.h): a
+  // Blocks from a per-thread pool (qxapi/pool/block_pool.h): a
   // package holds hundreds of thousands of these.
   static void* operator new(size_t size);
   static void operator delete(void* p, size_t size);

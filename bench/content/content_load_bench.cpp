@@ -34,7 +34,7 @@
 #include "bench/side_by_side.h"
 #include "content/application.h"
 #include "platform/engine/xml_parse.h"
-#include "qxapi/foundation/block_pool.h"
+#include "qxapi/pool/block_pool.h"
 
 namespace {
 

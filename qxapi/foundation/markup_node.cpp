@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <new>
 
-#include "qxapi/foundation/block_pool.h"
+#include "qxapi/pool/block_pool.h"
 #include "qxapi/foundation/markup_detail.h"
 
 namespace qxapi::markup_detail {
