@@ -8,4 +8,4 @@ apt-get install -y --no-install-recommends \
   libtinyxml2-dev libminizip-dev zlib1g-dev libutfcpp-dev \
   liblua5.4-dev libpugixml-dev libsqlite3-dev \
   libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev locales \
-  openjdk-17-jdk-headless
+  openjdk-17-jdk-headless strace
