@@ -75,32 +75,6 @@ uint64_t from(uint64_t mask, unsigned bit) {
 }
 
 // The byte search, one per instruction set: marksOf() and prefixXor().
-struct PlainSearch {
-  static constexpr bool kWholeBlocks = false;
-  static Marks marksOf(const char* p) {
-    Marks m;
-    for (int i = 0; i < 64; ++i) {
-      const uint64_t bit = uint64_t{1} << i;
-      switch (p[i]) {
-        case '<':
-        case '>':
-          m.angles |= bit;
-          break;
-        case '"':
-          m.dquote |= bit;
-          break;
-        case '\'':
-          m.squote |= bit;
-          break;
-        default:
-          break;
-      }
-    }
-    return m;
-  }
-  static uint64_t prefixXor(uint64_t x) { return prefixXorByShifts(x); }
-};
-
 #if defined(__SSE2__)
 struct Sse2Search {
   static constexpr bool kWholeBlocks = false;
@@ -133,6 +107,31 @@ struct Sse2Search {
 };
 using DefaultSearch = Sse2Search;
 #else
+struct PlainSearch {
+  static constexpr bool kWholeBlocks = false;
+  static Marks marksOf(const char* p) {
+    Marks m;
+    for (int i = 0; i < 64; ++i) {
+      const uint64_t bit = uint64_t{1} << i;
+      switch (p[i]) {
+        case '<':
+        case '>':
+          m.angles |= bit;
+          break;
+        case '"':
+          m.dquote |= bit;
+          break;
+        case '\'':
+          m.squote |= bit;
+          break;
+        default:
+          break;
+      }
+    }
+    return m;
+  }
+  static uint64_t prefixXor(uint64_t x) { return prefixXorByShifts(x); }
+};
 using DefaultSearch = PlainSearch;
 #endif
 
