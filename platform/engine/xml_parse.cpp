@@ -182,7 +182,9 @@ uint64_t allIf(bool b) { return uint64_t{0} - static_cast<uint64_t>(b); }
 // them: '<' and '>' alternate (none in text or values), no comment, CDATA or
 // declaration starts, start tags quote with '"' only. Then a tag ends at the
 // next '>', and the quotes need checking only for an even count per start
-// tag. Tags wholly inside the block hold fewer than 64 attributes, so only
+// tag: a '<' in a value would show as two '<' in a row, a '>' in a value as
+// an odd count before it. Tags wholly inside the block hold fewer than 64
+// attributes (blocks are read whole only for limits of 64 or more), so only
 // the state at its end matters: the new `*state` and `*tag`. False, with
 // nothing changed, when the block is not plain.
 template <class Search>
@@ -216,6 +218,8 @@ bool plainBlock(const Marks& m, const char* block, Scan* state, const char** tag
   const uint64_t quoted = static_cast<uint64_t>(__builtin_parityll(m.dquote >> at));
   static constexpr Scan kAfter[] = {Scan::kText, Scan::kStartTag, Scan::kDoubleQuoted,
                                     Scan::kEndTag, Scan::kEndTag};
+  // A mask, not a select: for a select a compiler may reuse `bad` (zero
+  // here), which ties the next block to this one's checks again.
   *state = kAfter[(1 + 2 * endTag + quoted) & (uint64_t{0} - endsInTag)];
   *tag = m.open != 0 ? block + at : *tag;
   return true;
