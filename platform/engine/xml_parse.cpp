@@ -412,6 +412,26 @@ int crowdedElementLine(const char* data, size_t size, size_t limit) {
   return scanBlocks<DefaultSearch>(data, size, limit);
 }
 
+namespace detail {
+
+int crowdedElementLineDefault(const char* data, size_t size, size_t limit) {
+  if (data == nullptr) return 0;
+  return scanBlocks<DefaultSearch>(data, size, limit);
+}
+
+int crowdedElementLineAvx2(const char* data, size_t size, size_t limit) {
+#if defined(QX_SCAN_AVX2)
+  static const bool avx2 = haveAvx2();
+  if (avx2) return data == nullptr ? 0 : scanBlocksAvx2(data, size, limit);
+#endif
+  (void)data;
+  (void)size;
+  (void)limit;
+  return -1;
+}
+
+}  // namespace detail
+
 bool parseXml(tinyxml2::XMLDocument* document, const char* data, size_t size, std::string* why) {
   if (const int line = crowdedElementLine(data, size)) {
     if (why != nullptr) {

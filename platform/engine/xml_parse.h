@@ -26,6 +26,14 @@ constexpr size_t kMaxAttributesPerElement = 1024;
 // tags are skipped. Linear in `size`, 64 bytes a step.
 int crowdedElementLine(const char* data, size_t size, size_t limit = kMaxAttributesPerElement);
 
+namespace detail {
+// The scans crowdedElementLine chooses between, for tests that run each:
+// the one every processor has, and the AVX2 one, which answers -1 where the
+// processor or the build lacks it.
+int crowdedElementLineDefault(const char* data, size_t size, size_t limit);
+int crowdedElementLineAvx2(const char* data, size_t size, size_t limit);
+}  // namespace detail
+
 // Parses `size` bytes into `document` (as the document's own settings say)
 // after the check above. False on a refused or failed parse, with `why` set
 // to one phrase: "more than 1024 attributes on one element (line N)" or

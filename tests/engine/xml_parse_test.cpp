@@ -15,8 +15,21 @@
 
 namespace {
 
-using engine::crowdedElementLine;
 using engine::kMaxAttributesPerElement;
+
+// crowdedElementLine, after checking that each scan it may choose (the
+// default one and, where the processor has it, the AVX2 one) gives the same
+// answer as the one it chose.
+int crowdedElementLine(const char* data, size_t size, size_t limit = kMaxAttributesPerElement) {
+  const int line = engine::crowdedElementLine(data, size, limit);
+  EXPECT_EQ(engine::detail::crowdedElementLineDefault(data, size, limit), line)
+      << std::string(data, std::min<size_t>(size, 200));
+  const int avx2 = engine::detail::crowdedElementLineAvx2(data, size, limit);
+  if (avx2 >= 0) {
+    EXPECT_EQ(avx2, line) << std::string(data, std::min<size_t>(size, 200));
+  }
+  return line;
+}
 
 // `count` distinct attributes: a1="" a2="" ...
 std::string attributes(size_t count) {
