@@ -16,8 +16,7 @@
 namespace LorvaneRuntime {
 namespace {
 
-// Equality with a name the reader knows; stops at the first difference, so a
-// run of comparisons costs about one byte each.
+// Equality of two texts; stops at the first difference.
 [[gnu::always_inline]] inline bool is(const char* a, const char* b) {
   while (*a == *b) {
     if (*a == '\0') return true;
@@ -26,6 +25,22 @@ namespace {
   }
   return false;
 }
+
+// An element or attribute name, measured once: each comparison with a name
+// the reader knows is then a length check and a compare of fixed size.
+struct NodeName {
+  explicit NodeName(const char* text) : text(text), size(std::strlen(text)) {}
+  template <size_t N>
+  bool operator==(const char (&known)[N]) const {
+    return size == N - 1 && std::memcmp(text, known, N - 1) == 0;
+  }
+  template <size_t N>
+  bool operator!=(const char (&known)[N]) const {
+    return !(*this == known);
+  }
+  const char* text;
+  size_t size;
+};
 
 struct Code {
   const char* text;
@@ -60,6 +75,53 @@ void readCode(const char* text, const Code (&codes)[N], int32_t* field) {
     }
   }
 }
+
+uint64_t load64(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+uint64_t load32(const char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Multiplies in full and folds the high half into the low one.
+uint64_t fold(uint64_t a, uint64_t b) {
+  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+  return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
+}
+
+// The hash the string table is indexed by. Inlined and a few multiplies for
+// the short names tables hold (a call to the library's hash cost more than
+// the look-up it serves); every byte counts and the index takes its low bits.
+uint64_t nameHash(const char* p, size_t n) {
+  constexpr uint64_t kA = 0xa0761d6478bd642full;
+  constexpr uint64_t kB = 0xe7037ed1a0b428dbull;
+  uint64_t seed = kA ^ n;
+  uint64_t a = 0;
+  uint64_t b = 0;
+  if (n <= 16) {
+    if (n >= 4) {
+      const size_t half = (n >> 3) << 2;
+      a = (load32(p) << 32) | load32(p + half);
+      b = (load32(p + n - 4) << 32) | load32(p + n - 4 - half);
+    } else if (n > 0) {
+      a = (uint64_t{static_cast<unsigned char>(p[0])} << 16) |
+          (uint64_t{static_cast<unsigned char>(p[n >> 1])} << 8) | static_cast<unsigned char>(p[n - 1]);
+    }
+  } else {
+    size_t left = n;
+    for (; left > 16; left -= 16, p += 16) seed = fold(load64(p) ^ kB, load64(p + 8) ^ seed);
+    a = load64(p + left - 16);
+    b = load64(p + left - 8);
+  }
+  return fold(kB ^ n, fold(a ^ kB, b ^ seed));
+}
+
+uint64_t nameHash(std::string_view name) { return nameHash(name.data(), name.size()); }
 
 // Texts that name a pair of the string table begin with this.
 constexpr std::string_view kReferencePrefix = "@string/";
@@ -155,7 +217,7 @@ struct TreeReader {
   }
 
   void defer(std::string& field, const char* key, size_t length) const {
-    defer(field, key, length, std::hash<std::string_view>{}(std::string_view(key, length)));
+    defer(field, key, length, nameHash(key, length));
   }
   void defer(std::string& field, const char* key, size_t length, uint64_t hash) const {
     if (pending->count == kPendingTexts) flush();
@@ -215,12 +277,12 @@ struct TreeReader {
     bool optional = false;
     for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
-      const char* name = child->Name();
-      if (is(name, "requiredValue")) {
+      const NodeName name(child->Name());
+      if (name == "requiredValue") {
         required = true;
         pattern += "[\\s]*";
         pattern += AnswerRegexBuilder::QuoteWords(rules::textOf(child));
-      } else if (is(name, "optionalValue")) {
+      } else if (name == "optionalValue") {
         optional = true;
         pattern += "[\\s]*(";
         pattern += AnswerRegexBuilder::QuoteWords(rules::textOf(child));
@@ -245,8 +307,8 @@ struct TreeReader {
     reserveFromCount(q.answers, q.answerLength);
     for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
-      const char* name = child->Name();
-      if (is(name, "answer")) {
+      const NodeName name(child->Name());
+      if (name == "answer") {
         auto* added = new LorvaneAnswer();
         const bool addedEmpty = answer(*added, child);
         q.answers.push_back(added);
@@ -260,15 +322,15 @@ struct TreeReader {
           first->group = added->group;
           q.mistakesManagement = 0;
         }
-      } else if (is(name, "question")) {
+      } else if (name == "question") {
         text(q.questionText, rules::textOf(child));
-      } else if (is(name, "label")) {
+      } else if (name == "label") {
         text(q.label, rules::textOf(child));
-      } else if (is(name, "trueAnswer")) {
+      } else if (name == "trueAnswer") {
         q.trueAnswer = rules::readInt(rules::textOf(child));
-      } else if (is(name, "image")) {
+      } else if (name == "image") {
         q.LoadIllustrationAttributes(child);
-      } else if (is(name, "timer")) {
+      } else if (name == "timer") {
         q.LoadTimerAttributes(child);
       }
     }
@@ -279,25 +341,25 @@ struct TreeReader {
   bool questionAttributes(LorvaneQuestion& q, tinyxml2::XMLElement* element) const {
     bool firstEmpty = q.answers.empty() || q.answers.front()->text.empty();
     for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
-      const char* key = a->Name();
+      const NodeName key(a->Name());
       const char* value = a->Value();
-      if (is(key, "type")) {
+      if (key == "type") {
         readCode(value, kQuestionTypes, &q.type);
-      } else if (is(key, "answerContentType")) {
+      } else if (key == "answerContentType") {
         readCode(value, kAnswerContentTypes, &q.answerContentType);
-      } else if (is(key, "view")) {
+      } else if (key == "view") {
         if (is(value, "wide")) q.wide = 1;
-      } else if (is(key, "answerLength")) {
+      } else if (key == "answerLength") {
         q.answerLength = rules::readInt(value);
-      } else if (is(key, "caseRespect")) {
+      } else if (key == "caseRespect") {
         q.caseRespect = rules::readFlag(value) ? 1 : 0;
-      } else if (is(key, "mistakesManagement")) {
+      } else if (key == "mistakesManagement") {
         q.mistakesManagement = rules::readFlag(value) ? 1 : 0;
-      } else if (is(key, "src")) {
+      } else if (key == "src") {
         assignPackageSuffix(&q.src, value, "scene");
-      } else if (is(key, "gratification")) {
+      } else if (key == "gratification") {
         q.gratification = value;
-      } else if (is(key, "value")) {
+      } else if (key == "value") {
         if (q.answers.empty()) firstEmpty = *value == '\0';
         auto* added = new LorvaneAnswer();
         text(added->text, value);
@@ -313,8 +375,8 @@ struct TreeReader {
     reserveFromCount(level.questions, level.questionLength);
     for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
-      const char* name = child->Name();
-      if (is(name, "question") || is(name, "activity")) {
+      const NodeName name(child->Name());
+      if (name == "question" || name == "activity") {
         auto* q = new LorvaneQuestion();
         question(*q, child);
         level.questions.push_back(q);
@@ -325,14 +387,14 @@ struct TreeReader {
   void articleAttributes(LorvaneArticle& level, tinyxml2::XMLElement* element) const {
     markElement();
     for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
-      const char* key = a->Name();
-      if (is(key, "chapterId")) {
+      const NodeName key(a->Name());
+      if (key == "chapterId") {
         level.chapterId = rules::readInt(a->Value());
-      } else if (is(key, "id")) {
+      } else if (key == "id") {
         level.id = rules::readInt(a->Value());
-      } else if (is(key, "name")) {
+      } else if (key == "name") {
         text(level.name, a->Value());
-      } else if (is(key, "questionLength")) {
+      } else if (key == "questionLength") {
         level.questionLength = rules::readInt(a->Value());
       }
     }
@@ -344,7 +406,7 @@ struct TreeReader {
     reserveFromCount(c.articles, c.articleLength);
     for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
-      if (!is(child->Name(), "article")) continue;
+      if (NodeName(child->Name()) != "article") continue;
       auto* level = new LorvaneArticle();
       article(*level, child);
       c.articles.push_back(level);
@@ -356,12 +418,12 @@ struct TreeReader {
   void chapterAttributes(LorvaneChapter& c, tinyxml2::XMLElement* element) const {
     markElement();
     for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
-      const char* key = a->Name();
-      if (is(key, "id")) {
+      const NodeName key(a->Name());
+      if (key == "id") {
         c.id = rules::readInt(a->Value());
-      } else if (is(key, "name")) {
+      } else if (key == "name") {
         text(c.name, a->Value());
-      } else if (is(key, "articleLength")) {
+      } else if (key == "articleLength") {
         c.articleLength = rules::readInt(a->Value());
       }
     }
@@ -371,7 +433,7 @@ struct TreeReader {
     if (src == nullptr) return;
     for (tinyxml2::XMLElement* child = src->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
-      if (!is(child->Name(), "chapter")) continue;
+      if (NodeName(child->Name()) != "chapter") continue;
       auto* c = new LorvaneChapter();
       chapter(*c, child);
       app.chapters.push_back(c);
@@ -382,10 +444,10 @@ struct TreeReader {
     if (root == nullptr) return;
     for (tinyxml2::XMLElement* child = root->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
-      const char* name = child->Name();
-      if (is(name, "manifest")) {
+      const NodeName name(child->Name());
+      if (name == "manifest") {
         if (const char* dataType = child->Attribute("dataType")) app.manifest->dataType = dataType;
-      } else if (is(name, "src")) {
+      } else if (name == "src") {
         source(app, child);
       }
     }
@@ -423,10 +485,10 @@ void LorvaneAnswer::Load(tinyxml2::XMLElement* element) { TreeReader{}.answer(*t
 
 void LorvaneAnswer::LoadAnswerAttributes(tinyxml2::XMLElement* element) {
   for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
-    const char* name = a->Name();
-    if (is(name, "attribute")) {
+    const NodeName name(a->Name());
+    if (name == "attribute") {
       attribute = rules::readFlag(a->Value()) ? 1 : 0;
-    } else if (is(name, "group")) {
+    } else if (name == "group") {
       group = rules::readFlag(a->Value()) ? 1 : 0;
     }
   }
@@ -483,10 +545,10 @@ void LorvaneQuestion::LoadTimerAttributes(tinyxml2::XMLElement* element) {
   const char* interval = nullptr;
   const char* unit = nullptr;
   for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
-    const char* name = a->Name();
-    if (interval == nullptr && is(name, "interval")) {
+    const NodeName name(a->Name());
+    if (interval == nullptr && name == "interval") {
       interval = a->Value();
-    } else if (unit == nullptr && is(name, "unit")) {
+    } else if (unit == nullptr && name == "unit") {
       unit = a->Value();
     }
   }
@@ -585,8 +647,6 @@ void LorvaneApplication::LoadStringTable(tinyxml2::XMLDocument* doc) {
 }
 
 namespace {
-
-uint64_t nameHash(std::string_view name) { return std::hash<std::string_view>{}(name); }
 
 // Lengths beyond a slot's field are kept as the largest it holds; the name
 // comparison still decides.
@@ -707,11 +767,11 @@ void LorvaneApplication::LoadStringTableNodeContent(tinyxml2::XMLElement* root) 
   if (root == nullptr) return;
   for (tinyxml2::XMLElement* child = root->FirstChildElement(); child != nullptr;
        child = child->NextSiblingElement()) {
-    if (!is(child->Name(), "string")) continue;
+    if (NodeName(child->Name()) != "string") continue;
     // The name and the text are built in place, each measured once.
     const char* name = "";
     for (const tinyxml2::XMLAttribute* a = child->FirstAttribute(); a != nullptr; a = a->Next()) {
-      if (is(a->Name(), "name")) {
+      if (NodeName(a->Name()) == "name") {
         name = a->Value();
         break;
       }
@@ -726,7 +786,7 @@ void LorvaneApplication::LoadStringTablePairAttributes(tinyxml2::XMLElement* ele
                                                        LorvaneStringPair* pair) {
   if (element == nullptr || pair == nullptr) return;
   for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
-    if (is(a->Name(), "name")) {
+    if (NodeName(a->Name()) == "name") {
       pair->name = a->Value();
       return;
     }
@@ -749,21 +809,21 @@ void LorvaneApplication::Load(tinyxml2::XMLDocument* doc) {
 void LorvaneApplication::LoadApplicationAttributes(tinyxml2::XMLElement* root) {
   if (root == nullptr) return;
   for (const tinyxml2::XMLAttribute* a = root->FirstAttribute(); a != nullptr; a = a->Next()) {
-    const char* key = a->Name();
+    const NodeName key(a->Name());
     const char* value = a->Value();
-    if (is(key, "name")) {
+    if (key == "name") {
       manifest->displayName = value;
       ApplyStringFromTableWithFullKey(value, manifest->displayName);
-    } else if (is(key, "version")) {
+    } else if (key == "version") {
       if (*value != '\0') manifest->version = value;
-    } else if (is(key, "versionCode")) {
+    } else if (key == "versionCode") {
       if (*value != '\0') manifest->versionCode = value;
-    } else if (is(key, "id")) {
+    } else if (key == "id") {
       // The id names the writable data folder.
       if (*value != '\0' && qxapi::guard::isSafeId(value)) manifest->id = value;
-    } else if (is(key, "language")) {
+    } else if (key == "language") {
       manifest->language = value;
-    } else if (is(key, "keyboard")) {
+    } else if (key == "keyboard") {
       manifest->keyboard = value;
     }
   }

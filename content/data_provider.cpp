@@ -9,6 +9,7 @@
 #include "content/application_manifest.h"
 #include "content/language_manager.h"
 #include "content/package_documents.h"
+#include "content/reader_rules.h"
 #include "platform/engine/file_utils.h"
 #include "platform/engine/log.h"
 #include "qxapi/guard/path_guard.h"
@@ -41,17 +42,29 @@ void reportBadDocument(const std::string& path, const std::string& why) {
   engine::log("content %s: %s; skipped", path.c_str(), why.c_str());
 }
 
-// The text of the descriptor `path`, "" when it is missing; a file that does
-// not parse is reported (its reader then keeps its defaults).
-std::string readDescriptor(const std::string& path) {
-  std::string data = readPackageFile(path);
-  if (data.empty()) return data;
-  tinyxml2::XMLDocument check;
+// Parses the descriptor `path` once and hands its root to `read`; a file
+// that does not parse is reported and read nowhere (its reader keeps its
+// defaults). False when the file is missing or empty.
+template <class Read>
+bool readDescriptor(const std::string& path, Read read) {
+  const std::string data = readPackageFile(path);
+  if (data.empty()) return false;
+  tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
   std::string why;
-  if (parsePackageDocument(data.data(), data.size(), &check, &why) != 0) {
+  if (parsePackageDocument(data.data(), data.size(), &document, &why) != 0) {
     reportBadDocument(path, why);
+  } else {
+    read(document.RootElement());
   }
-  return data;
+  return true;
+}
+
+// What a descriptor record's Load(buffer, size) reads once it has parsed.
+template <class Descriptor>
+auto descriptorReader(Descriptor* descriptor) {
+  return [descriptor](tinyxml2::XMLElement* root) {
+    LorvaneRuntime::rules::fillDescriptor(descriptor, root);
+  };
 }
 
 // Reads and parses `path` into `document`: 0 on success, else the code of
@@ -138,14 +151,11 @@ std::string LorvaneDataProvider::currentLanguage() const {
 }
 
 void LorvaneDataProvider::createLocalApplicationInstanceFromFolder(const std::string& folder) {
-  tinyxml2::XMLDocument mainDocument(true, tinyxml2::PRESERVE_WHITESPACE);
-  tinyxml2::XMLDocument tableDocument(true, tinyxml2::PRESERVE_WHITESPACE);
   LorvaneApplication* app = replaceCurrentApplication();
   LorvaneRuntime::LorvaneApplicationManifest* manifest = app->manifest;
 
-  const std::string manifestData = readDescriptor(folder + "/LorvaneManifest.xml");
-  if (!manifestData.empty()) {
-    manifest->Load(manifestData.data(), manifestData.size());
+  if (readDescriptor(folder + "/LorvaneManifest.xml",
+                     [manifest](tinyxml2::XMLElement* root) { manifest->LoadNodeList(root); })) {
     manifest->packagePath = folder;
     // The id names a folder of its own in the writable path; without a
     // usable id there is none rather than a write into the path itself.
@@ -156,21 +166,25 @@ void LorvaneDataProvider::createLocalApplicationInstanceFromFolder(const std::st
     }
   }
 
-  const std::string market = readDescriptor(folder + "/Assets/MarketData.xml");
-  if (!market.empty()) app->marketData->Load(market.data(), market.size());
-  const std::string medias = readDescriptor(folder + "/Assets/MediasData.xml");
-  if (!medias.empty()) app->mediasData->Load(medias.data(), medias.size());
-  const std::string design = readDescriptor(folder + "/Assets/Design.xml");
-  if (!design.empty()) app->design->Load(design.data(), design.size());
+  readDescriptor(folder + "/Assets/MarketData.xml", descriptorReader(app->marketData));
+  readDescriptor(folder + "/Assets/MediasData.xml", descriptorReader(app->mediasData));
+  readDescriptor(folder + "/Assets/Design.xml", descriptorReader(app->design));
 
   const PackageDocumentCandidates candidates =
       packageDocumentCandidates(currentLanguage(), manifest->name, manifest->language, '/');
-  // Both are chosen before either is applied; the table goes first so the
-  // main document's "@string/" references find it.
-  const bool haveMain = parseFirstCandidate(folder, candidates.mainDocuments, &mainDocument);
-  const bool haveTable = parseFirstCandidate(folder, candidates.stringTables, &tableDocument);
-  if (haveTable) app->LoadStringTable(&tableDocument);
-  if (haveMain) loadMainDocument(&mainDocument);
+  // The table goes first so the main document's "@string/" references find
+  // it. Each document is freed once read: the main document's tree then
+  // takes the memory the table's gave back.
+  {
+    tinyxml2::XMLDocument tableDocument(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (parseFirstCandidate(folder, candidates.stringTables, &tableDocument)) {
+      app->LoadStringTable(&tableDocument);
+    }
+  }
+  tinyxml2::XMLDocument mainDocument(true, tinyxml2::PRESERVE_WHITESPACE);
+  if (parseFirstCandidate(folder, candidates.mainDocuments, &mainDocument)) {
+    loadMainDocument(&mainDocument);
+  }
 }
 
 void LorvaneDataProvider::createApplicationInstance(LorvaneRuntime::LorvaneApplicationMap* entry) {

@@ -33,14 +33,21 @@ const char* textOf(const tinyxml2::XMLElement* element);
 // root element.
 bool parseBuffer(const char* data, size_t size, tinyxml2::XMLDocument* doc);
 
-// Fills a descriptor from a whole document: the root's attributes, then its
-// content. A buffer that does not parse or holds no element changes nothing.
+// Fills a descriptor from a parsed document's root element: its attributes,
+// then its content.
+template <typename Descriptor>
+void fillDescriptor(Descriptor* descriptor, tinyxml2::XMLElement* root) {
+  descriptor->LoadNodeAttributes(root);
+  descriptor->LoadNodeContent(root);
+}
+
+// Fills a descriptor from a whole document as fillDescriptor does. A buffer
+// that does not parse or holds no element changes nothing.
 template <typename Descriptor>
 void loadDescriptor(Descriptor* descriptor, const char* buffer, size_t size) {
   tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
   if (!parseBuffer(buffer, size, &doc)) return;
-  descriptor->LoadNodeAttributes(doc.RootElement());
-  descriptor->LoadNodeContent(doc.RootElement());
+  fillDescriptor(descriptor, doc.RootElement());
 }
 
 // A name joined after a folder and a separator ("folder/Assets/" + name):

@@ -29,6 +29,32 @@ void syncFolder(const std::string& folder) {
   }
 }
 
+// True when `path` is a regular file that holds exactly `data` (a link is
+// not followed, a FIFO not waited on), made durable first with `sync`.
+bool holdsAlready(const std::string& path, const std::string& data, bool sync) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<unsigned long long>(st.st_size) == data.size();
+  // One byte more than expected is asked for, so a file that grew shows.
+  std::string held(data.size() + 1, '\0');
+  size_t got = 0;
+  while (same && got < held.size()) {
+    const ssize_t n = ::read(fd, &held[got], held.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      same = n == 0;
+      break;
+    }
+    got += static_cast<size_t>(n);
+  }
+  same = same && got == data.size() && held.compare(0, got, data) == 0;
+  if (same && sync) same = ::fsync(fd) == 0;
+  ::close(fd);
+  return same;
+}
+
 }  // namespace
 
 std::string plantedKind(const std::string& path) {
@@ -118,6 +144,9 @@ bool ReplacingFile::commit(bool sync, std::string* why) {
 }
 
 bool replaceFile(const std::string& path, const std::string& data, bool sync, std::string* why) {
+  // Rewriting the same bytes would change nothing but cost a rename (and,
+  // with `sync`, waits for the disk) on every start and exit.
+  if (holdsAlready(path, data, sync)) return true;
   ReplacingFile file;
   return file.open(path, why) && file.write(data.data(), data.size(), why) &&
          file.commit(sync, why);

@@ -43,7 +43,9 @@ class ReplacingFile {
   int fd_ = -1;
 };
 
-// Replaces the file at `path` with `data` through a ReplacingFile.
+// Replaces the file at `path` with `data` through a ReplacingFile. A regular
+// file that already holds exactly `data` is left in place (with `sync`, it
+// is made durable instead).
 bool replaceFile(const std::string& path, const std::string& data, bool sync, std::string* why);
 
 // Makes `folder` + "/" + each segment of `relative` a folder (created 0700

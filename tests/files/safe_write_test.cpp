@@ -52,6 +52,29 @@ TEST_F(SafeWrite, ReplacesAWholeFileAndKeepsItsMode) {
   EXPECT_EQ(filesIn(root / "w"), 1u);
 }
 
+// Bytes already in place are not written again; a link is never taken for
+// a file that holds them.
+TEST_F(SafeWrite, AFileThatHoldsTheBytesAlreadyIsLeftInPlace) {
+  const fs::path path = root / "w/file.txt";
+  std::string why;
+  ASSERT_TRUE(platform::replaceFile(path.string(), "same", true, &why)) << why;
+  struct stat before;
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  ASSERT_TRUE(platform::replaceFile(path.string(), "same", true, &why)) << why;
+  struct stat after;
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  for (const char* other : {"sam", "samey", ""}) {
+    ASSERT_TRUE(platform::replaceFile(path.string(), other, false, &why)) << why;
+    EXPECT_EQ(readFile(path), other);
+  }
+  fs::remove(path);
+  fs::create_symlink(root / "outside.txt", path);
+  EXPECT_FALSE(platform::replaceFile(path.string(), "keep me", false, &why));
+  EXPECT_EQ(why, "a link");
+  EXPECT_EQ(filesIn(root / "w"), 1u);
+}
+
 // Whatever is planted under the name is refused, not followed, not waited
 // on and not replaced; nothing is left behind.
 TEST_F(SafeWrite, PlantedLinksFifosAndFoldersAreRefused) {
