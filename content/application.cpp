@@ -252,9 +252,9 @@ struct TreeReader {
   bool answerGroupValue(LorvaneAnswer& a, tinyxml2::XMLElement* element) const {
     if (element->FirstChild() == nullptr) return a.text.empty();
     std::vector<std::string> words;
-    for (tinyxml2::XMLElement* v = element->FirstChildElement("value"); v != nullptr;
-         v = v->NextSiblingElement("value")) {
-      words.emplace_back(rules::textOf(v));
+    for (tinyxml2::XMLElement* v = rules::firstElement(element); v != nullptr;
+         v = rules::nextElement(v)) {
+      if (NodeName(v->Name()) == "value") words.emplace_back(rules::textOf(v));
     }
     if (words.empty()) {
       const char* raw = rules::textOf(element);
@@ -275,8 +275,8 @@ struct TreeReader {
     std::string pattern;
     bool required = false;
     bool optional = false;
-    for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
-         child = child->NextSiblingElement()) {
+    for (tinyxml2::XMLElement* child = rules::firstElement(element); child != nullptr;
+         child = rules::nextElement(child)) {
       const NodeName name(child->Name());
       if (name == "requiredValue") {
         required = true;
@@ -305,8 +305,8 @@ struct TreeReader {
     // Whether the first answer's text as written is empty.
     bool firstEmpty = questionAttributes(q, element);
     reserveFromCount(q.answers, q.answerLength);
-    for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
-         child = child->NextSiblingElement()) {
+    for (tinyxml2::XMLElement* child = rules::firstElement(element); child != nullptr;
+         child = rules::nextElement(child)) {
       const NodeName name(child->Name());
       if (name == "answer") {
         auto* added = new LorvaneAnswer();
@@ -373,8 +373,8 @@ struct TreeReader {
     if (element == nullptr) return;
     articleAttributes(level, element);
     reserveFromCount(level.questions, level.questionLength);
-    for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
-         child = child->NextSiblingElement()) {
+    for (tinyxml2::XMLElement* child = rules::firstElement(element); child != nullptr;
+         child = rules::nextElement(child)) {
       const NodeName name(child->Name());
       if (name == "question" || name == "activity") {
         auto* q = new LorvaneQuestion();
@@ -404,8 +404,8 @@ struct TreeReader {
     if (element == nullptr) return;
     chapterAttributes(c, element);
     reserveFromCount(c.articles, c.articleLength);
-    for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
-         child = child->NextSiblingElement()) {
+    for (tinyxml2::XMLElement* child = rules::firstElement(element); child != nullptr;
+         child = rules::nextElement(child)) {
       if (NodeName(child->Name()) != "article") continue;
       auto* level = new LorvaneArticle();
       article(*level, child);
@@ -431,8 +431,8 @@ struct TreeReader {
 
   void source(LorvaneApplication& app, tinyxml2::XMLElement* src) const {
     if (src == nullptr) return;
-    for (tinyxml2::XMLElement* child = src->FirstChildElement(); child != nullptr;
-         child = child->NextSiblingElement()) {
+    for (tinyxml2::XMLElement* child = rules::firstElement(src); child != nullptr;
+         child = rules::nextElement(child)) {
       if (NodeName(child->Name()) != "chapter") continue;
       auto* c = new LorvaneChapter();
       chapter(*c, child);
@@ -442,8 +442,8 @@ struct TreeReader {
 
   void nodeContent(LorvaneApplication& app, tinyxml2::XMLElement* root) const {
     if (root == nullptr) return;
-    for (tinyxml2::XMLElement* child = root->FirstChildElement(); child != nullptr;
-         child = child->NextSiblingElement()) {
+    for (tinyxml2::XMLElement* child = rules::firstElement(root); child != nullptr;
+         child = rules::nextElement(child)) {
       const NodeName name(child->Name());
       if (name == "manifest") {
         if (const char* dataType = child->Attribute("dataType")) app.manifest->dataType = dataType;
@@ -765,8 +765,8 @@ void LorvaneApplication::resolveTexts(PendingText* texts, size_t count) {
 
 void LorvaneApplication::LoadStringTableNodeContent(tinyxml2::XMLElement* root) {
   if (root == nullptr) return;
-  for (tinyxml2::XMLElement* child = root->FirstChildElement(); child != nullptr;
-       child = child->NextSiblingElement()) {
+  for (tinyxml2::XMLElement* child = rules::firstElement(root); child != nullptr;
+       child = rules::nextElement(child)) {
     if (NodeName(child->Name()) != "string") continue;
     // The name and the text are built in place, each measured once.
     const char* name = "";

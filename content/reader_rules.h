@@ -28,6 +28,27 @@ bool readFlag(const char* text);
 // document is.
 const char* textOf(const tinyxml2::XMLElement* element);
 
+// The first element among `node`'s children, and the next element after
+// `element` among its siblings, or null: FirstChildElement() and
+// NextSiblingElement() without a name, through the links the parser's
+// header keeps inline (the library's own calls cost more than a reader's
+// work on most elements).
+inline tinyxml2::XMLElement* firstElement(tinyxml2::XMLNode* node) {
+  for (tinyxml2::XMLNode* child = node->FirstChild(); child != nullptr;
+       child = child->NextSibling()) {
+    if (tinyxml2::XMLElement* element = child->ToElement()) return element;
+  }
+  return nullptr;
+}
+
+inline tinyxml2::XMLElement* nextElement(tinyxml2::XMLElement* element) {
+  for (tinyxml2::XMLNode* next = element->NextSibling(); next != nullptr;
+       next = next->NextSibling()) {
+    if (tinyxml2::XMLElement* sibling = next->ToElement()) return sibling;
+  }
+  return nullptr;
+}
+
 // Parses `size` bytes of `data` into `doc` (entities on, whitespace kept as
 // the caller's document says). True when the parse succeeded and there is a
 // root element.

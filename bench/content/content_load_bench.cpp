@@ -254,8 +254,9 @@ struct Loaded {
 };
 
 // The descriptor records parse their own text; the two big documents are
-// parsed as the data provider does (the main document, then the table, both
-// before either is read) and handed to the readers.
+// parsed and read in the data provider's order: the table, then the main
+// document, each read right after its parse. Both are kept until the
+// result is freed, as the peer keeps its documents.
 Loaded load(const Files& f, int language) {
   Loaded out;
   out.app = std::make_unique<LorvaneRuntime::LorvaneApplication>();
@@ -264,9 +265,9 @@ Loaded load(const Files& f, int language) {
   app.marketData->Load(f.market.data(), f.market.size());
   app.mediasData->Load(f.medias.data(), f.medias.size());
   app.design->Load(f.design.data(), f.design.size());
-  out.main = parseChecked(f.main);
   out.table = parseChecked(f.tables[language]);
   app.LoadStringTable(out.table.get());
+  out.main = parseChecked(f.main);
   app.Load(out.main.get());
   return out;
 }
