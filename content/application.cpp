@@ -131,9 +131,9 @@ constexpr size_t kPendingTexts = 64;
 // Sets `field` to a name joined right after the package folder, when it is
 // empty or stays inside the folder; any other name counts as absent and
 // gives one line naming `kind`.
-void assignPackageSuffix(std::string* field, const std::string& name, const char* kind) {
+void assignPackageSuffix(std::string* field, std::string name, const char* kind) {
   if (name.empty() || rules::isUsablePackageSuffix(name)) {
-    *field = name;
+    *field = std::move(name);
   } else {
     engine::log("content: %s name '%s' refused: it leaves the package folder", kind, name.c_str());
   }
@@ -531,13 +531,19 @@ void LorvaneQuestion::LoadQuestionAttributes(tinyxml2::XMLElement* element) {
 }
 
 void LorvaneQuestion::LoadIllustrationAttributes(tinyxml2::XMLElement* element) {
-  const char* value = element->Attribute("src");
+  const char* value = nullptr;
+  for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
+    if (NodeName(a->Name()) == "src") {
+      value = a->Value();
+      break;
+    }
+  }
   if (value == nullptr) return;
   std::string name = value;
   // Packages written for case-insensitive file systems name the folder "assets".
   static const char kLower[] = "/assets/";
   if (name.compare(0, sizeof(kLower) - 1, kLower) == 0) name[1] = 'A';
-  assignPackageSuffix(&image, name, "image");
+  assignPackageSuffix(&image, std::move(name), "image");
 }
 
 void LorvaneQuestion::LoadTimerAttributes(tinyxml2::XMLElement* element) {

@@ -51,7 +51,11 @@ float readFloat(const char* text) {
   return static_cast<float>(value);
 }
 
-bool readFlag(const char* text) { return text != nullptr && std::string_view(text) == "true"; }
+bool readFlag(const char* text) {
+  // Byte by byte: stops at the first difference, never past the text's end.
+  return text != nullptr && text[0] == 't' && text[1] == 'r' && text[2] == 'u' && text[3] == 'e' &&
+         text[4] == '\0';
+}
 
 const char* textOf(const tinyxml2::XMLElement* element) {
   if (element == nullptr) return "";
