@@ -46,11 +46,14 @@ ResourceResolver& customResolver() {
   return *resolver;
 }
 
+bool isRegular(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // A regular file the file utilities' confinement lets the engine read.
 bool isRegularFile(const std::string& path) {
-  struct stat st;
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-         FileUtils::getInstance().isPathConfined(path);
+  return isRegular(path) && FileUtils::getInstance().isPathConfined(path);
 }
 
 std::string defaultResolve(const std::string& name) {
@@ -58,8 +61,9 @@ std::string defaultResolve(const std::string& name) {
   // The file utilities' search paths come first: the launch step and the
   // host set them, so layouts and images are found wherever sounds and
   // content files are, whatever the working folder.
+  // What they find has passed their confinement check already.
   const std::string found = FileUtils::getInstance().fullPathForFilename(name);
-  if (isRegularFile(found)) return found;
+  if (isRegular(found)) return found;
   if (isRegularFile(name)) return name;
   if (name[0] == '/') return std::string();
   // Names that already carry the "res/" folder are also tried under the roots.
@@ -111,11 +115,14 @@ bool readResource(const std::string& name, std::string* out) {
 }
 
 bool readImageSize(const std::string& name, Size* size) {
+  return readImageSizeAt(name, resolveResource(name), size);
+}
+
+bool readImageSizeAt(const std::string& name, const std::string& path, Size* size) {
   if (const PreloadedImage* image = findPreloaded(name)) {
     if (image->sized) *size = image->size;
     return image->sized;
   }
-  const std::string path = resolveResource(name);
   if (path.empty()) return false;
   std::ifstream in(path, std::ios::binary);
   // Signature (8), IHDR length (4), "IHDR" (4), width (4), height (4).

@@ -32,6 +32,8 @@ bool readResource(const std::string& name, std::string* out);
 
 // Pixel size of the PNG image `name`; false when it is missing or not a PNG.
 bool readImageSize(const std::string& name, Size* size);
+// The same for a caller that has resolved `name` to `path` already.
+bool readImageSizeAt(const std::string& name, const std::string& path, Size* size);
 
 // Preloaded images, as a texture cache keeps them: a screen looks its
 // pictures up once when it is built, so that showing one later reads

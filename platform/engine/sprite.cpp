@@ -42,14 +42,15 @@ Sprite::~Sprite() {
 }
 
 bool Sprite::setTexture(const std::string& file) {
-  if (resolveResource(file).empty()) return false;
+  const std::string path = resolveResource(file);
+  if (path.empty()) return false;
   if (frame_ != nullptr) {
     frame_->release();
     frame_ = nullptr;
   }
   textureFile_ = file;
   Size size;
-  if (readImageSize(file, &size)) setContentSize(size);
+  if (readImageSizeAt(file, path, &size)) setContentSize(size);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/engine/widgets.h"
 
+#include <utility>
+
 #include "platform/engine/resources.h"
 
 namespace engine {
@@ -7,9 +9,12 @@ namespace ui {
 
 namespace {
 
-bool loadInto(const std::string& file, std::string* slot) {
-  if (resolveResource(file).empty()) return false;
+// Keeps `file` in `slot` when it resolves; `path` (when given) gets where.
+bool loadInto(const std::string& file, std::string* slot, std::string* path = nullptr) {
+  std::string found = resolveResource(file);
+  if (found.empty()) return false;
   *slot = file;
+  if (path != nullptr) *path = std::move(found);
   return true;
 }
 
@@ -50,9 +55,10 @@ Button* Button::create(const std::string& normal, const std::string& pressed,
 }
 
 bool Button::loadTextureNormal(const std::string& file) {
-  if (!loadInto(file, &normal_)) return false;
+  std::string path;
+  if (!loadInto(file, &normal_, &path)) return false;
   Size size;
-  if (readImageSize(file, &size)) setContentSize(size);
+  if (readImageSizeAt(file, path, &size)) setContentSize(size);
   return true;
 }
 
@@ -76,9 +82,10 @@ ImageView* ImageView::create(const std::string& file) {
 }
 
 bool ImageView::loadTexture(const std::string& file) {
-  if (!loadInto(file, &texture_)) return false;
+  std::string path;
+  if (!loadInto(file, &texture_, &path)) return false;
   Size size;
-  if (readImageSize(file, &size)) setContentSize(size);
+  if (readImageSizeAt(file, path, &size)) setContentSize(size);
   return true;
 }
 
