@@ -127,6 +127,8 @@ uint64_t nameHash(std::string_view name) { return nameHash(name.data(), name.siz
 constexpr std::string_view kReferencePrefix = "@string/";
 // References read before their pairs are fetched together.
 constexpr size_t kPendingTexts = 64;
+// Batches of references in the look-up at once, each a step further on.
+constexpr size_t kLookUpSteps = 3;
 
 // Sets `field` to a name joined right after the package folder, when it is
 // empty or stays inside the folder; any other name counts as absent and
@@ -159,6 +161,15 @@ struct LorvaneApplication::PendingText {
   const LorvaneStringPair* pair;  // while resolving
 };
 
+// References of finished elements on their way through the look-up.
+struct LorvaneApplication::PendingBatch {
+  PendingText texts[kPendingTexts];
+  uint32_t found[kPendingTexts];  // the table entries the index names
+  size_t count = 0;
+  int step = 0;  // steps taken; 0 when empty
+  uint64_t generation = 0;  // of the index the entries were found in
+};
+
 // ---- tree reader ---------------------------------------------------------
 
 // Reads chapters, levels, questions and answers. With `strings` set (the
@@ -168,11 +179,16 @@ struct LorvaneApplication::PendingText {
 struct TreeReader {
   // References read and not yet resolved. A text written again before its
   // reference is resolved drops that reference (only the texts of the
-  // element being read can be written twice).
+  // element being read can be written twice). When `texts` is full, the
+  // references of the elements read to the end move on through the look-up
+  // in batches, one step each time, while the reader goes on: the memory
+  // each step reads has been fetched by the time it is taken.
   struct Pending {
     LorvaneApplication::PendingText texts[kPendingTexts];
     size_t count = 0;
     size_t mark = 0;  // the first reference of the element being read
+    LorvaneApplication::PendingBatch batches[kLookUpSteps];
+    size_t oldest = 0;  // the batch furthest on
   };
 
   LorvaneApplication* strings = nullptr;
@@ -220,7 +236,7 @@ struct TreeReader {
     defer(field, key, length, nameHash(key, length));
   }
   void defer(std::string& field, const char* key, size_t length, uint64_t hash) const {
-    if (pending->count == kPendingTexts) flush();
+    if (pending->count == kPendingTexts) advance();
     strings->prefetchSlot(hash);
     pending->texts[pending->count++] = {&field, key, length, hash, nullptr};
   }
@@ -234,11 +250,45 @@ struct TreeReader {
   void markElement() const {
     if (pending != nullptr) pending->mark = pending->count;
   }
+  // Takes every batch a step on, the one furthest on to its end, and starts
+  // a batch with the references of the elements read to the end. When the
+  // element being read holds them all, resolves everything at once.
+  void advance() const {
+    Pending& p = *pending;
+    if (p.mark == 0) {
+      flush();
+      return;
+    }
+    for (size_t i = 0; i < kLookUpSteps; ++i) {
+      LorvaneApplication::PendingBatch& batch = p.batches[(p.oldest + i) % kLookUpSteps];
+      if (batch.step != 0) strings->stepBatch(batch);
+    }
+    LorvaneApplication::PendingBatch& fresh = p.batches[p.oldest];
+    p.oldest = (p.oldest + 1) % kLookUpSteps;
+    std::copy(p.texts, p.texts + p.mark, fresh.texts);
+    fresh.count = p.mark;
+    strings->stepBatch(fresh);
+    std::copy(p.texts + p.mark, p.texts + p.count, p.texts);
+    p.count -= p.mark;
+    p.mark = 0;
+  }
+  // Resolves every reference read so far, the batches furthest on first.
   void flush() const {
-    if (pending == nullptr || pending->count == 0) return;
-    strings->resolveTexts(pending->texts, pending->count);
-    pending->count = 0;
-    pending->mark = 0;
+    if (pending == nullptr) return;
+    Pending& p = *pending;
+    for (size_t i = 0; i < kLookUpSteps; ++i) {
+      LorvaneApplication::PendingBatch& batch = p.batches[(p.oldest + i) % kLookUpSteps];
+      while (batch.step != 0) strings->stepBatch(batch);
+    }
+    if (p.count == 0) return;
+    LorvaneApplication::PendingBatch& last = p.batches[p.oldest];
+    std::copy(p.texts, p.texts + p.count, last.texts);
+    last.count = p.count;
+    do {
+      strings->stepBatch(last);
+    } while (last.step != 0);
+    p.count = 0;
+    p.mark = 0;
   }
 
   // Answers whether the answer's text as written is empty (a reference may
@@ -697,6 +747,7 @@ void LorvaneApplication::indexStringTable(bool hashed) {
   }
   if (!hashed) pairHashes_.clear();
   indexedPairs_ = stringTable.size();
+  ++indexGeneration_;
 }
 
 const LorvaneStringPair* LorvaneApplication::findString(std::string_view key) {
@@ -721,52 +772,72 @@ const LorvaneStringPair* LorvaneApplication::findString(std::string_view key) {
   return nullptr;
 }
 
-void LorvaneApplication::resolveTexts(PendingText* texts, size_t count) {
-  if (indexedPairs_ != stringTable.size() || stringIndex_.empty()) indexStringTable();
-  const size_t mask = stringIndex_.size() - 1;
+void LorvaneApplication::stepBatch(PendingBatch& batch) {
+  PendingText* const texts = batch.texts;
+  const size_t count = batch.count;
   constexpr uint32_t kNone = UINT32_MAX;
-  // Each pass fetches what the next one reads, for every text at once: the
+  // Each step fetches what the next one reads, for every text at once: the
   // slot (fetched when the text was read), the table's entry, the pair, the
   // value. The first slot whose hash and length match decides, as in
   // findString; a name that differs there goes to findString itself, for
   // this text and all after it, so that an index found stale is remade
-  // exactly where findString would remake it.
-  uint32_t found[kPendingTexts];
-  for (size_t i = 0; i < count; ++i) {
-    const PendingText& t = texts[i];
-    const uint32_t length = slotLength(t.length);
-    found[i] = kNone;
-    for (size_t s = t.hash & mask;; s = (s + 1) & mask) {
-      const IndexSlot& slot = stringIndex_[s];
-      if (slot.pair == 0) break;
-      if (slot.hash == t.hash && slot.length == length) {
-        found[i] = slot.pair - 1;
-        __builtin_prefetch(&stringTable[found[i]]);
-        break;
+  // exactly where findString would remake it (and a batch found in an index
+  // made again since goes to findString whole).
+  switch (batch.step) {
+    case 0: {
+      if (indexedPairs_ != stringTable.size() || stringIndex_.empty()) indexStringTable();
+      const size_t mask = stringIndex_.size() - 1;
+      batch.generation = indexGeneration_;
+      for (size_t i = 0; i < count; ++i) {
+        const PendingText& t = texts[i];
+        const uint32_t length = slotLength(t.length);
+        batch.found[i] = kNone;
+        for (size_t s = t.hash & mask;; s = (s + 1) & mask) {
+          const IndexSlot& slot = stringIndex_[s];
+          if (slot.pair == 0) break;
+          if (slot.hash == t.hash && slot.length == length) {
+            batch.found[i] = slot.pair - 1;
+            __builtin_prefetch(&stringTable[batch.found[i]]);
+            break;
+          }
+        }
       }
+      break;
     }
-  }
-  for (size_t i = 0; i < count; ++i) {
-    texts[i].pair = found[i] != kNone ? stringTable[found[i]] : nullptr;
-    if (texts[i].pair != nullptr) __builtin_prefetch(texts[i].pair);
-  }
-  bool exact = true;
-  for (size_t i = 0; i < count; ++i) {
-    PendingText& t = texts[i];
-    const std::string_view key(t.key, t.length);
-    if (exact && t.pair != nullptr && t.pair->name != key) exact = false;
-    if (!exact) t.pair = findString(key);
-    if (t.pair != nullptr) __builtin_prefetch(t.pair->value.data());
-  }
-  for (size_t i = 0; i < count; ++i) {
-    const PendingText& t = texts[i];
-    if (t.field == nullptr) continue;  // written again since
-    if (t.pair != nullptr) {
-      *t.field = t.pair->value;
-    } else {
-      t.field->assign(t.key - kReferencePrefix.size(), t.length + kReferencePrefix.size());
+    case 1:
+      for (size_t i = 0; i < count; ++i) {
+        // An index made again since may have dropped the entry.
+        const uint32_t entry = batch.found[i];
+        texts[i].pair = entry < stringTable.size() ? stringTable[entry] : nullptr;
+        if (texts[i].pair != nullptr) __builtin_prefetch(texts[i].pair);
+      }
+      break;
+    case 2: {
+      bool exact = batch.generation == indexGeneration_;
+      for (size_t i = 0; i < count; ++i) {
+        PendingText& t = texts[i];
+        const std::string_view key(t.key, t.length);
+        if (exact && t.pair != nullptr && t.pair->name != key) exact = false;
+        if (!exact) t.pair = findString(key);
+        if (t.pair != nullptr) __builtin_prefetch(t.pair->value.data());
+      }
+      break;
     }
+    default:
+      for (size_t i = 0; i < count; ++i) {
+        const PendingText& t = texts[i];
+        if (t.field == nullptr) continue;  // written again since
+        if (t.pair != nullptr) {
+          *t.field = t.pair->value;
+        } else {
+          t.field->assign(t.key - kReferencePrefix.size(), t.length + kReferencePrefix.size());
+        }
+      }
+      batch.count = 0;
+      batch.step = 0;
+      return;
   }
+  ++batch.step;
 }
 
 void LorvaneApplication::LoadStringTableNodeContent(tinyxml2::XMLElement* root) {

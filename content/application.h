@@ -216,14 +216,17 @@ class LorvaneApplication {
  private:
   friend struct TreeReader;
   struct PendingText;
+  struct PendingBatch;
   // The first pair named by `text` when it is "@string/" + a key, or null.
   const LorvaneStringPair* referencedString(std::string_view text);
   // The first pair named `key`, or null.
   const LorvaneStringPair* findString(std::string_view key);
-  // Sets each text to its pair's value, or to the reference as written when
-  // no pair has the key: what findString gives, for many keys at once so
-  // that their memory is fetched together.
-  void resolveTexts(PendingText* texts, size_t count);
+  // Sets each text of the batch to its pair's value, or to the reference as
+  // written when no pair has the key: what findString gives, for many keys
+  // at once so that their memory is fetched together. Each call takes one
+  // of the look-up's four steps and starts fetching what the next one
+  // reads; after the fourth the batch is empty again.
+  void stepBatch(PendingBatch& batch);
   // Starts fetching the index slot of a name hash.
   void prefetchSlot(uint64_t hash) const;
   // With `hashed`, pairHashes_ holds the names' hashes in the table's order.
@@ -241,6 +244,7 @@ class LorvaneApplication {
   };
   std::vector<IndexSlot> stringIndex_;
   size_t indexedPairs_ = 0;
+  uint64_t indexGeneration_ = 0;  // counts the times the index was made
   // The names' hashes, taken while LoadStringTable reads them (empty otherwise).
   std::vector<uint64_t> pairHashes_;
   bool hashingPairs_ = false;
