@@ -704,9 +704,9 @@ void LorvaneApplication::LoadStringTable(tinyxml2::XMLDocument* doc) {
 
 namespace {
 
-// Lengths beyond a slot's field are kept as the largest it holds; the name
-// comparison still decides.
-uint32_t slotLength(size_t n) { return static_cast<uint32_t>(std::min<size_t>(n, UINT32_MAX)); }
+// What a slot keeps of a name's hash: the bits its position does not give
+// (the index has far fewer than 2^32 slots).
+uint32_t slotTag(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
 
 }  // namespace
 
@@ -716,7 +716,7 @@ void LorvaneApplication::prefetchSlot(uint64_t hash) const {
 
 void LorvaneApplication::indexStringTable(bool hashed) {
   size_t slots = 16;
-  while (slots < 2 * stringTable.size()) slots *= 2;
+  while (3 * slots < 4 * stringTable.size()) slots *= 2;
   stringIndex_.assign(slots, IndexSlot{});
   const size_t mask = slots - 1;
   // More pairs than an index can number are left to the look-up's miss.
@@ -732,17 +732,15 @@ void LorvaneApplication::indexStringTable(bool hashed) {
     if (i + kAhead < pairs) __builtin_prefetch(&stringIndex_[pairHashes_[i + kAhead] & mask]);
     const std::string& name = stringTable[i]->name;
     const uint64_t h = pairHashes_[i];
-    const uint32_t length = slotLength(name.size());
+    const uint32_t tag = slotTag(h);
     for (size_t s = h & mask;; s = (s + 1) & mask) {
       IndexSlot& slot = stringIndex_[s];
       if (slot.pair == 0) {
-        slot = IndexSlot{h, length, static_cast<uint32_t>(i + 1)};
+        slot = IndexSlot{tag, static_cast<uint32_t>(i + 1)};
         break;
       }
       // The first pair of a name stays.
-      if (slot.hash == h && slot.length == length && stringTable[slot.pair - 1]->name == name) {
-        break;
-      }
+      if (slot.tag == tag && stringTable[slot.pair - 1]->name == name) break;
     }
   }
   if (!hashed) pairHashes_.clear();
@@ -753,14 +751,14 @@ void LorvaneApplication::indexStringTable(bool hashed) {
 const LorvaneStringPair* LorvaneApplication::findString(std::string_view key) {
   if (indexedPairs_ != stringTable.size() || stringIndex_.empty()) indexStringTable();
   const uint64_t h = nameHash(key);
-  const uint32_t length = slotLength(key.size());
+  const uint32_t tag = slotTag(h);
   for (int attempt = 0; attempt < 2; ++attempt) {
     const size_t mask = stringIndex_.size() - 1;
     bool renamed = false;
     for (size_t s = h & mask;; s = (s + 1) & mask) {
       const IndexSlot& slot = stringIndex_[s];
       if (slot.pair == 0) break;
-      if (slot.hash != h || slot.length != length) continue;
+      if (slot.tag != tag) continue;
       const LorvaneStringPair* pair = stringTable[slot.pair - 1];
       if (pair->name == key) return pair;
       // A pair replaced or renamed behind the index.
@@ -778,7 +776,7 @@ void LorvaneApplication::stepBatch(PendingBatch& batch) {
   constexpr uint32_t kNone = UINT32_MAX;
   // Each step fetches what the next one reads, for every text at once: the
   // slot (fetched when the text was read), the table's entry, the pair, the
-  // value. The first slot whose hash and length match decides, as in
+  // value. The first slot whose hash matches decides, as in
   // findString; a name that differs there goes to findString itself, for
   // this text and all after it, so that an index found stale is remade
   // exactly where findString would remake it (and a batch found in an index
@@ -790,12 +788,12 @@ void LorvaneApplication::stepBatch(PendingBatch& batch) {
       batch.generation = indexGeneration_;
       for (size_t i = 0; i < count; ++i) {
         const PendingText& t = texts[i];
-        const uint32_t length = slotLength(t.length);
+        const uint32_t tag = slotTag(t.hash);
         batch.found[i] = kNone;
         for (size_t s = t.hash & mask;; s = (s + 1) & mask) {
           const IndexSlot& slot = stringIndex_[s];
           if (slot.pair == 0) break;
-          if (slot.hash == t.hash && slot.length == length) {
+          if (slot.tag == tag) {
             batch.found[i] = slot.pair - 1;
             __builtin_prefetch(&stringTable[batch.found[i]]);
             break;

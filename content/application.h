@@ -232,14 +232,15 @@ class LorvaneApplication {
   // With `hashed`, pairHashes_ holds the names' hashes in the table's order.
   void indexStringTable(bool hashed = false);
 
-  // Open addressing over the pairs, a power of two of slots at most half
-  // full: each slot holds a name's hash and length and 1 + the index of the
-  // first pair of that name (0: empty), so only a slot that matches both
-  // leads to the pair. The names stay in the pairs, so indexing copies no
-  // string and a look-up compares with the live name.
+  // Open addressing over the pairs, a power of two of slots at most three
+  // quarters full: each slot holds the part of a name's hash its position
+  // does not give and 1 + the index of the first pair of that name (0:
+  // empty), so only a slot that matches leads to the pair. Eight slots to a
+  // cache line keep the index small enough to stay near the processor. The
+  // names stay in the pairs, so indexing copies no string and a look-up
+  // compares with the live name.
   struct IndexSlot {
-    uint64_t hash = 0;
-    uint32_t length = 0;
+    uint32_t tag = 0;
     uint32_t pair = 0;
   };
   std::vector<IndexSlot> stringIndex_;
