@@ -280,7 +280,7 @@ QX_Node* QX_XMLDocument::ParseRootNode(const char* text, int& cursor) {
 void QX_Node::addChildren(const std::string& path, bool prepend) {
   QX_XMLDocument document;
   if (document.load(path) != 1) return;
-  std::vector<QX_Node*>& loaded = document.root->children;
+  QX_NodeList& loaded = document.root->children;
   size_t moved = 0;
   while (moved < loaded.size() && !loaded[moved]->isEmpty()) ++moved;
   auto at = prepend ? children.begin() : children.end();

@@ -134,15 +134,15 @@ bool isStyleBlock(const std::string& name) {
 // Gathers the attributes of one element before they go into its list, so
 // that a list of a few entries is allocated once at its size; longer ones
 // then grow as vectors do.
-template <class T>
+template <class List>
 class Gathered {
  public:
-  explicit Gathered(std::vector<T*>& list) : list_(list) {}
+  explicit Gathered(List& list) : list_(list) {}
   Gathered(const Gathered&) = delete;
   Gathered& operator=(const Gathered&) = delete;
   ~Gathered() { flush(); }
 
-  void add(T* item) {
+  void add(typename List::value_type item) {
     if (held_ == kBatch) flush();
     batch_[held_++] = item;
   }
@@ -158,8 +158,8 @@ class Gathered {
   }
 
   static constexpr size_t kBatch = 16;
-  std::vector<T*>& list_;
-  T* batch_[kBatch];
+  List& list_;
+  typename List::value_type batch_[kBatch];
   size_t held_ = 0;
 };
 
@@ -172,7 +172,7 @@ thread_local std::vector<QX_Node*> pendingChildren;
 
 class PendingChildren {
  public:
-  explicit PendingChildren(std::vector<QX_Node*>& list)
+  explicit PendingChildren(QX_NodeList& list)
       : list_(list), start_(pendingChildren.size()) {}
   PendingChildren(const PendingChildren&) = delete;
   PendingChildren& operator=(const PendingChildren&) = delete;
@@ -197,7 +197,7 @@ class PendingChildren {
   }
 
  private:
-  std::vector<QX_Node*>& list_;
+  QX_NodeList& list_;
   size_t start_;
 };
 
@@ -475,7 +475,7 @@ enum class Quick { kTaken, kTagEnd, kOther };
 // Anything else answers kOther with only the blanks consumed, which the
 // general loop drops as well.
 template <class In>
-Quick quickAttribute(In& in, Gathered<QX_Attribute>& attributes, bool& emptyElement) {
+Quick quickAttribute(In& in, Gathered<QX_AttributeList>& attributes, bool& emptyElement) {
   in.skip(blankRun(in));
   const unsigned char* p = in.ahead();
   const size_t limit = in.aheadLimit();
@@ -509,7 +509,7 @@ Quick quickAttribute(In& in, Gathered<QX_Attribute>& attributes, bool& emptyElem
 
 template <class In>
 void takeAttributes(In& in, QX_AttributeList& list, bool& emptyElement) {
-  Gathered<QX_Attribute> attributes(list);
+  Gathered<QX_AttributeList> attributes(list);
   for (;;) {
     if constexpr (In::kMemory) {
       const Quick quick = quickAttribute(in, attributes, emptyElement);

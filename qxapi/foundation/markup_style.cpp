@@ -162,7 +162,11 @@ int findSelector(In& in, QX_Node*& rule) {
         if (In::kText || !bracketMode) text += ']';
         break;
       case '{':
-        (bracketMode ? node->bracketPart : node->content) = text;
+        if (bracketMode) {
+          node->bracketPart = text;
+        } else {
+          node->content = text;
+        }
         rule = node;
         return 0;
       default:
