@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "qxapi/pool/block_pool.h"
+#include "qxapi/pool/small_list.h"
 
 // A text that nearly every record leaves empty (a style sheet's bracket
 // groups): one pointer, the text on the heap only once it is not empty.
@@ -75,11 +75,11 @@ struct QX_Attribute {
   static void operator delete(void* p, size_t size);
 };
 
-// The lists of a node. A node's lists hold a handful of pointers each; their
-// arrays come from the pools as well.
-using QX_AttributeList = std::vector<QX_Attribute*, qxapi::pool::ArrayAllocator<QX_Attribute*>>;
+// The lists of a node: a handful of pointers each, kept in small lists
+// whose arrays come from the pools as well.
+using QX_AttributeList = qxapi::pool::SmallList<QX_Attribute*>;
 class QX_Node;
-using QX_NodeList = std::vector<QX_Node*, qxapi::pool::ArrayAllocator<QX_Node*>>;
+using QX_NodeList = qxapi::pool::SmallList<QX_Node*>;
 
 class QX_Node {
  public:

@@ -217,28 +217,4 @@ inline long long arraysBeyondHeap() {
   return sum;
 }
 
-// A standard allocator over takeArray and giveArray, for element types of
-// at most 8-byte alignment.
-template <class T>
-struct ArrayAllocator {
-  using value_type = T;
-  static_assert(alignof(T) <= kArrayStep);
-  ArrayAllocator() = default;
-  template <class U>
-  ArrayAllocator(const ArrayAllocator<U>&) {}
-  T* allocate(size_t n) {
-    if (n > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
-    return static_cast<T*>(takeArray(n * sizeof(T)));
-  }
-  void deallocate(T* p, size_t n) { giveArray(p, n * sizeof(T)); }
-  template <class U>
-  bool operator==(const ArrayAllocator<U>&) const {
-    return true;
-  }
-  template <class U>
-  bool operator!=(const ArrayAllocator<U>&) const {
-    return false;
-  }
-};
-
 }  // namespace qxapi::pool
