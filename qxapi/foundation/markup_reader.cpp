@@ -24,7 +24,7 @@ constexpr StopSet kFollowStops{">\"'=", In::kNulEnds};
 template <class In>
 bool attributesFollow(In& in, long* plain) {
   if constexpr (In::kMemory) {
-    const size_t n = scan(in, kFollowStops<In>);
+    const size_t n = scan<kFollowStops<In>>(in);
     const bool atEnd = n == in.aheadLimit() || (In::kNulEnds && in.ahead()[n] == 0);
     const bool found = !atEnd && in.ahead()[n] != '>';
     *plain = found ? 0 : static_cast<long>(atEnd ? n : n + 1);
@@ -65,9 +65,9 @@ constexpr StopSet kTagEndStops{">", In::kNulEnds};
 
 // Appends the run of bytes ahead that `set` lets through; answers its length.
 // Inlined so that each call site's scan has its set's lanes as constants.
-template <class In>
-__attribute__((always_inline)) inline size_t takeRun(In& in, const StopSet& set, std::string& out) {
-  const size_t n = scan(in, set);
+template <const StopSet& Set, class In>
+__attribute__((always_inline)) inline size_t takeRun(In& in, std::string& out) {
+  const size_t n = scan<Set>(in);
   if (n > 0) {
     out.append(reinterpret_cast<const char*>(in.ahead()), n);
     in.skip(n);
@@ -82,7 +82,7 @@ QX_Node* textRun(In& in, int first) {
   std::string& text = node->content;
   text += static_cast<char>(first);
   for (;;) {
-    if constexpr (In::kMemory) takeRun(in, kTextRunStops<In>, text);
+    if constexpr (In::kMemory) takeRun<kTextRunStops<In>>(in, text);
     int c = in.get();
     if (c < 0) break;
     if (c == '<') {
@@ -219,7 +219,7 @@ QX_Node* findNode(In& in, bool& isComment) {
     long plain = 0;  // characters ahead already looked at without a match
     for (;;) {
       if constexpr (In::kMemory) {
-        const size_t run = takeRun(in, kNameStops<In>, node->name);
+        const size_t run = takeRun<kNameStops<In>>(in, node->name);
         if (run > 0) {
           prev = static_cast<unsigned char>(node->name.back());
           plain = plain > static_cast<long>(run) ? plain - static_cast<long>(run) : 0;
@@ -400,7 +400,7 @@ void readAttributeName(In& in, bool& emptyElement, std::string& name) {
   }
   for (;;) {
     if constexpr (In::kMemory) {
-      if (takeRun(in, kAttributeNameStops<In>, name) > 0) {
+      if (takeRun<kAttributeNameStops<In>>(in, name) > 0) {
         prev = static_cast<unsigned char>(name.back());
       }
     }
@@ -425,7 +425,7 @@ void readAttributeValue(In& in, bool& emptyElement, int delimiter, std::string& 
       // Runs between quotes, '>', backslashes, tabs and line feeds.
       if (c != delimiter && !kValueStops<In>.stop[c]) {
         value += static_cast<char>(c);
-        takeRun(in, kValueStops<In>, value);
+        takeRun<kValueStops<In>>(in, value);
         prev = static_cast<unsigned char>(value.back());
         c = in.get();
         if (c < 0) break;
@@ -489,14 +489,14 @@ Quick quickAttribute(In& in, Gathered<QX_AttributeList>& attributes, bool& empty
     emptyElement = true;
     return Quick::kTagEnd;
   }
-  const size_t name = scan(in, kAttributeNameStops<In>);
+  const size_t name = scan<kAttributeNameStops<In>>(in);
   if (name == 0 || name + 2 >= limit || p[name] != '=') return Quick::kOther;
   const unsigned char quote = p[name + 1];
   if (quote != '"' && quote != '\'') return Quick::kOther;
   const size_t from = name + 2;
   // Both quote kinds stop the scan: a value holding the other kind reads
   // through the general loop.
-  const size_t value = scanAt(p + from, limit - from, readableFrom(in, from), kValueStops<In>);
+  const size_t value = scanAt<kValueStops<In>>(p + from, limit - from, readableFrom(in, from));
   if (value == limit - from || p[from + value] != quote) return Quick::kOther;
   const char* text = reinterpret_cast<const char*>(p);
   attributes.add(new QX_Attribute{std::string(text, name), std::string(text + from, value),
@@ -535,7 +535,7 @@ template <class In>
 void readContent(In& in, bool& hasChildren, std::string& text) {
   for (;;) {
     if constexpr (In::kMemory) {
-      takeRun(in, kContentStops<In>, text);
+      takeRun<kContentStops<In>>(in, text);
       // Tabs, line feeds and carriage returns are dropped: skip them whole.
       const unsigned char* p = in.ahead();
       const size_t limit = in.aheadLimit();
@@ -553,7 +553,7 @@ void readContent(In& in, bool& hasChildren, std::string& text) {
       int next = in.get();
       if (next == '/' || next == '-') {
         in.release();
-        if constexpr (In::kMemory) in.skip(scan(in, kTagEndStops<In>));
+        if constexpr (In::kMemory) in.skip(scan<kTagEndStops<In>>(in));
         for (c = in.get(); c >= 0 && c != '>'; c = in.get()) {
         }
       } else {
@@ -639,6 +639,15 @@ template std::string attributeValue<TextIn>(TextIn&, bool&, int);
 template std::string content<TextIn>(TextIn&, bool&);
 template int jumpComment<TextIn>(TextIn&);
 template int quoted<TextIn>(TextIn&, int, std::string&);
+template QX_Node* findNode<SpanIn>(SpanIn&, bool&);
+template QX_Node* takeNode<SpanIn>(SpanIn&, bool&, ReadState&);
+template bool isEndOfNode<SpanIn>(SpanIn&, const std::string&);
+template void takeAttributes<SpanIn>(SpanIn&, QX_AttributeList&, bool&);
+template std::string attributeName<SpanIn>(SpanIn&, bool&);
+template std::string attributeValue<SpanIn>(SpanIn&, bool&, int);
+template std::string content<SpanIn>(SpanIn&, bool&);
+template int jumpComment<SpanIn>(SpanIn&);
+template int quoted<SpanIn>(SpanIn&, int, std::string&);
 template QX_Node* findNode<StreamIn>(StreamIn&, bool&);
 template QX_Node* takeNode<StreamIn>(StreamIn&, bool&, ReadState&);
 template bool isEndOfNode<StreamIn>(StreamIn&, const std::string&);
