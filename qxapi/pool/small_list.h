@@ -144,7 +144,8 @@ class SmallList {
         items_ = fresh;
         capacity_ = static_cast<uint32_t>(room);
       } else {
-        std::copy(first, last, items_ + at);  // after the end: nothing read is overwritten
+        // After the end: nothing the values are read from is overwritten.
+        for (T* out = items_ + at; first != last; ++first) *out++ = *first;
       }
       size_ = static_cast<uint32_t>(total);
       return items_ + at;
