@@ -620,43 +620,22 @@ int quoted(In& in, int quote, std::string& out) {
   return -1;
 }
 
-// The two forms of every reader.
-template QX_Node* findNode<FileIn>(FileIn&, bool&);
-template QX_Node* takeNode<FileIn>(FileIn&, bool&, ReadState&);
-template bool isEndOfNode<FileIn>(FileIn&, const std::string&);
-template void takeAttributes<FileIn>(FileIn&, QX_AttributeList&, bool&);
-template std::string attributeName<FileIn>(FileIn&, bool&);
-template std::string attributeValue<FileIn>(FileIn&, bool&, int);
-template std::string content<FileIn>(FileIn&, bool&);
-template int jumpComment<FileIn>(FileIn&);
-template int quoted<FileIn>(FileIn&, int, std::string&);
-template QX_Node* findNode<TextIn>(TextIn&, bool&);
-template QX_Node* takeNode<TextIn>(TextIn&, bool&, ReadState&);
-template bool isEndOfNode<TextIn>(TextIn&, const std::string&);
-template void takeAttributes<TextIn>(TextIn&, QX_AttributeList&, bool&);
-template std::string attributeName<TextIn>(TextIn&, bool&);
-template std::string attributeValue<TextIn>(TextIn&, bool&, int);
-template std::string content<TextIn>(TextIn&, bool&);
-template int jumpComment<TextIn>(TextIn&);
-template int quoted<TextIn>(TextIn&, int, std::string&);
-template QX_Node* findNode<SpanIn>(SpanIn&, bool&);
-template QX_Node* takeNode<SpanIn>(SpanIn&, bool&, ReadState&);
-template bool isEndOfNode<SpanIn>(SpanIn&, const std::string&);
-template void takeAttributes<SpanIn>(SpanIn&, QX_AttributeList&, bool&);
-template std::string attributeName<SpanIn>(SpanIn&, bool&);
-template std::string attributeValue<SpanIn>(SpanIn&, bool&, int);
-template std::string content<SpanIn>(SpanIn&, bool&);
-template int jumpComment<SpanIn>(SpanIn&);
-template int quoted<SpanIn>(SpanIn&, int, std::string&);
-template QX_Node* findNode<StreamIn>(StreamIn&, bool&);
-template QX_Node* takeNode<StreamIn>(StreamIn&, bool&, ReadState&);
-template bool isEndOfNode<StreamIn>(StreamIn&, const std::string&);
-template void takeAttributes<StreamIn>(StreamIn&, QX_AttributeList&, bool&);
-template std::string attributeName<StreamIn>(StreamIn&, bool&);
-template std::string attributeValue<StreamIn>(StreamIn&, bool&, int);
-template std::string content<StreamIn>(StreamIn&, bool&);
-template int jumpComment<StreamIn>(StreamIn&);
-template int quoted<StreamIn>(StreamIn&, int, std::string&);
+// Every reader for each input.
+#define QX_MARKUP_READERS(In) \
+  template QX_Node* findNode<In>(In&, bool&); \
+  template QX_Node* takeNode<In>(In&, bool&, ReadState&); \
+  template bool isEndOfNode<In>(In&, const std::string&); \
+  template void takeAttributes<In>(In&, QX_AttributeList&, bool&); \
+  template std::string attributeName<In>(In&, bool&); \
+  template std::string attributeValue<In>(In&, bool&, int); \
+  template std::string content<In>(In&, bool&); \
+  template int jumpComment<In>(In&); \
+  template int quoted<In>(In&, int, std::string&);
+QX_MARKUP_READERS(FileIn)
+QX_MARKUP_READERS(TextIn)
+QX_MARKUP_READERS(SpanIn)
+QX_MARKUP_READERS(StreamIn)
+#undef QX_MARKUP_READERS
 
 }  // namespace qxapi::markup_detail
 
