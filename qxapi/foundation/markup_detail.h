@@ -1,6 +1,6 @@
 // Internal to the markup readers: the inputs (a C file read byte by byte, a
-// C file read in blocks, a NUL-terminated text with a cursor) and the reader
-// templates written once over them. Behaviour that differs between the text
+// C file read in blocks, a NUL-terminated text with a cursor, a text of a
+// known length) and the reader templates written once over them. Behaviour that differs between the text
 // form and the file form is chosen by `In::kText`; inputs with `In::kMemory`
 // also show the bytes ahead, which the readers scan in runs.
 // Not for use outside qxapi/foundation/markup_*.cpp (the benchmarks read
