@@ -1,9 +1,10 @@
 // Per-thread pools of fixed-size blocks for records a program makes by the
 // hundred thousand (markup nodes and attributes, the quiz model's pairs,
 // questions and answers): a class gives its operator new and delete to
-// take<T> and give<T>. The C heap's bookkeeping for as many small blocks
-// costs more than reading them. A pool keeps the blocks given back for the
-// next records of that size: memory a large tree used stays with the process.
+// take<T> and give<T>; small arrays come from takeArray and giveArray. The
+// C heap's bookkeeping for as many small blocks costs more than reading
+// them. A pool keeps the blocks given back for the next records of that
+// size: memory a large tree used stays with the process.
 // A block given back on another thread joins that thread's pool.
 // Sanitizer builds use the C++ heap, so that use after free stays visible.
 #pragma once
