@@ -1,6 +1,6 @@
 // Internal to the markup readers: the inputs (a C file read byte by byte, a
-// C file read in blocks, a NUL-terminated text with a cursor) and the reader
-// templates written once over them. Behaviour that differs between the text
+// C file read in blocks, a NUL-terminated text with a cursor, a text of a
+// known length) and the reader templates written once over them. Behaviour that differs between the text
 // form and the file form is chosen by `In::kText`; inputs with `In::kMemory`
 // also show the bytes ahead, which the readers scan in runs.
 // Not for use outside qxapi/foundation/markup_*.cpp (the benchmarks read
@@ -70,32 +70,21 @@ struct FileIn {
   bool readError() const { return std::ferror(file) != 0; }
 };
 
-// A NUL-terminated text read through an int cursor; the terminator (or the
-// limit) is the end of the input and the cursor never moves past it.
+// A NUL-terminated text read through an int cursor; the terminator is the
+// end of the input and the cursor never moves past it.
 struct TextIn {
   static constexpr bool kText = true;
   static constexpr bool kMemory = true;
   static constexpr bool kNulEnds = true;  // a scan stops at the terminator
   static constexpr int kEndResult = 0;
 
-  // `limit` bounds a text given with a length; no byte at or past it is read.
-  TextIn(const char* input, int at, int limit = INT_MAX) : text(input), cursor(at), end(limit) {}
-  // A text given with a length, ended at its first NUL inside the length:
-  // every byte before the end can then be read, sixteen at a time.
-  static TextIn measured(const char* input, size_t length) {
-    TextIn in{input, 0, static_cast<int>(strnlen(input, length))};
-    in.wholeLimit = true;
-    return in;
-  }
+  TextIn(const char* input, int at) : text(input), cursor(at) {}
 
   const char* text;
   int cursor;
-  int end;
   int markAt = 0;
-  bool wholeLimit = false;  // all bytes up to `end` are there to read
 
   int get() {
-    if (cursor >= end) return -1;
     unsigned char c = static_cast<unsigned char>(text[cursor]);
     if (c == 0) return -1;
     ++cursor;
@@ -110,14 +99,42 @@ struct TextIn {
   const unsigned char* ahead() const {
     return reinterpret_cast<const unsigned char*>(text) + cursor;
   }
-  // Unbounded texts end at their NUL, which every scan stops at.
-  size_t aheadLimit() const {
-    return end == INT_MAX ? SIZE_MAX : static_cast<size_t>(end - cursor);
-  }
-  // Bytes ahead that can be read in any order (0 when only the NUL says
-  // where the text ends).
-  size_t readableAhead() const { return wholeLimit ? static_cast<size_t>(end - cursor) : 0; }
+  // The text ends at its NUL, which every scan stops at; no byte past it
+  // may be read, so none is read ahead of a scan's own steps.
+  size_t aheadLimit() const { return SIZE_MAX; }
+  size_t readableAhead() const { return 0; }
   void skip(size_t n) { cursor += static_cast<int>(n); }
+  bool readError() const { return false; }
+};
+
+// A text given with a length, read up to the length or the first NUL
+// inside it: every byte before the end is there to read, so scans take
+// sixteen at a time and no read looks for a terminator. Reads as TextIn
+// reads the same bytes.
+struct SpanIn {
+  static constexpr bool kText = true;
+  static constexpr bool kMemory = true;
+  static constexpr bool kNulEnds = false;  // no NUL before the end
+  static constexpr int kEndResult = 0;
+
+  SpanIn(const char* input, size_t length)
+      : at(reinterpret_cast<const unsigned char*>(input)), stop(at + strnlen(input, length)) {}
+
+  const unsigned char* at;
+  const unsigned char* stop;
+  const unsigned char* markAt = nullptr;
+
+  int get() { return at == stop ? -1 : *at++; }
+  void unget(int c) {
+    if (c >= 0) --at;
+  }
+  void mark() { markAt = at; }
+  void reset() { at = markAt; }
+  void release() {}
+  const unsigned char* ahead() const { return at; }
+  size_t aheadLimit() const { return static_cast<size_t>(stop - at); }
+  size_t readableAhead() const { return aheadLimit(); }
+  void skip(size_t n) { at += n; }
   bool readError() const { return false; }
 };
 
@@ -150,54 +167,56 @@ struct StopSet {
 };
 
 #if defined(__SSE2__)
-// A bit per byte of the sixteen at `p`: set where the byte is in `set`.
-// Inlined where the set is a constant, so that its lanes are too.
-__attribute__((always_inline)) inline unsigned stopMask(const unsigned char* p,
-                                                        const StopSet& set) {
+// A bit per byte of the sixteen at `p`: set where the byte is in `Set`.
+// The set is a template argument so that its lanes and count are constants.
+template <const StopSet& Set>
+__attribute__((always_inline)) inline unsigned stopMask(const unsigned char* p) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   __m128i hit = _mm_setzero_si128();
-  if (set.below > 0) {
+  if constexpr (Set.below > 0) {
     hit = _mm_cmpeq_epi8(
-        _mm_min_epu8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(set.lowest))), v);
+        _mm_min_epu8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(Set.lowest))), v);
   }
-  for (int i = 0; i < set.count; ++i) {
+#pragma GCC unroll 8
+  for (int i = 0; i < Set.count; ++i) {
     hit = _mm_or_si128(
-        hit, _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(set.lanes[i]))));
+        hit, _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(Set.lanes[i]))));
   }
   return static_cast<unsigned>(_mm_movemask_epi8(hit));
 }
 #endif
 
-// Bytes at `p` before the first one in `set`, looking at no more than
+// Bytes at `p` before the first one in `Set`, looking at no more than
 // `limit`; the first `whole` of them can be read in any order.
+template <const StopSet& Set>
 __attribute__((always_inline)) inline size_t scanAt(const unsigned char* p, size_t limit,
-                                                    size_t whole, const StopSet& set) {
+                                                    size_t whole) {
   size_t n = 0;
 #if defined(__SSE2__)
   // Sixteen at a time where the input says all sixteen are there (a text
   // measured to its end, a block read from a file); a text that only ends
   // at its NUL is never read past it.
   for (; n + 16 <= whole; n += 16) {
-    const unsigned mask = stopMask(p + n, set);
+    const unsigned mask = stopMask<Set>(p + n);
     if (mask != 0) return n + static_cast<size_t>(__builtin_ctz(mask));
   }
 #endif
   // Four at a time; each byte is looked at only after the one before it
   // let the scan go on, so nothing past a terminating NUL is read.
   for (; n + 4 <= limit; n += 4) {
-    if (set.stop[p[n]]) return n;
-    if (set.stop[p[n + 1]]) return n + 1;
-    if (set.stop[p[n + 2]]) return n + 2;
-    if (set.stop[p[n + 3]]) return n + 3;
+    if (Set.stop[p[n]]) return n;
+    if (Set.stop[p[n + 1]]) return n + 1;
+    if (Set.stop[p[n + 2]]) return n + 2;
+    if (Set.stop[p[n + 3]]) return n + 3;
   }
-  while (n < limit && !set.stop[p[n]]) ++n;
+  while (n < limit && !Set.stop[p[n]]) ++n;
   return n;
 }
 
-// Bytes ahead of a memory input before the first one in `set` (or the end).
-template <class In>
-__attribute__((always_inline)) inline size_t scan(const In& in, const StopSet& set) {
-  return scanAt(in.ahead(), in.aheadLimit(), in.readableAhead(), set);
+// Bytes ahead of a memory input before the first one in `Set` (or the end).
+template <const StopSet& Set, class In>
+__attribute__((always_inline)) inline size_t scan(const In& in) {
+  return scanAt<Set>(in.ahead(), in.aheadLimit(), in.readableAhead());
 }
 
 // Bytes from `offset` ahead of a memory input that can be read in any order.
@@ -206,6 +225,10 @@ size_t readableFrom(const In& in, size_t offset) {
   const size_t whole = in.readableAhead();
   return whole > offset ? whole - offset : 0;
 }
+
+#if defined(__SSE2__)
+inline constexpr StopSet kBlanks{" \t\n\r", false};
+#endif
 
 inline bool isBlank(int c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
@@ -219,9 +242,8 @@ __attribute__((always_inline)) inline size_t blankRun(const In& in) {
   if (limit == 1 || !isBlank(p[1])) return 1;
   size_t n = 0;
 #if defined(__SSE2__)
-  static constexpr StopSet kBlanks{" \t\n\r", false};
   if (in.readableAhead() >= 16) {
-    const unsigned others = ~stopMask(p, kBlanks) & 0xffffu;
+    const unsigned others = ~stopMask<kBlanks>(p) & 0xffffu;
     if (others != 0) return static_cast<size_t>(__builtin_ctz(others));
     n = 16;
   }

@@ -191,7 +191,7 @@ int QX_XMLDocument::load(const std::string& path) {
 int QX_XMLDocument::load(const char* text, size_t length) {
   if (text == nullptr || length > kMaxTextLength) return 0;
   // Read in place, up to the length or a NUL before it.
-  TextIn in = TextIn::measured(text, length);
+  detail::SpanIn in{text, length};
   return loadFrom(in);
 }
 
@@ -212,7 +212,7 @@ QX_Node* QX_XMLDocument::init(FILE* file) {
 QX_Node* QX_XMLDocument::init(const char* text, size_t length) {
   if (text == nullptr || length > kMaxTextLength) return nullptr;
   // Read in place, up to the length or a NUL before it.
-  TextIn in = TextIn::measured(text, length);
+  detail::SpanIn in{text, length};
   ReadState state;
   return readDocument(in, state);
 }
@@ -280,7 +280,7 @@ QX_Node* QX_XMLDocument::ParseRootNode(const char* text, int& cursor) {
 void QX_Node::addChildren(const std::string& path, bool prepend) {
   QX_XMLDocument document;
   if (document.load(path) != 1) return;
-  std::vector<QX_Node*>& loaded = document.root->children;
+  QX_NodeList& loaded = document.root->children;
   size_t moved = 0;
   while (moved < loaded.size() && !loaded[moved]->isEmpty()) ++moved;
   auto at = prepend ? children.begin() : children.end();

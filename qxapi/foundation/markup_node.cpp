@@ -8,15 +8,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <ostream>
 
 #include "qxapi/pool/block_pool.h"
 #include "qxapi/foundation/markup_detail.h"
 
 namespace qxapi::markup_detail {
 long long pooledBytes() {
-  return pool::beyondHeap<QX_Node>() + pool::beyondHeap<QX_Attribute>();
+  return pool::beyondHeap<QX_Node>() + pool::beyondHeap<QX_Attribute>() +
+         pool::arraysBeyondHeap();
 }
 }  // namespace qxapi::markup_detail
+
+std::ostream& operator<<(std::ostream& out, const QX_RareText& text) { return out << text.str(); }
 
 void* QX_Attribute::operator new(size_t size) { return qxapi::pool::take<QX_Attribute>(size); }
 void QX_Attribute::operator delete(void* p, size_t size) {

@@ -2,8 +2,9 @@
 // attributes and ordered children. A node owns its attributes and children;
 // deleting a node deletes its whole subtree (without deep recursion).
 // Nodes and attributes are made with new and freed with delete as usual;
-// their blocks come from per-thread pools that keep freed blocks for the
-// next tree (memory a big document used stays with the process).
+// their blocks, and their lists' arrays, come from per-thread pools that
+// keep freed blocks for the next tree (memory a big document used stays
+// with the process).
 // Single-threaded: a tree is used by one caller at a time.
 #pragma once
 
@@ -11,15 +12,61 @@
 #include <cstdint>
 #include <cstdio>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "qxapi/pool/small_list.h"
+
+// A text that nearly every record leaves empty (a style sheet's bracket
+// groups): one pointer, the text on the heap only once it is not empty.
+// Reads as a std::string.
+class QX_RareText {
+ public:
+  QX_RareText() = default;
+  QX_RareText(std::string text) { *this = std::move(text); }  // NOLINT: a text
+  QX_RareText(const char* text) : QX_RareText(std::string(text)) {}  // NOLINT: a text
+  QX_RareText(const QX_RareText& other) { *this = other.str(); }
+  QX_RareText(QX_RareText&&) noexcept = default;
+  QX_RareText& operator=(const QX_RareText& other) {
+    if (this != &other) *this = other.str();
+    return *this;
+  }
+  QX_RareText& operator=(QX_RareText&&) noexcept = default;
+  QX_RareText& operator=(std::string text) {
+    if (text.empty()) {
+      text_.reset();
+    } else if (text_) {
+      *text_ = std::move(text);
+    } else {
+      text_ = std::make_unique<std::string>(std::move(text));
+    }
+    return *this;
+  }
+  QX_RareText& operator=(const char* text) { return *this = std::string(text); }
+  const std::string& str() const { return text_ ? *text_ : none(); }
+  operator const std::string&() const { return str(); }  // NOLINT: reads as a text
+  bool empty() const { return !text_ || text_->empty(); }
+  size_t size() const { return text_ ? text_->size() : 0; }
+  friend bool operator==(const QX_RareText& a, const QX_RareText& b) { return a.str() == b.str(); }
+  friend bool operator!=(const QX_RareText& a, const QX_RareText& b) { return !(a == b); }
+
+ private:
+  static const std::string& none() {
+    static const std::string empty;
+    return empty;
+  }
+  std::unique_ptr<std::string> text_;
+};
+
+std::ostream& operator<<(std::ostream& out, const QX_RareText& text);
 
 // One attribute of a markup element or one declaration of a style rule.
 struct QX_Attribute {
   std::string name;
   std::string value;
-  std::string bracketPart;  // style sheets only: the text between '[' and ']'
+  QX_RareText bracketPart;  // style sheets only: the text between '[' and ']'
 
   // Attributes and nodes come from per-thread pools of fixed-size blocks:
   // a document holds hundreds of thousands of them, and the C heap's
@@ -28,7 +75,11 @@ struct QX_Attribute {
   static void operator delete(void* p, size_t size);
 };
 
-using QX_AttributeList = std::vector<QX_Attribute*>;
+// The lists of a node: a handful of pointers each, kept in small lists
+// whose arrays come from the pools as well.
+using QX_AttributeList = qxapi::pool::SmallList<QX_Attribute*>;
+class QX_Node;
+using QX_NodeList = qxapi::pool::SmallList<QX_Node*>;
 
 class QX_Node {
  public:
@@ -48,9 +99,9 @@ class QX_Node {
   bool unterminated = false;  // a child could not be read before the end tag
   std::string name;
   std::string content;
-  std::string bracketPart;
-  QX_AttributeList attributes;     // owned
-  std::vector<QX_Node*> children;  // owned
+  QX_RareText bracketPart;
+  QX_AttributeList attributes;  // owned
+  QX_NodeList children;         // owned
 
   // Name matching: with caseSensitive false, case-insensitive up to the first
   // NUL byte; with it true, equal length and bytes.

@@ -24,7 +24,7 @@ constexpr StopSet kFollowStops{">\"'=", In::kNulEnds};
 template <class In>
 bool attributesFollow(In& in, long* plain) {
   if constexpr (In::kMemory) {
-    const size_t n = scan(in, kFollowStops<In>);
+    const size_t n = scan<kFollowStops<In>>(in);
     const bool atEnd = n == in.aheadLimit() || (In::kNulEnds && in.ahead()[n] == 0);
     const bool found = !atEnd && in.ahead()[n] != '>';
     *plain = found ? 0 : static_cast<long>(atEnd ? n : n + 1);
@@ -65,9 +65,9 @@ constexpr StopSet kTagEndStops{">", In::kNulEnds};
 
 // Appends the run of bytes ahead that `set` lets through; answers its length.
 // Inlined so that each call site's scan has its set's lanes as constants.
-template <class In>
-__attribute__((always_inline)) inline size_t takeRun(In& in, const StopSet& set, std::string& out) {
-  const size_t n = scan(in, set);
+template <const StopSet& Set, class In>
+__attribute__((always_inline)) inline size_t takeRun(In& in, std::string& out) {
+  const size_t n = scan<Set>(in);
   if (n > 0) {
     out.append(reinterpret_cast<const char*>(in.ahead()), n);
     in.skip(n);
@@ -82,7 +82,7 @@ QX_Node* textRun(In& in, int first) {
   std::string& text = node->content;
   text += static_cast<char>(first);
   for (;;) {
-    if constexpr (In::kMemory) takeRun(in, kTextRunStops<In>, text);
+    if constexpr (In::kMemory) takeRun<kTextRunStops<In>>(in, text);
     int c = in.get();
     if (c < 0) break;
     if (c == '<') {
@@ -134,15 +134,15 @@ bool isStyleBlock(const std::string& name) {
 // Gathers the attributes of one element before they go into its list, so
 // that a list of a few entries is allocated once at its size; longer ones
 // then grow as vectors do.
-template <class T>
+template <class List>
 class Gathered {
  public:
-  explicit Gathered(std::vector<T*>& list) : list_(list) {}
+  explicit Gathered(List& list) : list_(list) {}
   Gathered(const Gathered&) = delete;
   Gathered& operator=(const Gathered&) = delete;
   ~Gathered() { flush(); }
 
-  void add(T* item) {
+  void add(typename List::value_type item) {
     if (held_ == kBatch) flush();
     batch_[held_++] = item;
   }
@@ -158,8 +158,8 @@ class Gathered {
   }
 
   static constexpr size_t kBatch = 16;
-  std::vector<T*>& list_;
-  T* batch_[kBatch];
+  List& list_;
+  typename List::value_type batch_[kBatch];
   size_t held_ = 0;
 };
 
@@ -172,7 +172,7 @@ thread_local std::vector<QX_Node*> pendingChildren;
 
 class PendingChildren {
  public:
-  explicit PendingChildren(std::vector<QX_Node*>& list)
+  explicit PendingChildren(QX_NodeList& list)
       : list_(list), start_(pendingChildren.size()) {}
   PendingChildren(const PendingChildren&) = delete;
   PendingChildren& operator=(const PendingChildren&) = delete;
@@ -197,7 +197,7 @@ class PendingChildren {
   }
 
  private:
-  std::vector<QX_Node*>& list_;
+  QX_NodeList& list_;
   size_t start_;
 };
 
@@ -219,7 +219,7 @@ QX_Node* findNode(In& in, bool& isComment) {
     long plain = 0;  // characters ahead already looked at without a match
     for (;;) {
       if constexpr (In::kMemory) {
-        const size_t run = takeRun(in, kNameStops<In>, node->name);
+        const size_t run = takeRun<kNameStops<In>>(in, node->name);
         if (run > 0) {
           prev = static_cast<unsigned char>(node->name.back());
           plain = plain > static_cast<long>(run) ? plain - static_cast<long>(run) : 0;
@@ -400,7 +400,7 @@ void readAttributeName(In& in, bool& emptyElement, std::string& name) {
   }
   for (;;) {
     if constexpr (In::kMemory) {
-      if (takeRun(in, kAttributeNameStops<In>, name) > 0) {
+      if (takeRun<kAttributeNameStops<In>>(in, name) > 0) {
         prev = static_cast<unsigned char>(name.back());
       }
     }
@@ -425,7 +425,7 @@ void readAttributeValue(In& in, bool& emptyElement, int delimiter, std::string& 
       // Runs between quotes, '>', backslashes, tabs and line feeds.
       if (c != delimiter && !kValueStops<In>.stop[c]) {
         value += static_cast<char>(c);
-        takeRun(in, kValueStops<In>, value);
+        takeRun<kValueStops<In>>(in, value);
         prev = static_cast<unsigned char>(value.back());
         c = in.get();
         if (c < 0) break;
@@ -475,7 +475,7 @@ enum class Quick { kTaken, kTagEnd, kOther };
 // Anything else answers kOther with only the blanks consumed, which the
 // general loop drops as well.
 template <class In>
-Quick quickAttribute(In& in, Gathered<QX_Attribute>& attributes, bool& emptyElement) {
+Quick quickAttribute(In& in, Gathered<QX_AttributeList>& attributes, bool& emptyElement) {
   in.skip(blankRun(in));
   const unsigned char* p = in.ahead();
   const size_t limit = in.aheadLimit();
@@ -489,14 +489,14 @@ Quick quickAttribute(In& in, Gathered<QX_Attribute>& attributes, bool& emptyElem
     emptyElement = true;
     return Quick::kTagEnd;
   }
-  const size_t name = scan(in, kAttributeNameStops<In>);
+  const size_t name = scan<kAttributeNameStops<In>>(in);
   if (name == 0 || name + 2 >= limit || p[name] != '=') return Quick::kOther;
   const unsigned char quote = p[name + 1];
   if (quote != '"' && quote != '\'') return Quick::kOther;
   const size_t from = name + 2;
   // Both quote kinds stop the scan: a value holding the other kind reads
   // through the general loop.
-  const size_t value = scanAt(p + from, limit - from, readableFrom(in, from), kValueStops<In>);
+  const size_t value = scanAt<kValueStops<In>>(p + from, limit - from, readableFrom(in, from));
   if (value == limit - from || p[from + value] != quote) return Quick::kOther;
   const char* text = reinterpret_cast<const char*>(p);
   attributes.add(new QX_Attribute{std::string(text, name), std::string(text + from, value),
@@ -509,7 +509,7 @@ Quick quickAttribute(In& in, Gathered<QX_Attribute>& attributes, bool& emptyElem
 
 template <class In>
 void takeAttributes(In& in, QX_AttributeList& list, bool& emptyElement) {
-  Gathered<QX_Attribute> attributes(list);
+  Gathered<QX_AttributeList> attributes(list);
   for (;;) {
     if constexpr (In::kMemory) {
       const Quick quick = quickAttribute(in, attributes, emptyElement);
@@ -535,7 +535,7 @@ template <class In>
 void readContent(In& in, bool& hasChildren, std::string& text) {
   for (;;) {
     if constexpr (In::kMemory) {
-      takeRun(in, kContentStops<In>, text);
+      takeRun<kContentStops<In>>(in, text);
       // Tabs, line feeds and carriage returns are dropped: skip them whole.
       const unsigned char* p = in.ahead();
       const size_t limit = in.aheadLimit();
@@ -553,7 +553,7 @@ void readContent(In& in, bool& hasChildren, std::string& text) {
       int next = in.get();
       if (next == '/' || next == '-') {
         in.release();
-        if constexpr (In::kMemory) in.skip(scan(in, kTagEndStops<In>));
+        if constexpr (In::kMemory) in.skip(scan<kTagEndStops<In>>(in));
         for (c = in.get(); c >= 0 && c != '>'; c = in.get()) {
         }
       } else {
@@ -620,34 +620,22 @@ int quoted(In& in, int quote, std::string& out) {
   return -1;
 }
 
-// The two forms of every reader.
-template QX_Node* findNode<FileIn>(FileIn&, bool&);
-template QX_Node* takeNode<FileIn>(FileIn&, bool&, ReadState&);
-template bool isEndOfNode<FileIn>(FileIn&, const std::string&);
-template void takeAttributes<FileIn>(FileIn&, QX_AttributeList&, bool&);
-template std::string attributeName<FileIn>(FileIn&, bool&);
-template std::string attributeValue<FileIn>(FileIn&, bool&, int);
-template std::string content<FileIn>(FileIn&, bool&);
-template int jumpComment<FileIn>(FileIn&);
-template int quoted<FileIn>(FileIn&, int, std::string&);
-template QX_Node* findNode<TextIn>(TextIn&, bool&);
-template QX_Node* takeNode<TextIn>(TextIn&, bool&, ReadState&);
-template bool isEndOfNode<TextIn>(TextIn&, const std::string&);
-template void takeAttributes<TextIn>(TextIn&, QX_AttributeList&, bool&);
-template std::string attributeName<TextIn>(TextIn&, bool&);
-template std::string attributeValue<TextIn>(TextIn&, bool&, int);
-template std::string content<TextIn>(TextIn&, bool&);
-template int jumpComment<TextIn>(TextIn&);
-template int quoted<TextIn>(TextIn&, int, std::string&);
-template QX_Node* findNode<StreamIn>(StreamIn&, bool&);
-template QX_Node* takeNode<StreamIn>(StreamIn&, bool&, ReadState&);
-template bool isEndOfNode<StreamIn>(StreamIn&, const std::string&);
-template void takeAttributes<StreamIn>(StreamIn&, QX_AttributeList&, bool&);
-template std::string attributeName<StreamIn>(StreamIn&, bool&);
-template std::string attributeValue<StreamIn>(StreamIn&, bool&, int);
-template std::string content<StreamIn>(StreamIn&, bool&);
-template int jumpComment<StreamIn>(StreamIn&);
-template int quoted<StreamIn>(StreamIn&, int, std::string&);
+// Every reader for each input.
+#define QX_MARKUP_READERS(In) \
+  template QX_Node* findNode<In>(In&, bool&); \
+  template QX_Node* takeNode<In>(In&, bool&, ReadState&); \
+  template bool isEndOfNode<In>(In&, const std::string&); \
+  template void takeAttributes<In>(In&, QX_AttributeList&, bool&); \
+  template std::string attributeName<In>(In&, bool&); \
+  template std::string attributeValue<In>(In&, bool&, int); \
+  template std::string content<In>(In&, bool&); \
+  template int jumpComment<In>(In&); \
+  template int quoted<In>(In&, int, std::string&);
+QX_MARKUP_READERS(FileIn)
+QX_MARKUP_READERS(TextIn)
+QX_MARKUP_READERS(SpanIn)
+QX_MARKUP_READERS(StreamIn)
+#undef QX_MARKUP_READERS
 
 }  // namespace qxapi::markup_detail
 

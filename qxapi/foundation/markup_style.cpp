@@ -162,7 +162,11 @@ int findSelector(In& in, QX_Node*& rule) {
         if (In::kText || !bracketMode) text += ']';
         break;
       case '{':
-        (bracketMode ? node->bracketPart : node->content) = text;
+        if (bracketMode) {
+          node->bracketPart = text;
+        } else {
+          node->content = text;
+        }
         rule = node;
         return 0;
       default:
@@ -254,25 +258,19 @@ bool harvestStyle(QX_Node* target, In& in, ReadState& state) {
   return appended;
 }
 
-// The two forms of every reader.
-template bool nextCharacterIs<FileIn>(FileIn&, int);
-template int styleName<FileIn>(FileIn&, std::string&);
-template int styleValue<FileIn>(FileIn&, std::string&, std::string&);
-template int findSelector<FileIn>(FileIn&, QX_Node*&);
-template void takeStyleAttributes<FileIn>(QX_AttributeList&, QX_Node*, FileIn&, ReadState&);
-template bool harvestStyle<FileIn>(QX_Node*, FileIn&, ReadState&);
-template bool nextCharacterIs<TextIn>(TextIn&, int);
-template int styleName<TextIn>(TextIn&, std::string&);
-template int styleValue<TextIn>(TextIn&, std::string&, std::string&);
-template int findSelector<TextIn>(TextIn&, QX_Node*&);
-template void takeStyleAttributes<TextIn>(QX_AttributeList&, QX_Node*, TextIn&, ReadState&);
-template bool harvestStyle<TextIn>(QX_Node*, TextIn&, ReadState&);
-template bool nextCharacterIs<StreamIn>(StreamIn&, int);
-template int styleName<StreamIn>(StreamIn&, std::string&);
-template int styleValue<StreamIn>(StreamIn&, std::string&, std::string&);
-template int findSelector<StreamIn>(StreamIn&, QX_Node*&);
-template void takeStyleAttributes<StreamIn>(QX_AttributeList&, QX_Node*, StreamIn&, ReadState&);
-template bool harvestStyle<StreamIn>(QX_Node*, StreamIn&, ReadState&);
+// Every reader for each input.
+#define QX_STYLE_READERS(In) \
+  template bool nextCharacterIs<In>(In&, int); \
+  template int styleName<In>(In&, std::string&); \
+  template int styleValue<In>(In&, std::string&, std::string&); \
+  template int findSelector<In>(In&, QX_Node*&); \
+  template void takeStyleAttributes<In>(QX_AttributeList&, QX_Node*, In&, ReadState&); \
+  template bool harvestStyle<In>(QX_Node*, In&, ReadState&);
+QX_STYLE_READERS(FileIn)
+QX_STYLE_READERS(TextIn)
+QX_STYLE_READERS(SpanIn)
+QX_STYLE_READERS(StreamIn)
+#undef QX_STYLE_READERS
 
 }  // namespace qxapi::markup_detail
 

@@ -142,7 +142,7 @@ void QX_Node::saveStyle(const std::string& path) const {
 void saveStyleRule(const QX_Node* node, std::ostream& out) {
   if (node == nullptr) return;
   std::string text = node->emptyElement ? node->name : node->content;
-  if (!node->bracketPart.empty()) text += "[" + node->bracketPart + "]";
+  if (!node->bracketPart.empty()) text += "[" + node->bracketPart.str() + "]";
   text += "{\n ";
   for (const QX_Attribute* attribute : node->attributes) {
     if (node->emptyElement && isSlashPlaceholder(*attribute)) continue;
@@ -150,7 +150,7 @@ void saveStyleRule(const QX_Node* node, std::ostream& out) {
     text += attribute->name;
     text += ':';
     text += attribute->value;
-    if (!attribute->bracketPart.empty()) text += "[" + attribute->bracketPart + "]";
+    if (!attribute->bracketPart.empty()) text += "[" + attribute->bracketPart.str() + "]";
     text += ";\n";
   }
   out << text;

@@ -166,10 +166,12 @@ bool readAttributes(Source& in, const QX_CertKey* key, QX_Node* node) {
   for (int32_t i = 0; i < n; ++i) {
     auto* a = new QX_Attribute;
     node->attributes.push_back(a);
+    std::string bracket;
     if (!readText(in, key, &a->name) || !readText(in, key, &a->value) ||
-        !readText(in, key, &a->bracketPart)) {
+        !readText(in, key, &bracket)) {
       return false;
     }
+    a->bracketPart = std::move(bracket);
   }
   return true;
 }

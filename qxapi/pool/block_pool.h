@@ -1,9 +1,10 @@
 // Per-thread pools of fixed-size blocks for records a program makes by the
 // hundred thousand (markup nodes and attributes, the quiz model's pairs,
 // questions and answers): a class gives its operator new and delete to
-// take<T> and give<T>. The C heap's bookkeeping for as many small blocks
-// costs more than reading them. A pool keeps the blocks given back for the
-// next records of that size: memory a large tree used stays with the process.
+// take<T> and give<T>; small arrays come from takeArray and giveArray. The
+// C heap's bookkeeping for as many small blocks costs more than reading
+// them. A pool keeps the blocks given back for the next records of that
+// size: memory a large tree used stays with the process.
 // A block given back on another thread joins that thread's pool.
 // Sanitizer builds use the C++ heap, so that use after free stays visible.
 #pragma once
@@ -11,9 +12,11 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 namespace qxapi::pool {
 
@@ -60,7 +63,9 @@ class BlockPool {
   static constexpr size_t kFirstSlabBytes = size_t{64} << 10;
   static constexpr size_t kLastSlabBytes = size_t{2} << 20;
   static constexpr size_t kFaultInBytes = size_t{256} << 10;
-  static_assert(Size >= sizeof(FreeBlock) && Size % alignof(std::max_align_t) == 0);
+  // Blocks are aligned to 8 bytes, and to 16 where their size is a multiple
+  // of 16: slabs start at a page or at the heap's alignment.
+  static_assert(Size >= sizeof(FreeBlock) && Size % alignof(FreeBlock) == 0);
 
   void newSlab() {
     void* slab = mmap(nullptr, slabBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
@@ -110,16 +115,17 @@ inline constexpr bool kPooled = true;
 inline constexpr bool kPooled = true;
 #endif
 
-// Rounded up to the heap's alignment.
-constexpr size_t blockSize(size_t size) {
-  return (size + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
-         alignof(std::max_align_t);
+// A record's block is its size, which is a multiple of its alignment.
+template <class T>
+constexpr size_t blockSize() {
+  static_assert(alignof(T) <= alignof(std::max_align_t));
+  return sizeof(T) < sizeof(void*) ? sizeof(void*) : (sizeof(T) + 7) / 8 * 8;
 }
 
 // This thread's pool for blocks of T's size.
 template <class T>
-BlockPool<blockSize(sizeof(T))>& poolOf() {
-  static thread_local BlockPool<blockSize(sizeof(T))> pool;
+BlockPool<blockSize<T>()>& poolOf() {
+  static thread_local BlockPool<blockSize<T>()> pool;
   return pool;
 }
 
@@ -145,6 +151,71 @@ void give(void* p, size_t size) {
 template <class T>
 long long beyondHeap() {
   return poolOf<T>().beyondHeap();
+}
+
+// Arrays of up to kLargestPooledArray bytes (the element lists of tree
+// records, mostly a handful of pointers) come from pools of 8-byte steps:
+// the C heap would add its own header and round each one up to 32 bytes.
+inline constexpr size_t kArrayStep = 8;
+inline constexpr size_t kLargestPooledArray = 128;
+
+namespace detail {
+template <size_t Bytes>
+BlockPool<Bytes>& arrayPool() {
+  static thread_local BlockPool<Bytes> pool;
+  return pool;
+}
+template <size_t Bytes>
+void* takeArrayOf() {
+  return arrayPool<Bytes>().take();
+}
+template <size_t Bytes>
+void giveArrayOf(void* p) {
+  arrayPool<Bytes>().give(p);
+}
+template <size_t Bytes>
+long long arrayBeyondHeap() {
+  return arrayPool<Bytes>().beyondHeap();
+}
+inline constexpr size_t kArraySteps = kLargestPooledArray / kArrayStep;
+template <size_t... I>
+constexpr auto takeTable(std::index_sequence<I...>) {
+  return std::array<void* (*)(), sizeof...(I)>{&takeArrayOf<(I + 1) * kArrayStep>...};
+}
+template <size_t... I>
+constexpr auto giveTable(std::index_sequence<I...>) {
+  return std::array<void (*)(void*), sizeof...(I)>{&giveArrayOf<(I + 1) * kArrayStep>...};
+}
+template <size_t... I>
+constexpr auto countTable(std::index_sequence<I...>) {
+  return std::array<long long (*)(), sizeof...(I)>{&arrayBeyondHeap<(I + 1) * kArrayStep>...};
+}
+inline bool pooledArray(size_t bytes) { return kPooled && bytes > 0 && bytes <= kLargestPooledArray; }
+}  // namespace detail
+
+inline void* takeArray(size_t bytes) {
+  if (!detail::pooledArray(bytes)) return ::operator new(bytes);
+  static constexpr auto table = detail::takeTable(std::make_index_sequence<detail::kArraySteps>{});
+  return table[(bytes - 1) / kArrayStep]();
+}
+
+inline void giveArray(void* p, size_t bytes) {
+  if (p == nullptr) return;
+  if (!detail::pooledArray(bytes)) {
+    ::operator delete(p);
+    return;
+  }
+  static constexpr auto table = detail::giveTable(std::make_index_sequence<detail::kArraySteps>{});
+  table[(bytes - 1) / kArrayStep](p);
+}
+
+// What the array pools add to the heap's count on this thread; for
+// measurements.
+inline long long arraysBeyondHeap() {
+  static constexpr auto table = detail::countTable(std::make_index_sequence<detail::kArraySteps>{});
+  long long sum = 0;
+  for (auto count : table) sum += count();
+  return sum;
 }
 
 }  // namespace qxapi::pool

@@ -13,14 +13,14 @@
 inline std::string describe(const QX_Node* node) {
   if (node == nullptr) return "null";
   std::string out = node->name;
-  if (!node->bracketPart.empty()) out += "<" + node->bracketPart + ">";
+  if (!node->bracketPart.empty()) out += "<" + node->bracketPart.str() + ">";
   if (!node->attributes.empty()) {
     out += "(";
     for (size_t i = 0; i < node->attributes.size(); ++i) {
       const QX_Attribute* a = node->attributes[i];
       if (i > 0) out += ";";
       out += a->name + "=" + a->value;
-      if (!a->bracketPart.empty()) out += "<" + a->bracketPart + ">";
+      if (!a->bracketPart.empty()) out += "<" + a->bracketPart.str() + ">";
     }
     out += ")";
   }
