@@ -7,7 +7,9 @@
 // every iteration; ours then runs the readers. A third side, timed apart,
 // parses and decodes every attribute value and text once: tinyxml2 decodes a
 // string on its first access, so this is the least any reader of its
-// documents does; ratio_vs_tinyxml2_decoded compares ours with it. They run interleaved in one
+// documents does; ratio_vs_tinyxml2_decoded compares ours with it. A fourth
+// side reads what our readers read and builds nothing
+// (names_read_vs_decoded). They run interleaved in one
 // benchmark (the order swaps every iteration), glibc trimming is off for
 // both, and each side frees its own result outside the timing
 // (bench/side_by_side.h). The ratio is a counter of the same run.
@@ -248,6 +250,29 @@ size_t touchStrings(const tinyxml2::XMLNode* node) {
   return sum;
 }
 
+// What the readers read of a document, with nothing built: every element's
+// and attribute's name, every attribute value and every element's first
+// text, walked through the sibling links the readers use. Timed apart, as
+// the floor it is set against is.
+size_t readNames(const tinyxml2::XMLNode* node) {
+  size_t sum = 0;
+  for (const tinyxml2::XMLNode* child = node->FirstChild(); child != nullptr;
+       child = child->NextSibling()) {
+    const tinyxml2::XMLElement* e = child->ToElement();
+    if (e == nullptr) continue;
+    sum += static_cast<unsigned char>(e->Name()[0]);
+    for (const tinyxml2::XMLAttribute* a = e->FirstAttribute(); a != nullptr; a = a->Next()) {
+      sum += static_cast<unsigned char>(a->Name()[0]) + static_cast<unsigned char>(a->Value()[0]);
+    }
+    const tinyxml2::XMLNode* first = e->FirstChild();
+    if (first != nullptr && first->ToText() != nullptr) {
+      sum += static_cast<unsigned char>(first->Value()[0]);
+    }
+    sum += readNames(e);
+  }
+  return sum;
+}
+
 struct Loaded {
   Document table, main;
   std::unique_ptr<LorvaneRuntime::LorvaneApplication> app;
@@ -292,7 +317,7 @@ void loadApplication(benchmark::State& state, TableOrder order) {
   bench::steadyHeap();
   const int chapters = static_cast<int>(state.range(0));
   const Files f = makeFiles(chapters, order);
-  bench::Side ours, peer, touched;
+  bench::Side ours, peer, touched, named;
   size_t questions = 0;
   bool resolved = true;
   int64_t round = 0;
@@ -323,7 +348,7 @@ void loadApplication(benchmark::State& state, TableOrder order) {
           peer, [&] { return parseAll(f, language); }, [](Parsed& p) { p = Parsed{}; });
     };
     auto runTouched = [&] {
-      bench::runSide(
+      return bench::runSide(
           touched,
           [&] {
             Parsed p = parseAll(f, language);
@@ -332,14 +357,26 @@ void loadApplication(benchmark::State& state, TableOrder order) {
           },
           [](Parsed& p) { p = Parsed{}; });
     };
+    auto runNamed = [&] {
+      return bench::runSide(
+          named,
+          [&] {
+            Parsed p = parseAll(f, language);
+            benchmark::DoNotOptimize(readNames(p.table.get()) + readNames(p.main.get()));
+            return p;
+          },
+          [](Parsed& p) { p = Parsed{}; });
+    };
     state.SetIterationTime(bench::interleave(round++, runOurs, runPeer));
-    runTouched();
+    bench::interleave(round, runTouched, runNamed);
   }
   if (questions != static_cast<size_t>(chapters) * kLevels * kQuestions || !resolved) {
     state.SkipWithError("the load did not read the whole application");
   }
   bench::report(state, ours, peer, "tinyxml2");
   state.counters["ratio_vs_tinyxml2_decoded"] = ours.seconds / touched.seconds;
+  // What reading the names and texts the readers read costs over the floor.
+  state.counters["names_read_vs_decoded"] = named.seconds / touched.seconds;
   state.counters["questions"] = static_cast<double>(questions);
   state.SetBytesProcessed(state.iterations() *
                           static_cast<int64_t>(f.main.size() + f.tables[0].size()));
