@@ -347,26 +347,19 @@ void loadApplication(benchmark::State& state, TableOrder order) {
       bench::runSide(
           peer, [&] { return parseAll(f, language); }, [](Parsed& p) { p = Parsed{}; });
     };
-    auto runTouched = [&] {
+    // The parse, then `walk` over the two big documents.
+    auto runWalk = [&](bench::Side& side, size_t (*walk)(const tinyxml2::XMLNode*)) {
       return bench::runSide(
-          touched,
+          side,
           [&] {
             Parsed p = parseAll(f, language);
-            benchmark::DoNotOptimize(touchStrings(p.table.get()) + touchStrings(p.main.get()));
+            benchmark::DoNotOptimize(walk(p.table.get()) + walk(p.main.get()));
             return p;
           },
           [](Parsed& p) { p = Parsed{}; });
     };
-    auto runNamed = [&] {
-      return bench::runSide(
-          named,
-          [&] {
-            Parsed p = parseAll(f, language);
-            benchmark::DoNotOptimize(readNames(p.table.get()) + readNames(p.main.get()));
-            return p;
-          },
-          [](Parsed& p) { p = Parsed{}; });
-    };
+    auto runTouched = [&] { return runWalk(touched, touchStrings); };
+    auto runNamed = [&] { return runWalk(named, readNames); };
     state.SetIterationTime(bench::interleave(round++, runOurs, runPeer));
     bench::interleave(round, runTouched, runNamed);
   }
