@@ -174,7 +174,7 @@ int QX_User::operator>>(const std::string& path) {
   if (statement_.number2 < 1) statement_.number2 = 0;
   if (path == "@") target = profilePath(statement_.number1);
   const bool saved = detail::saveWhole(
-      target, [this](FILE* f) { return *this >> f == 1; }, detail::FileAccess::kPrivate);
+      target, [this](FILE* f) { return (*this >> f) == 1; }, detail::FileAccess::kPrivate);
   return saved ? 1 : 0;
 }
 
