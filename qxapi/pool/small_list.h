@@ -95,9 +95,6 @@ class SmallList {
     for (size_t i = size_; i < n; ++i) items_[i] = value;
     size_ = static_cast<uint32_t>(n);
   }
-  void shrink_to_fit() {
-    if (capacity_ > size_) regrow(size_);
-  }
   void swap(SmallList& other) noexcept {
     std::swap(items_, other.items_);
     std::swap(size_, other.size_);
@@ -185,7 +182,7 @@ class SmallList {
     if (n > 0) std::memcpy(to, from, n * sizeof(T));
   }
   void regrow(size_t room) {
-    T* fresh = room > 0 ? static_cast<T*>(takeArray(room * sizeof(T))) : nullptr;
+    T* fresh = static_cast<T*>(takeArray(room * sizeof(T)));
     copyBytes(fresh, items_, size_);
     giveArray(items_, capacity_ * sizeof(T));
     items_ = fresh;
